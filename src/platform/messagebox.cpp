@@ -1,0 +1,151 @@
+#include "platform/messagebox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+
+BoxHandler& Handler() {
+    static BoxHandler handler;
+    return handler;
+}
+
+QMessageBox::Icon QtIcon(BoxIcon icon) {
+    switch (icon) {
+    case BoxIcon::Information:
+        return QMessageBox::Information;
+    case BoxIcon::Warning:
+        return QMessageBox::Warning;
+    case BoxIcon::Error:
+        return QMessageBox::Critical;
+    case BoxIcon::Question:
+        return QMessageBox::Question;
+    case BoxIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonSpec {
+    const char* text;
+    int result;
+    QMessageBox::ButtonRole role;
+};
+
+std::vector<ButtonSpec> ButtonsOf(const BoxRequest& request) {
+    // The message dialog labels its buttons with access keys; the system box
+    // keeps the system's own labels.
+    const bool dialog = request.kind == BoxKind::MessageDialog;
+    switch (request.buttons) {
+    case BoxButtons::Ok:
+        return {{dialog ? "&OK" : "OK", mrOk, QMessageBox::AcceptRole}};
+    case BoxButtons::OkCancel:
+        return {{dialog ? "&OK" : "OK", mrOk, QMessageBox::AcceptRole},
+                {dialog ? "&Annuler" : "Annuler", mrCancel, QMessageBox::RejectRole}};
+    case BoxButtons::YesNo:
+        return {{"&Oui", mrYes, QMessageBox::YesRole}, {"&Non", mrNo, QMessageBox::NoRole}};
+    }
+    return {};
+}
+
+} // namespace
+
+void SetBoxHandler(BoxHandler handler) { Handler() = std::move(handler); }
+
+int ShowBox(const BoxRequest& request) {
+    if (Handler())
+        return Handler()(request);
+    return ShowRealBox(request);
+}
+
+QString BoxDisplayText(const QString& text) {
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+int ShowRealBox(const BoxRequest& request) {
+    QMessageBox box(request.owner);
+    box.setWindowTitle(request.caption);
+    box.setText(BoxDisplayText(request.text));
+    box.setIcon(QtIcon(request.icon));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
+    const auto specs = ButtonsOf(request);
+    std::vector<std::pair<QAbstractButton*, int>> buttons;
+    for (const ButtonSpec& spec : specs) {
+        QPushButton* b = box.addButton(QString::fromUtf8(spec.text), spec.role);
+        b->setIcon(QIcon()); // text only, no pictures on buttons
+        buttons.emplace_back(b, spec.result);
+    }
+    box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
+    if (specs.size() > 1 && specs.back().role == QMessageBox::RejectRole)
+        box.setEscapeButton(buttons.back().first);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (const auto& [button, result] : buttons)
+        if (button == clicked)
+            return result;
+    // Closed without a button (Escape with no cancel button): the last
+    // button's answer, as the platform gives for a box closed that way.
+    return request.buttons == BoxButtons::Ok ? mrOk : buttons.back().second;
+}
+
+int SystemMessageBox(QWidget* owner, const QString& text, const QString& caption, BoxIcon icon,
+                     BoxButtons buttons) {
+    BoxRequest request;
+    request.kind = BoxKind::SystemBox;
+    request.owner = owner;
+    request.text = text;
+    request.caption = caption;
+    request.icon = icon;
+    request.buttons = buttons;
+    return ShowBox(request);
+}
+
+QString DialogTitle(DialogType type) {
+    switch (type) {
+    case DialogType::Warning:
+        return QStringLiteral("Avertissement");
+    case DialogType::Error:
+        return QStringLiteral("Erreur");
+    case DialogType::Information:
+        return QStringLiteral("Information");
+    case DialogType::Confirmation:
+        return QStringLiteral("Confirmation");
+    }
+    return {};
+}
+
+int MessageDlg(const QString& text, DialogType type, BoxButtons buttons) {
+    static const BoxIcon icons[] = {BoxIcon::Warning, BoxIcon::Error, BoxIcon::Information,
+                                    BoxIcon::Question};
+    BoxRequest request;
+    request.kind = BoxKind::MessageDialog;
+    request.caption = DialogTitle(type);
+    request.text = text;
+    request.icon = icons[static_cast<int>(type)];
+    request.buttons = buttons;
+    request.owner = QApplication::activeWindow();
+    return ShowBox(request);
+}
+
+BoxRecorder::BoxRecorder() : previous_(std::move(Handler())) {
+    SetBoxHandler([this](const BoxRequest& request) {
+        boxes_.push_back(request);
+        if (onBox)
+            onBox(request);
+        if (next_ < answers_.size())
+            return answers_[next_++];
+        return ButtonsOf(request).front().result;
+    });
+}
+
+BoxRecorder::~BoxRecorder() { SetBoxHandler(std::move(previous_)); }
+
+} // namespace platform

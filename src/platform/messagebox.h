@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+// Modal results, as the forms report them.
+enum ModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+};
+
+enum class BoxIcon { None, Information, Warning, Error, Question };
+
+enum class BoxButtons { Ok, OkCancel, YesNo };
+
+// Which of the two kinds of box is asked for: the platform's message dialog
+// (its title comes from its type, its buttons are "&OK", "&Oui", "&Non") or
+// the system message box (a caption of the caller's own).
+enum class BoxKind { MessageDialog, SystemBox };
+
+struct BoxRequest {
+    BoxKind kind = BoxKind::SystemBox;
+    QString caption;
+    QString text; // lines separated by "\r", as the program writes them
+    BoxIcon icon = BoxIcon::None;
+    BoxButtons buttons = BoxButtons::Ok;
+    QWidget* owner = nullptr;
+};
+
+// Every box of the program goes through ShowBox. A handler installed by a
+// test sees the request and gives the button pressed instead of a real box.
+using BoxHandler = std::function<int(const BoxRequest&)>;
+void SetBoxHandler(BoxHandler handler);
+int ShowBox(const BoxRequest& request);
+
+// The real box, bypassing any handler.
+int ShowRealBox(const BoxRequest& request);
+
+// The system message box: own caption, icon and buttons; the owner may be
+// null (a box with no owner window).
+int SystemMessageBox(QWidget* owner, const QString& text, const QString& caption, BoxIcon icon,
+                     BoxButtons buttons = BoxButtons::Ok);
+
+// The platform's message dialog: its title follows its type.
+enum class DialogType { Warning, Error, Information, Confirmation };
+QString DialogTitle(DialogType type);
+int MessageDlg(const QString& text, DialogType type, BoxButtons buttons = BoxButtons::Ok);
+
+// Shows "\r" line breaks as line breaks on the screen.
+QString BoxDisplayText(const QString& text);
+
+// For tests: records every box and answers them in turn from a queue (OK,
+// or the box's first button, once the queue is empty). Restores the previous
+// handler when it goes out of scope.
+class BoxRecorder {
+public:
+    BoxRecorder();
+    ~BoxRecorder();
+    BoxRecorder(const BoxRecorder&) = delete;
+    BoxRecorder& operator=(const BoxRecorder&) = delete;
+
+    void Answer(int result) { answers_.push_back(result); }
+    const std::vector<BoxRequest>& Boxes() const { return boxes_; }
+    int Count() const { return static_cast<int>(boxes_.size()); }
+    const BoxRequest& Last() const { return boxes_.back(); }
+    void Clear() { boxes_.clear(); }
+    // Called on every box, before it is answered (a test may act on the
+    // program while the box would be on screen).
+    std::function<void(const BoxRequest&)> onBox;
+
+private:
+    std::vector<BoxRequest> boxes_;
+    std::vector<int> answers_;
+    size_t next_ = 0;
+    BoxHandler previous_;
+};
+
+} // namespace platform
