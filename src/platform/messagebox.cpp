@@ -54,7 +54,9 @@ std::vector<ButtonSpec> ButtonsOf(const BoxRequest& request) {
 
 } // namespace
 
-void SetBoxHandler(BoxHandler handler) { Handler() = std::move(handler); }
+void SetBoxHandler(BoxHandler handler) {
+    Handler() = std::move(handler);
+}
 
 int ShowBox(const BoxRequest& request) {
     if (Handler())
@@ -146,6 +148,8 @@ BoxRecorder::BoxRecorder() : previous_(std::move(Handler())) {
     });
 }
 
-BoxRecorder::~BoxRecorder() { SetBoxHandler(std::move(previous_)); }
+BoxRecorder::~BoxRecorder() {
+    SetBoxHandler(std::move(previous_));
+}
 
 } // namespace platform
