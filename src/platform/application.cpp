@@ -3,6 +3,7 @@
 #include "platform/help.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QMetaObject>
 
 #include <optional>
@@ -99,6 +100,11 @@ QString HelpFile() {
 
 void SetHelpFile(const QString& fileName) {
     ApplicationHelpFile() = fileName;
+}
+
+void UseMetricCompatibleFonts() {
+    for (const char* family : {"MS Sans Serif", "System"})
+        QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Liberation Sans"));
 }
 
 bool HelpCommand(HelpCmd command) {

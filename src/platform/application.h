@@ -46,4 +46,9 @@ enum class HelpCmd { Contents, Quit };
 // false when the help could not be shown (the user has been told why).
 bool HelpCommand(HelpCmd command);
 
+// The forms ask for the fonts of the old platform by name. Those that
+// fontconfig does not alias to a face of the same width are mapped here to
+// Liberation Sans (Arial's metrics), so that captions fit as designed.
+void UseMetricCompatibleFonts();
+
 } // namespace platform
