@@ -259,8 +259,8 @@ void Canvas::Resize(int width, int height) {
     if (width > 0 && height > 0) {
         resized = QImage(width, height, QImage::Format_RGB32);
         resized.fill(ToPixel(clWhite));
-        const int keepWidth = std::min<int>(width, width_);
-        const int keepHeight = std::min<int>(height, height_);
+        const int keepWidth = image_.isNull() ? 0 : std::min<int>(width, width_);
+        const int keepHeight = keepWidth > 0 ? std::min<int>(height, height_) : 0;
         for (int y = 0; y < keepHeight; ++y)
             std::memcpy(resized.scanLine(y), image_.constScanLine(y),
                         size_t(keepWidth) * sizeof(QRgb));
