@@ -1,0 +1,22 @@
+#include "exercise/optionsserie.h"
+
+#include "exercise/optiondlg.h"
+
+int OptionsDuDialogue::ShowModal() {
+    return dialogue_.ShowModal();
+}
+int OptionsDuDialogue::ChoixMode() const {
+    return dialogue_.RadioGroup1ItemIndex();
+}
+int OptionsDuDialogue::ChoixNombres() const {
+    return dialogue_.RadioGroup2ItemIndex();
+}
+int OptionsDuDialogue::ChoixPrecision() const {
+    return dialogue_.RadioGroup3ItemIndex();
+}
+QString OptionsDuDialogue::TexteDepart() const {
+    return dialogue_.Edit1Text();
+}
+QString OptionsDuDialogue::TexteUnite() const {
+    return dialogue_.Edit2Text();
+}
