@@ -33,12 +33,6 @@ bool PresetComplet(QChar chiffre) {
     return chiffre >= QLatin1Char('1') && chiffre <= QLatin1Char('5');
 }
 
-QString ParametreDe(const QStringList& arguments) {
-    if (arguments.size() < 2)
-        return QString();
-    return arguments.at(1).left(255);
-}
-
 Graduations GraduationsDuCas(QChar chiffre, long double depart, long double unite) {
     Graduations g;
     switch (chiffre.unicode()) {

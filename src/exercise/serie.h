@@ -2,7 +2,6 @@
 
 #include <QChar>
 #include <QString>
-#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -60,10 +59,6 @@ PresetSerie LirePreset(const QString& parametre);
 // Digits "1" to "5" preset the series; any other character leaves the choice
 // to the options dialog ("6" needs the dialog's start value and unit).
 bool PresetComplet(QChar chiffre);
-
-// The program's first argument, cut to the 255 characters of the field that
-// holds it; empty when there is none. The arguments include the program name.
-QString ParametreDe(const QStringList& arguments);
 
 // The two labelled graduations: the value written under each and its plane
 // abscissa.

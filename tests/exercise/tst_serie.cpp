@@ -71,7 +71,6 @@ private slots:
     void toutesLesAbscissesSontCellesAttendues();
     void preset_data();
     void preset();
-    void parametreCoupeA255();
     void dialogueFermeSansOkDonneSesChoix();
     void personnaliseRefuseRedemandeLeDialogue();
     void validerPersonnalise_data();
@@ -270,13 +269,6 @@ void TestSerie::preset() {
     QCOMPARE(exercice.ValeurGradu2, g.ValeurGradu2);
     QCOMPARE(exercice.PositionGradu1, g.PositionGradu1);
     QCOMPARE(exercice.PositionGradu2, g.PositionGradu2);
-}
-
-void TestSerie::parametreCoupeA255() {
-    QCOMPARE(ParametreDe({"tavodpr"}), QString());
-    QCOMPARE(ParametreDe({"tavodpr", "/-3", "DUPONT"}), QString("/-3"));
-    const QString long300 = "/3" + QString(298, QChar('x'));
-    QCOMPARE(ParametreDe({"tavodpr", long300}), long300.left(255));
 }
 
 // Closed through the system menu or Escape: the dialog's choices stand as if
