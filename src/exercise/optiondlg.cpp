@@ -8,6 +8,8 @@
 #include <QButtonGroup>
 #include <QKeyEvent>
 
+TOptionDlg* OptionDlg = nullptr;
+
 namespace {
 
 QButtonGroup* GroupOf(QWidget* box, QObject* owner) {
@@ -55,7 +57,10 @@ TOptionDlg::TOptionDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
     }
 }
 
-TOptionDlg::~TOptionDlg() = default;
+TOptionDlg::~TOptionDlg() {
+    if (OptionDlg == this)
+        OptionDlg = nullptr;
+}
 
 int TOptionDlg::ShowModal() {
     return exec() == QDialog::Accepted ? platform::mrOk : platform::mrCancel;
