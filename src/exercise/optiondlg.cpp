@@ -9,6 +9,8 @@
 #include <QButtonGroup>
 #include <QKeyEvent>
 
+TOptionDlg* OptionDlg = nullptr;
+
 namespace {
 
 QButtonGroup* GroupOf(QWidget* box, QObject* owner) {
@@ -56,7 +58,10 @@ TOptionDlg::TOptionDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
     }
 }
 
-TOptionDlg::~TOptionDlg() = default;
+TOptionDlg::~TOptionDlg() {
+    if (OptionDlg == this)
+        OptionDlg = nullptr;
+}
 
 int TOptionDlg::ShowModal() {
     return exec() == QDialog::Accepted ? platform::mrOk : platform::mrCancel;

@@ -66,3 +66,6 @@ private:
     QButtonGroup* group2_;
     QButtonGroup* group3_;
 };
+
+// The program's options dialog, from start-up to the end.
+extern TOptionDlg* OptionDlg;
