@@ -32,8 +32,11 @@ int Random(int n) {
 }
 
 void Randomize() {
-    Generator().seed(
-        static_cast<std::mt19937::result_type>(QTime::currentTime().msecsSinceStartOfDay()));
+    SetRandSeed(static_cast<uint32_t>(QTime::currentTime().msecsSinceStartOfDay()));
+}
+
+void SetRandSeed(uint32_t seed) {
+    Generator().seed(seed);
 }
 
 void SetRandomSource(RandomSource source) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -12,6 +13,8 @@ int Random(int n);
 // Seeds the generator from the time of day, so that each run draws another
 // series.
 void Randomize();
+// A fixed seed: the same draws again, for tests of the generator itself.
+void SetRandSeed(uint32_t seed);
 
 // The source that Random draws from. A test installs one to choose the
 // draws; an empty source restores the generator.
