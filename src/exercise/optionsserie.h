@@ -4,10 +4,11 @@
 
 class TOptionDlg;
 
-// The options dialog as the series asks it.
+// The options dialog as the series asks it. Without a dialog, a series that
+// needs one cannot be drawn: ShowModal throws std::logic_error.
 class OptionsDuDialogue : public DialogueOptions {
 public:
-    explicit OptionsDuDialogue(TOptionDlg& dialogue) : dialogue_(dialogue) {}
+    explicit OptionsDuDialogue(TOptionDlg* dialogue) : dialogue_(dialogue) {}
     int ShowModal() override;
     int ChoixMode() const override;
     int ChoixNombres() const override;
@@ -16,5 +17,5 @@ public:
     QString TexteUnite() const override;
 
 private:
-    TOptionDlg& dialogue_;
+    TOptionDlg* dialogue_;
 };

@@ -113,7 +113,7 @@ void TestOptionsSerie::okAccepteLesAutresCas() {
 
 void TestOptionsSerie::fermeSansOkDonneSesChoix() {
     TOptionDlg dlg;
-    OptionsDuDialogue options(dlg);
+    OptionsDuDialogue options(&dlg);
     RandomScript tirages({0});
     TSerieExercice exercice;
     int ouvertures = 0;
@@ -135,7 +135,7 @@ void TestOptionsSerie::fermeSansOkDonneSesChoix() {
 // Closed without OK on a unit of 0: the warning, and the dialog once more.
 void TestOptionsSerie::fermeSansOkSurUnPersonnaliseImpossible() {
     TOptionDlg dlg;
-    OptionsDuDialogue options(dlg);
+    OptionsDuDialogue options(&dlg);
     RandomScript tirages({15});
     BoxRecorder boxes;
     TSerieExercice exercice;

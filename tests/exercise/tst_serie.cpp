@@ -1,3 +1,4 @@
+#include "common/fauxdialogue.h"
 #include "exercise/serie.h"
 #include "platform/messagebox.h"
 #include "platform/numberformat.h"
@@ -8,53 +9,6 @@
 #include <stdexcept>
 
 using namespace platform;
-
-namespace {
-
-// Answers for the options dialog. Each show takes the next set of choices
-// (the last one stays once they run out) and closes with the given result.
-struct Choix {
-    int mode = 0;
-    int nombres = 0;
-    int precision = 0;
-    QString depart = "0";
-    QString unite = "1";
-    int resultat = mrOk;
-};
-
-class FauxDialogue : public DialogueOptions {
-public:
-    explicit FauxDialogue(std::vector<Choix> choix = {Choix()}) : choix_(std::move(choix)) {}
-    int ShowModal() override {
-        if (shown_ > 0 && static_cast<size_t>(courant_ + 1) < choix_.size())
-            ++courant_;
-        ++shown_;
-        return choix_[courant_].resultat;
-    }
-    int ChoixMode() const override { return choix_[courant_].mode; }
-    int ChoixNombres() const override { return choix_[courant_].nombres; }
-    int ChoixPrecision() const override { return choix_[courant_].precision; }
-    QString TexteDepart() const override { return choix_[courant_].depart; }
-    QString TexteUnite() const override { return choix_[courant_].unite; }
-    int Shown() const { return shown_; }
-
-private:
-    std::vector<Choix> choix_;
-    int courant_ = 0;
-    int shown_ = 0;
-};
-
-Choix Personnalise(int nombres, QString depart, QString unite, int resultat = mrOk) {
-    Choix c;
-    c.nombres = nombres;
-    c.precision = 5;
-    c.depart = std::move(depart);
-    c.unite = std::move(unite);
-    c.resultat = resultat;
-    return c;
-}
-
-} // namespace
 
 Q_DECLARE_METATYPE(Choix)
 
