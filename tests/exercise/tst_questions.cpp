@@ -140,7 +140,10 @@ void TestQuestions::panneaux() {
     QCOMPARE(form.ModeLire, lire);
     QCOMPARE(Control<QWidget>(&form, "Panel5")->isVisible(), lire);
     QCOMPARE(Control<QWidget>(&form, "Panel6")->isVisible(), !lire);
-    QCOMPARE(Control<QLabel>(&form, "Label2")->text(), lire ? SousTitreLire : SousTitrePlacer);
+    auto* sousTitre = Control<QLabel>(&form, "Label2");
+    QCOMPARE(sousTitre->text(), lire ? SousTitreLire : SousTitrePlacer);
+    // Never cut: the label is as wide as its text.
+    QVERIFY(sousTitre->width() >= sousTitre->sizeHint().width());
     QCOMPARE(form.TavoPlan1()->cursor().shape(), lire ? Qt::CrossCursor : Qt::ArrowCursor);
     if (lire)
         QVERIFY(Control<QLineEdit>(&form, "Edit1")->text().isEmpty());
