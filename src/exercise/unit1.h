@@ -7,6 +7,8 @@
 #include <memory>
 
 class QChar;
+class TData;
+class TDataList;
 class TTavoPlan;
 
 namespace Ui {
@@ -48,6 +50,10 @@ public:
     int16_t NbQuestions = 0;
     int16_t PointsParQuestion = 0;
     int16_t PointsQuestion = 0;
+    // The question series, owned from the first show on (FormDestroy
+    // releases it), and the current question, one of its records.
+    TDataList* Serie = nullptr;
+    TData* QuestionCourante = nullptr;
     // The first command-line argument, kept from the first show.
     QString Parametre;
     double ValeurGradu1 = 0;
