@@ -179,7 +179,7 @@ QByteArray ProfileWithValue(const QByteArray& content, const QString& section, c
     if (place.sectionEnd >= 0) {
         const Line& last = lines[size_t(place.sectionEnd)];
         QByteArray insert = keyLine;
-        if (last.next == last.end) // the file's last line, without its ending
+        if (content[last.next - 1] != '\n') // the file's last line, without its ending
             insert.prepend(eol);
         result.insert(last.next, insert);
         return result;
