@@ -143,6 +143,16 @@ FileCalls& Calls() {
     return installedCalls ? *installedCalls : RealCalls();
 }
 
+} // namespace
+
+FileCalls* SetFileCalls(FileCalls* calls) {
+    FileCalls* previous = installedCalls;
+    installedCalls = calls;
+    return previous;
+}
+
+namespace {
+
 [[noreturn]] void ReadError() {
     throw PlatformError(QString::fromUtf8(platform::texts::ReadBeyondEnd));
 }
