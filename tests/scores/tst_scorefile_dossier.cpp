@@ -136,7 +136,7 @@ void TestScoreFolder::chercherDossier() {
     ChercherDossier();
     QCOMPARE(DossierScores(), dossier.replace("$FALLBACK", Fallback()));
     QCOMPARE(ReadAll(Ini()), Expand(after));
-    QVERIFY(QFileInfo(Fallback()).isDir());
+    QCOMPARE(QFileInfo(Fallback()).isDir(), DossierScores() == Fallback());
 }
 
 // With nothing configured the files go to the data home, and the other
