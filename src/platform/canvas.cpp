@@ -278,8 +278,8 @@ void Canvas::Resize(int width, int height) {
     if (width > 0 && height > 0) {
         resized = QImage(width, height, QImage::Format_RGB32);
         resized.fill(ToPixel(clWhite));
-        const int keepWidth = image_.isNull() ? 0 : std::min<int>(width, width_);
-        const int keepHeight = keepWidth > 0 ? std::min<int>(height, height_) : 0;
+        const int keepWidth = std::min(width, image_.width());
+        const int keepHeight = keepWidth > 0 ? std::min(height, image_.height()) : 0;
         for (int y = 0; y < keepHeight; ++y)
             std::memcpy(resized.scanLine(y), image_.constScanLine(y),
                         size_t(keepWidth) * sizeof(QRgb));
@@ -318,7 +318,7 @@ void Canvas::StampWidePen(int x, int y, std::vector<QPoint>& covered) const {
                 continue;
             const long long px = (long long)x + ox;
             const long long py = (long long)y + oy;
-            if (px >= 0 && py >= 0 && px < width_ && py < height_)
+            if (px >= 0 && py >= 0 && px < image_.width() && py < image_.height())
                 covered.emplace_back(int(px), int(py));
         }
     }
@@ -345,7 +345,7 @@ void Canvas::LineTo(int x, int y) {
     {
         const long long start = xMajor ? from.x() : from.y();
         const long long dir = (xMajor ? dx : dy) > 0 ? 1 : -1;
-        const long long limit = xMajor ? width_ : height_;
+        const long long limit = xMajor ? image_.width() : image_.height();
         const long long lowest = -wide;
         const long long highest = limit - 1 + wide;
         // start + dir * i within [lowest, highest]
@@ -374,7 +374,8 @@ void Canvas::LineTo(int x, int y) {
             const long long b = minorStart + minor.Offset();
             const long long px = xMajor ? a : b;
             const long long py = xMajor ? b : a;
-            if (px >= -wide && py >= -wide && px < width_ + wide && py < height_ + wide)
+            if (px >= -wide && py >= -wide && px < image_.width() + wide &&
+                py < image_.height() + wide)
                 StampWidePen(int(px), int(py), covered);
         }
     } else {
@@ -392,7 +393,7 @@ void Canvas::LineTo(int x, int y) {
             const bool inDash = pattern.on[phase];
             if (++phase == pattern.period)
                 phase = 0;
-            if (px < 0 || py < 0 || px >= width_ || py >= height_)
+            if (px < 0 || py < 0 || px >= image_.width() || py >= image_.height())
                 continue;
             if (plainCopy)
                 bits[py * stride + px] = colour;
@@ -413,13 +414,13 @@ void Canvas::LineTo(int x, int y) {
 }
 
 void Canvas::SetPixel(int x, int y, TColor color) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
         return;
     reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ToPixel(color);
 }
 
 TColor Canvas::Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
         return 0xFFFFFFFFu;
     return FromPixel(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
 }
@@ -433,12 +434,12 @@ void Canvas::FillRect(int left, int top, int right, int bottom) {
         return;
     const int x0 = std::max(left, 0);
     const int y0 = std::max(top, 0);
-    const int x1 = std::min<int>(right, width_);
-    const int y1 = std::min<int>(bottom, height_);
+    const int x1 = std::min<int>(right, image_.width());
+    const int y1 = std::min<int>(bottom, image_.height());
     if (x0 >= x1 || y0 >= y1)
         return;
     const QRgb colour = ToPixel(brush_.Color());
-    if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) {
+    if (x0 == 0 && y0 == 0 && x1 == image_.width() && y1 == image_.height()) {
         image_.fill(colour);
         return;
     }
@@ -546,10 +547,11 @@ void Canvas::TextOut(int x, int y, const QString& text) {
     const QRgb colour = ToPixel(font_.Color());
     for (const TextRun& run : picture.runs) {
         const long long row = (long long)y + run.dy;
-        if (row < 0 || row >= height_)
+        if (row < 0 || row >= image_.height())
             continue;
         const long long from = std::max<long long>((long long)x + run.dx, 0);
-        const long long to = std::min<long long>((long long)x + run.dx + run.length, width_);
+        const long long to =
+            std::min<long long>((long long)x + run.dx + run.length, image_.width());
         if (from >= to)
             continue;
         QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(int(row)));

@@ -173,6 +173,8 @@ public:
     int TextWidth(const QString& text) const;
     int TextHeight(const QString& text) const;
 
+    // The picture itself, to read or to draw on; its size and format are
+    // the canvas's (change them through SetWidth and SetHeight only).
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
 
