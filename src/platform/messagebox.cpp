@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 namespace platform {
 
@@ -52,7 +53,36 @@ std::vector<ButtonSpec> ButtonsOf(const BoxRequest& request) {
     return {};
 }
 
+bool& GlyphsShown() {
+    static bool shown = true;
+    return shown;
+}
+
+QIcon GlyphOf(int result) {
+    QStyle* style = QApplication::style();
+    switch (result) {
+    case mrOk:
+        return style->standardIcon(QStyle::SP_DialogOkButton);
+    case mrCancel:
+        return style->standardIcon(QStyle::SP_DialogCancelButton);
+    case mrYes:
+        return style->standardIcon(QStyle::SP_DialogYesButton);
+    case mrNo:
+        return style->standardIcon(QStyle::SP_DialogNoButton);
+    default:
+        return {};
+    }
+}
+
 } // namespace
+
+void SetMsgDialogGlyphs(bool shown) {
+    GlyphsShown() = shown;
+}
+
+bool MsgDialogGlyphs() {
+    return GlyphsShown();
+}
 
 void SetBoxHandler(BoxHandler handler) {
     Handler() = std::move(handler);
@@ -82,7 +112,8 @@ int ShowRealBox(const BoxRequest& request) {
     std::vector<std::pair<QAbstractButton*, int>> buttons;
     for (const ButtonSpec& spec : specs) {
         QPushButton* b = box.addButton(QString::fromUtf8(spec.text), spec.role);
-        b->setIcon(QIcon()); // text only, no pictures on buttons
+        const bool glyph = request.kind == BoxKind::MessageDialog && MsgDialogGlyphs();
+        b->setIcon(glyph ? GlyphOf(spec.result) : QIcon());
         buttons.emplace_back(b, spec.result);
     }
     box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));

@@ -58,6 +58,11 @@ enum class DialogType { Warning, Error, Information, Confirmation };
 QString DialogTitle(DialogType type);
 int MessageDlg(const QString& text, DialogType type, BoxButtons buttons = BoxButtons::Ok);
 
+// Whether the buttons of the message dialog carry pictures beside their
+// texts. The platform shows them; the program turns them off at start-up.
+void SetMsgDialogGlyphs(bool shown);
+bool MsgDialogGlyphs();
+
 // Shows "\r" line breaks as line breaks on the screen.
 QString BoxDisplayText(const QString& text);
 

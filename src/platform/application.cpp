@@ -1,0 +1,142 @@
+#include "platform/application.h"
+
+#include "platform/help.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QMetaObject>
+#include <QTime>
+
+#include <optional>
+#include <random>
+
+namespace platform {
+
+namespace {
+
+std::optional<QStringList>& OverriddenParams() {
+    static std::optional<QStringList> params;
+    return params;
+}
+
+bool& TerminateAsked() {
+    static bool asked = false;
+    return asked;
+}
+
+QString& ApplicationHelpFile() {
+    static QString file;
+    return file;
+}
+
+std::mt19937& Generator() {
+    static std::mt19937 generator;
+    return generator;
+}
+
+QStringList Params() {
+    if (OverriddenParams())
+        return *OverriddenParams();
+    QStringList arguments = QCoreApplication::arguments();
+    if (!arguments.isEmpty())
+        arguments.removeFirst();
+    return arguments;
+}
+
+} // namespace
+
+QString ProgramFilePath() {
+    return QCoreApplication::applicationFilePath();
+}
+
+QString ProgramNameOf(const QString& path) {
+    const QString file = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = file.indexOf(QLatin1Char('.'));
+    // A leading dot would leave nothing; such a name keeps its whole text.
+    const QString name = dot > 0 ? file.left(dot) : file;
+    return name.toUpper();
+}
+
+QString ProgramName() {
+    return ProgramNameOf(ProgramFilePath());
+}
+
+int ParamCount() {
+    return static_cast<int>(Params().size());
+}
+
+QString ParamStr(int index) {
+    if (index == 0)
+        return ProgramFilePath();
+    const QStringList params = Params();
+    if (index < 0 || index > params.size())
+        return {};
+    return params.at(index - 1);
+}
+
+void SetParams(const QStringList& arguments) {
+    OverriddenParams() = arguments;
+}
+
+void ResetParams() {
+    OverriddenParams().reset();
+}
+
+void Terminate() {
+    TerminateAsked() = true;
+    // Queued, so that the event being handled runs to its end first, and so
+    // that a request made before the loop starts still ends it.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+bool Terminated() {
+    return TerminateAsked();
+}
+
+QString HelpFileNameFor(const QString& programPath) {
+    const qsizetype slash = programPath.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = programPath.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > slash ? programPath.left(dot) : programPath;
+    return stem + QLatin1String(".hlp");
+}
+
+QString HelpFile() {
+    return ApplicationHelpFile();
+}
+
+void SetHelpFile(const QString& fileName) {
+    ApplicationHelpFile() = fileName;
+}
+
+void Randomize() {
+    SetRandSeed(uint32_t(QTime::currentTime().msecsSinceStartOfDay()));
+}
+
+void SetRandSeed(uint32_t seed) {
+    Generator().seed(seed);
+}
+
+int Random(int n) {
+    if (n <= 0)
+        return 0;
+    return std::uniform_int_distribution<int>(0, n - 1)(Generator());
+}
+
+void UseMetricCompatibleFonts() {
+    for (const char* family : {"MS Sans Serif", "System"})
+        QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Liberation Sans"));
+}
+
+bool HelpCommand(HelpCmd command) {
+    switch (command) {
+    case HelpCmd::Contents:
+        return help::ShowContents(HelpFile());
+    case HelpCmd::Quit:
+        help::Quit();
+        return true;
+    }
+    return false;
+}
+
+} // namespace platform
