@@ -22,11 +22,6 @@ const char* const RefusXmax = "La valeur de Xmax doit être supérieure à celle
 const char* const RefusYmin = "La valeur de Ymin doit être inférieure à celle de Ymax";
 const char* const RefusYmax = "La valeur de Ymax doit être supérieure à celle de Ymin";
 
-// Pixel arithmetic is 16-bit and wraps, as the old platform's did.
-int16_t S16(int v) {
-    return int16_t(v);
-}
-
 int16_t Taille16(int v) {
     return int16_t(std::clamp(v, 0, 32767));
 }
