@@ -9,11 +9,6 @@ namespace TavoPlan {
 
 namespace {
 
-// Pixel arithmetic is 16-bit and wraps, as the old platform's did.
-int16_t S16(int v) {
-    return int16_t(v);
-}
-
 // Visits depart, depart + pas, ... while the test holds. Besides the caps,
 // the visitor ends the walk by returning false.
 template <class Continuer, class Visiter>
