@@ -475,6 +475,11 @@ void TestScoreFile::scoreInit_data() {
         << QStringList{"pierre.SCO"} << "Pierre" << false << QStringList{"pierre.SCO"};
     QTest::newRow("another pupil's file")
         << QStringList{"PAUL.sco"} << "PIERRE" << true << QStringList{"PAUL.sco", "PIERRE.sco"};
+    QTest::newRow("accented letters in capitals")
+        << QStringList() << "élève" << true << QStringList{"ÉLÈVE.sco"};
+    // Their full capitals ("SS", "I") would not be found again for the code.
+    QTest::newRow("ß kept") << QStringList() << "straße" << true << QStringList{"STRAßE.sco"};
+    QTest::newRow("dotless i kept") << QStringList() << "kıl" << true << QStringList{"KıL.sco"};
 }
 
 void TestScoreFile::scoreInit() {
@@ -490,8 +495,13 @@ void TestScoreFile::scoreInit() {
     QCOMPARE(Listing(dir_->path()), listing);
     for (const QString& name : existing)
         QCOMPARE(ReadAll(Path(name)), old);
-    if (created)
-        QCOMPARE(ReadAll(Path(code.left(8).toUpper() + ".sco")), fiche.ToBytes());
+    if (created) {
+        QCOMPARE(ReadAll(TrouverFichierScore(code.left(8))), fiche.ToBytes());
+        TFicheEleve read;
+        LireFiche(code, read);
+        QCOMPARE(read.ToBytes(), fiche.ToBytes());
+        QVERIFY(!ScoreInit(code, fiche));
+    }
 }
 
 // The scores folder is dir/scores; outside it stand OUT.sco and the file a
