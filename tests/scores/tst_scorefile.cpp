@@ -179,6 +179,8 @@ private slots:
     void fichiersScores();
     void charsetConversion_data();
     void charsetConversion();
+    void charsetOneWay();
+    void namesRoundTripThroughTheFile();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -727,11 +729,15 @@ void TestScoreFile::charsetConversion() {
     QFETCH(QByteArray, oem);
     QCOMPARE(EnOem(ansi), oem);
     QCOMPARE(EnAnsi(oem), ansi);
+}
+
+void TestScoreFile::charsetOneWay() {
     QCOMPARE(EnOem(u"cœur"), QByteArray("c?ur"));
     QCOMPARE(EnAnsi(QByteArray("\x82\0\x82", 3)), QString::fromUtf16(u"é\0\u0082", 3));
-    // A name typed at registration comes back the same from the file.
-    WriteAll(Path("LEA.sco"), QByteArray());
-    QFile::remove(Path("LEA.sco"));
+}
+
+// A name typed at registration comes back the same from the file.
+void TestScoreFile::namesRoundTripThroughTheFile() {
     TFicheEleve fiche;
     fiche.Nom.Assign(EnOem(u"Bérénice-Hélène Ducœur"));
     fiche.Prenom.Assign(EnOem(u"Anaïs"));
