@@ -152,6 +152,21 @@ TColor ApplyPenMode(PenMode mode, TColor pen, TColor screen) {
     return r & kRgbMask;
 }
 
+namespace {
+
+// Sets one attribute of a pen or a font, telling the listener only when the
+// value really changed.
+template <typename T>
+void SetAttribute(T& field, const T& value, const std::function<void()>& onChange) {
+    if (field == value)
+        return;
+    field = value;
+    if (onChange)
+        onChange();
+}
+
+} // namespace
+
 // ---- Pen
 
 Pen::Pen(const Pen& other)
@@ -168,31 +183,19 @@ void Pen::Changed() {
 }
 
 void Pen::SetColor(TColor color) {
-    if (color == color_)
-        return;
-    color_ = color;
-    Changed();
+    SetAttribute(color_, color, OnChange);
 }
 
 void Pen::SetWidth(int width) {
-    if (width == width_)
-        return;
-    width_ = width;
-    Changed();
+    SetAttribute(width_, width, OnChange);
 }
 
 void Pen::SetStyle(PenStyle style) {
-    if (style == style_)
-        return;
-    style_ = style;
-    Changed();
+    SetAttribute(style_, style, OnChange);
 }
 
 void Pen::SetMode(PenMode mode) {
-    if (mode == mode_)
-        return;
-    mode_ = mode;
-    Changed();
+    SetAttribute(mode_, mode, OnChange);
 }
 
 bool Pen::SameAttributes(const Pen& other) const {
@@ -230,17 +233,11 @@ void Font::Changed() {
 }
 
 void Font::SetFace(const QFont& face) {
-    if (face == face_)
-        return;
-    face_ = face;
-    Changed();
+    SetAttribute(face_, face, OnChange);
 }
 
 void Font::SetColor(TColor color) {
-    if (color == color_)
-        return;
-    color_ = color;
-    Changed();
+    SetAttribute(color_, color, OnChange);
 }
 
 void Font::Assign(const Font& source) {

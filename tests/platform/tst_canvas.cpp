@@ -74,6 +74,7 @@ private slots:
     void xorTwiceRestores();
     void styles_data();
     void styles();
+    void clippedStyleKeepsItsPhase();
     void styledGapsInOpaqueMode();
     void widePen();
     void setPixelIgnoresThePen();
@@ -292,6 +293,20 @@ void TestCanvas::styles() {
     QString reversed = row;
     std::reverse(reversed.begin(), reversed.end());
     QCOMPARE(Row(back, 1, 1, 41, clRed), reversed);
+}
+
+// The pattern runs from the line's real start, not from the picture's edge.
+void TestCanvas::clippedStyleKeepsItsPhase() {
+    Canvas canvas(12, 2);
+    canvas.SetBackgroundMode(BackgroundMode::Transparent);
+    canvas.Pen().SetStyle(PenStyle::Dot);
+    canvas.Pen().SetColor(clRed);
+    canvas.MoveTo(-2, 0);
+    canvas.LineTo(30000, 0);
+    QCOMPARE(Row(canvas, 0, 0, 12, clRed), QString("#...###...##"));
+    canvas.MoveTo(30001, 1);
+    canvas.LineTo(-1, 1);
+    QCOMPARE(Row(canvas, 1, 0, 12, clRed), QString("##...###...#"));
 }
 
 void TestCanvas::styledGapsInOpaqueMode() {
