@@ -36,6 +36,9 @@ namespace {
 
 struct Sample {
     double milliseconds = 0;
+    // Processor time of the whole run (user and system), to the probe's end:
+    // less sensitive than the wall clock to other work on the machine.
+    double cpuMilliseconds = 0;
     long peakKilobytes = 0;
 };
 
@@ -172,6 +175,8 @@ bool RunOnce(const std::string& exe, const std::vector<std::string>& args,
         std::fprintf(stderr, "%s: exit status %d\n", exe.c_str(), status);
     sample.milliseconds = double(painted - start) / 1e6;
     sample.peakKilobytes = usage.ru_maxrss;
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    sample.cpuMilliseconds = ms(usage.ru_utime) + ms(usage.ru_stime);
     return true;
 }
 
@@ -183,9 +188,11 @@ template <class T> T Median(std::vector<T> values) {
 
 struct Series {
     std::vector<double> ms;
+    std::vector<double> cpu;
     std::vector<long> kb;
     void Add(const Sample& s) {
         ms.push_back(s.milliseconds);
+        cpu.push_back(s.cpuMilliseconds);
         kb.push_back(s.peakKilobytes);
     }
 };
@@ -219,6 +226,11 @@ int main(int argc, char* argv[]) {
     std::printf("  floor    %8.1f ms (%.1f)\n", fMs,
                 *std::min_element(floor.ms.begin(), floor.ms.end()));
     std::printf("  ratio    %8.2f\n", pMs / fMs);
+    const double pCpu = Median(program.cpu), fCpu = Median(floor.cpu);
+    std::printf("processor time of the run, median:\n");
+    std::printf("  tavodpr  %8.1f ms\n", pCpu);
+    std::printf("  floor    %8.1f ms\n", fCpu);
+    std::printf("  ratio    %8.2f\n", pCpu / fCpu);
     std::printf("peak resident memory, median:\n");
     std::printf("  tavodpr  %8.1f MiB\n", pKb / 1024);
     std::printf("  floor    %8.1f MiB\n", fKb / 1024);
