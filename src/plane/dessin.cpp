@@ -9,11 +9,18 @@ namespace TavoPlan {
 
 namespace {
 
-// Visits depart, depart + pas, ... while the test holds. Besides the caps,
-// the visitor ends the walk by returning false.
+// Visits depart, depart + pas, ... while the test holds, or from one step
+// off depart when depart itself is not to be visited. Besides the caps, the
+// visitor ends the walk by returning false.
 template <class Continuer, class Visiter>
-void Marcher(double depart, double pas, int pasMax, Continuer continuer, Visiter visiter) {
+void Marcher(double depart, double pas, bool sauterDepart, int pasMax, Continuer continuer,
+             Visiter visiter) {
     double v = depart;
+    if (sauterDepart) {
+        v = depart + pas;
+        if (v == depart)
+            return; // one step lost in the value would visit depart after all
+    }
     for (int n = 0; n < pasMax && continuer(v); ++n) {
         if (!visiter(v))
             return;
@@ -31,11 +38,9 @@ template <class Visiter>
 void MarcherDeuxSens(double depart, double pas, double bas, double haut, int pasMax,
                      bool sauterDepart, Visiter visiter) {
     Marcher(
-        sauterDepart ? depart + pas : depart, pas, pasMax, [haut](double v) { return v < haut; },
-        visiter);
+        depart, pas, sauterDepart, pasMax, [haut](double v) { return v < haut; }, visiter);
     Marcher(
-        sauterDepart ? depart - pas : depart, -pas, pasMax, [bas](double v) { return v > bas; },
-        visiter);
+        depart, -pas, sauterDepart, pasMax, [bas](double v) { return v > bas; }, visiter);
 }
 
 void Grille(platform::Canvas& c, const TGeometriePlan& g, const TDessinRepere& d,
@@ -76,9 +81,9 @@ void Grille(platform::Canvas& c, const TGeometriePlan& g, const TDessinRepere& d
             return true;
         };
         Marcher(
-            o.cx, -p, enX, [&](double x) { return x > g.Xmin; }, verticale);
+            o.cx, -p, false, enX, [&](double x) { return x > g.Xmin; }, verticale);
         Marcher(
-            o.cx, p, enX, [&](double x) { return x < g.Xmax; }, verticale);
+            o.cx, p, false, enX, [&](double x) { return x < g.Xmax; }, verticale);
     }
 }
 

@@ -223,6 +223,13 @@ void TestTavoPlanPeinture::graduations_data() {
         p.SetAxes(TTavoPlan::AxeY);
         p.SetAxesGradu(TTavoPlan::GraduX);
     }) << 50 << -1 << Graduations{};
+    // A step lost in the crossing value leaves nothing to graduate: the
+    // crossing value itself gets no tick, even then.
+    QTest::newRow("pas perdu dans la valeur") << Action([](TTavoPlan& p) {
+        p.SetRepere(TTavoPlan::RepereQcq);
+        p.FixerBornes(1e20, 1e20 + 1e6, -2.5, 2.5);
+        p.SetAxes(TTavoPlan::AxeX);
+    }) << -1 << 49 << Graduations{};
     QTest::newRow("AxeX avec GraduXY")
         << Action([](TTavoPlan& p) { p.SetAxes(TTavoPlan::AxeX); }) << -1 << 49
         << Graduations{
