@@ -154,9 +154,11 @@ QString ImageEtiquettes(double pasGradu) {
     // Held as a double, the logarithm of 0.1, 0.01 and 0.001 is exactly -1,
     // -2 and -3, so those steps get one place more than their own.
     const double L = double(std::log((long double)pasGradu) / std::log(10.0L));
-    if (L >= 0)
+    if (!(L < 0))
         return QStringLiteral("+#.##;-#.##");
-    const int d = int(std::trunc(-L)) + 1;
+    // A step of 0 has no finite logarithm; past 300 places the picture is
+    // cut to the same 255 characters anyway.
+    const int d = int(std::min(std::trunc(-L), 300.0)) + 1;
     const QString corps = QStringLiteral("0.") + QString(d, u'0');
     // A picture holds 255 characters at most, as every text of the program.
     return (QStringLiteral("+") + corps + QStringLiteral(";-") + corps).left(255);

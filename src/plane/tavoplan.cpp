@@ -189,7 +189,11 @@ void TTavoPlan::SetPasGradu(double value) {
     if (value < 0)
         return;
     if (value == 0) {
-        SetPasGradu(PasGraduAuto());
+        // Bounds closer together than a tenth of the smallest double give
+        // an automatic step of 0, which must not come back here for ever.
+        const double pas = PasGraduAuto();
+        if (pas != 0)
+            SetPasGradu(pas);
     } else {
         PasGradu_ = value;
     }

@@ -352,6 +352,12 @@ void TestTavoPlanPeinture::imageDesEtiquettes_data() {
     QTest::newRow("0.02") << 0.02 << "+0.00;-0.00";
     QTest::newRow("0.01") << 0.01 << "+0.000;-0.000";
     QTest::newRow("0.001") << 0.001 << "+0.0000;-0.0000";
+    // Cut to 255 characters; a step of 0 or NaN, which only an automatic
+    // step can bring to painting, still gives a picture.
+    const QString longue = QString("+0.") + QString(252, '0');
+    QTest::newRow("plus petit double") << 5e-324 << longue;
+    QTest::newRow("0") << 0.0 << longue;
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << "+#.##;-#.##";
 }
 
 void TestTavoPlanPeinture::imageDesEtiquettes() {
