@@ -9,11 +9,18 @@ namespace TavoPlan {
 
 namespace {
 
-// Visits depart, depart + pas, ... while the test holds. Besides the caps,
-// the visitor ends the walk by returning false.
+// Visits depart, depart + pas, ... while the test holds, or from one step
+// off depart when depart itself is not to be visited. Besides the caps, the
+// visitor ends the walk by returning false.
 template <class Continuer, class Visiter>
-void Marcher(double depart, double pas, int pasMax, Continuer continuer, Visiter visiter) {
+void Marcher(double depart, double pas, bool sauterDepart, int pasMax, Continuer continuer,
+             Visiter visiter) {
     double v = depart;
+    if (sauterDepart) {
+        v = depart + pas;
+        if (v == depart)
+            return; // one step lost in the value would visit depart after all
+    }
     for (int n = 0; n < pasMax && continuer(v); ++n) {
         if (!visiter(v))
             return;
@@ -31,11 +38,9 @@ template <class Visiter>
 void MarcherDeuxSens(double depart, double pas, double bas, double haut, int pasMax,
                      bool sauterDepart, Visiter visiter) {
     Marcher(
-        sauterDepart ? depart + pas : depart, pas, pasMax, [haut](double v) { return v < haut; },
-        visiter);
+        depart, pas, sauterDepart, pasMax, [haut](double v) { return v < haut; }, visiter);
     Marcher(
-        sauterDepart ? depart - pas : depart, -pas, pasMax, [bas](double v) { return v > bas; },
-        visiter);
+        depart, -pas, sauterDepart, pasMax, [bas](double v) { return v > bas; }, visiter);
 }
 
 void Grille(platform::Canvas& c, const TGeometriePlan& g, const TDessinRepere& d,
@@ -76,9 +81,9 @@ void Grille(platform::Canvas& c, const TGeometriePlan& g, const TDessinRepere& d
             return true;
         };
         Marcher(
-            o.cx, -p, enX, [&](double x) { return x > g.Xmin; }, verticale);
+            o.cx, -p, false, enX, [&](double x) { return x > g.Xmin; }, verticale);
         Marcher(
-            o.cx, p, enX, [&](double x) { return x < g.Xmax; }, verticale);
+            o.cx, p, false, enX, [&](double x) { return x < g.Xmax; }, verticale);
     }
 }
 
@@ -149,9 +154,11 @@ QString ImageEtiquettes(double pasGradu) {
     // Held as a double, the logarithm of 0.1, 0.01 and 0.001 is exactly -1,
     // -2 and -3, so those steps get one place more than their own.
     const double L = double(std::log((long double)pasGradu) / std::log(10.0L));
-    if (L >= 0)
+    if (!(L < 0))
         return QStringLiteral("+#.##;-#.##");
-    const int d = int(std::trunc(-L)) + 1;
+    // A step of 0 has no finite logarithm; past 300 places the picture is
+    // cut to the same 255 characters anyway.
+    const int d = int(std::min(std::trunc(-L), 300.0)) + 1;
     const QString corps = QStringLiteral("0.") + QString(d, u'0');
     // A picture holds 255 characters at most, as every text of the program.
     return (QStringLiteral("+") + corps + QStringLiteral(";-") + corps).left(255);

@@ -147,7 +147,7 @@ void TTavoPlan::SetRepere(TOptionRepere value) {
     Invalidate();
 }
 
-void TTavoPlan::SetBorne(BoundMember borne, BoundMember partenaire, bool inferieure, double value,
+void TTavoPlan::SetBorne(GeoField borne, GeoField partenaire, bool inferieure, double value,
                          const char* refus) {
     TGeometriePlan& g = Geo();
     if (value == g.*borne)
@@ -189,7 +189,11 @@ void TTavoPlan::SetPasGradu(double value) {
     if (value < 0)
         return;
     if (value == 0) {
-        SetPasGradu(PasGraduAuto());
+        // Bounds closer together than a tenth of the smallest double give
+        // an automatic step of 0, which must not come back here for ever.
+        const double pas = PasGraduAuto();
+        if (pas != 0)
+            SetPasGradu(pas);
     } else {
         PasGradu_ = value;
     }
@@ -197,39 +201,28 @@ void TTavoPlan::SetPasGradu(double value) {
 }
 
 void TTavoPlan::SetPixelsPourX(double value) {
-    if (value == Geo_.PixelsPourX)
-        return;
-    if (!(value > 0))
-        return;
-    Geo_.PixelsPourX = value;
-    switch (Repere_) {
-    case RepereQcq:
-        AjustementEnCours_ = true;
-        SetXmax(double(Xmin() + Width() / (long double)PixelsPourX()));
-        AjustementEnCours_ = false;
-        break;
-    case RepereOrtho:
-        FixerRepereOrtho(Xmin(), Ymin(), PixelsPourX());
-        break;
-    case RepereOrthoCentre:
-        FixerRepereCentre(PixelsPourX());
-        break;
-    }
-    Invalidate();
+    SetEchelle(&TGeometriePlan::PixelsPourX, value);
 }
 
 void TTavoPlan::SetPixelsPourY(double value) {
-    if (value == Geo_.PixelsPourY)
+    SetEchelle(&TGeometriePlan::PixelsPourY, value);
+}
+
+void TTavoPlan::SetEchelle(GeoField echelle, double value) {
+    if (value == Geo_.*echelle)
         return;
     if (!(value > 0))
         return;
-    Geo_.PixelsPourY = value;
+    Geo_.*echelle = value;
     // The orthonormal kinds rebuild the frame from the x scale, so a y scale
     // given there is replaced at once by PixelsPourX x RapportEchelles.
     switch (Repere_) {
     case RepereQcq:
         AjustementEnCours_ = true;
-        SetYmax(double(Ymin() + Height() / (long double)PixelsPourY()));
+        if (echelle == &TGeometriePlan::PixelsPourX)
+            SetXmax(double(Xmin() + Width() / (long double)value));
+        else
+            SetYmax(double(Ymin() + Height() / (long double)value));
         AjustementEnCours_ = false;
         break;
     case RepereOrtho:

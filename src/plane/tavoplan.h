@@ -216,9 +216,12 @@ private:
     // while the control has no window, and the frame must follow it then too.
     TavoPlan::TGeometriePlan& Geo();
 
-    using BoundMember = double TavoPlan::TGeometriePlan::*;
-    void SetBorne(BoundMember borne, BoundMember partenaire, bool inferieure, double value,
+    using GeoField = double TavoPlan::TGeometriePlan::*;
+    void SetBorne(GeoField borne, GeoField partenaire, bool inferieure, double value,
                   const char* refus);
+    // The two scale setters: in the free frame the far edge of the scale's
+    // own axis moves, in the orthonormal ones the frame is rebuilt.
+    void SetEchelle(GeoField echelle, double value);
     // The control's font with its colour, as the back buffer gets it.
     platform::Font Police() const;
     void Etiqueter(int16_t col, int16_t row, const QString& etiquette);

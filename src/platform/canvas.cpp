@@ -334,6 +334,8 @@ void Canvas::LineTo(int x, int y) {
         return;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
     const int wide = pen_.Width() > 1 ? pen_.Width() : 0;
+    const int imageWidth = image_.width();
+    const int imageHeight = image_.height();
 
     // Only the steps whose major coordinate falls on the picture (widened by
     // the nib) can leave a trace, so far ends cost nothing.
@@ -342,7 +344,7 @@ void Canvas::LineTo(int x, int y) {
     {
         const long long start = xMajor ? from.x() : from.y();
         const long long dir = (xMajor ? dx : dy) > 0 ? 1 : -1;
-        const long long limit = xMajor ? image_.width() : image_.height();
+        const long long limit = xMajor ? imageWidth : imageHeight;
         const long long lowest = -wide;
         const long long highest = limit - 1 + wide;
         // start + dir * i within [lowest, highest]
@@ -371,8 +373,7 @@ void Canvas::LineTo(int x, int y) {
             const long long b = minorStart + minor.Offset();
             const long long px = xMajor ? a : b;
             const long long py = xMajor ? b : a;
-            if (px >= -wide && py >= -wide && px < image_.width() + wide &&
-                py < image_.height() + wide)
+            if (px >= -wide && py >= -wide && px < imageWidth + wide && py < imageHeight + wide)
                 StampWidePen(int(px), int(py), covered);
         }
     } else {
@@ -382,6 +383,24 @@ void Canvas::LineTo(int x, int y) {
         const QRgb colour = ToPixel(pen_.Color());
         QRgb* const bits = reinterpret_cast<QRgb*>(image_.bits());
         const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
+        if (plainCopy && (dx == 0 || dy == 0)) {
+            // A plain straight run (grid lines, axes, ticks) is one colour
+            // over the steps already cut to the picture: put it down at once.
+            if (minorStart < 0 || minorStart >= (xMajor ? imageHeight : imageWidth))
+                return;
+            const long long a = majorStart + majorDir * first;
+            const long long b = majorStart + majorDir * last;
+            const long long lo = std::min(a, b);
+            const long long hi = std::max(a, b);
+            if (xMajor) {
+                QRgb* const line = bits + minorStart * stride;
+                std::fill(line + lo, line + hi + 1, colour);
+            } else {
+                for (long long y = lo; y <= hi; ++y)
+                    bits[y * stride + minorStart] = colour;
+            }
+            return;
+        }
         for (long long i = first; i <= last; ++i, minor.Next()) {
             const long long a = majorStart + majorDir * i;
             const long long b = minorStart + minor.Offset();
@@ -390,7 +409,7 @@ void Canvas::LineTo(int x, int y) {
             const bool inDash = pattern.on[phase];
             if (++phase == pattern.period)
                 phase = 0;
-            if (px < 0 || py < 0 || px >= image_.width() || py >= image_.height())
+            if (px < 0 || py < 0 || px >= imageWidth || py >= imageHeight)
                 continue;
             if (plainCopy)
                 bits[py * stride + px] = colour;

@@ -68,6 +68,7 @@ private slots:
     void echelles();
     void pasGradu_data();
     void pasGradu();
+    void pasAutomatiqueNul();
     void demandesDeDessin_data();
     void demandesDeDessin();
     void sansFenetreRienNestDemande();
@@ -315,6 +316,24 @@ void TestTavoPlan::pasGradu() {
     f.plan->SetPasGradu(valeur);
     QVERIFY(f.plan->PasGradu() == pas);
     QCOMPARE(f.plan->InvalidateRequests() - avant, invalidations);
+}
+
+void TestTavoPlan::pasAutomatiqueNul() {
+    // Bounds one smallest double apart: a tenth of the range is 0 and so is
+    // the automatic step.
+    Fenetre f;
+    TTavoPlan& p = *f.plan;
+    p.SetRepere(TTavoPlan::RepereQcq);
+    p.FixerBornes(0, 5e-324, -2.5, 2.5);
+    QCOMPARE(p.PasGraduAuto(), 0.0);
+    const int avant = p.InvalidateRequests();
+    p.SetPasGradu(0);
+    QCOMPARE(p.PasGradu(), 1.0);
+    QCOMPARE(p.InvalidateRequests() - avant, 1);
+    // Painting with a step to replace ends as well.
+    p.SetPasGradu(std::numeric_limits<double>::quiet_NaN());
+    p.PeindreFond();
+    QCOMPARE(p.PasGradu(), 0.0);
 }
 
 void TestTavoPlan::demandesDeDessin_data() {

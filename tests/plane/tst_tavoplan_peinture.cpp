@@ -223,6 +223,13 @@ void TestTavoPlanPeinture::graduations_data() {
         p.SetAxes(TTavoPlan::AxeY);
         p.SetAxesGradu(TTavoPlan::GraduX);
     }) << 50 << -1 << Graduations{};
+    // A step lost in the crossing value leaves nothing to graduate: the
+    // crossing value itself gets no tick, even then.
+    QTest::newRow("pas perdu dans la valeur") << Action([](TTavoPlan& p) {
+        p.SetRepere(TTavoPlan::RepereQcq);
+        p.FixerBornes(1e20, 1e20 + 1e6, -2.5, 2.5);
+        p.SetAxes(TTavoPlan::AxeX);
+    }) << -1 << 49 << Graduations{};
     QTest::newRow("AxeX avec GraduXY")
         << Action([](TTavoPlan& p) { p.SetAxes(TTavoPlan::AxeX); }) << -1 << 49
         << Graduations{
@@ -345,6 +352,12 @@ void TestTavoPlanPeinture::imageDesEtiquettes_data() {
     QTest::newRow("0.02") << 0.02 << "+0.00;-0.00";
     QTest::newRow("0.01") << 0.01 << "+0.000;-0.000";
     QTest::newRow("0.001") << 0.001 << "+0.0000;-0.0000";
+    // Cut to 255 characters; a step of 0 or NaN, which only an automatic
+    // step can bring to painting, still gives a picture.
+    const QString longue = QString("+0.") + QString(252, '0');
+    QTest::newRow("plus petit double") << 5e-324 << longue;
+    QTest::newRow("0") << 0.0 << longue;
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << "+#.##;-#.##";
 }
 
 void TestTavoPlanPeinture::imageDesEtiquettes() {

@@ -193,16 +193,27 @@ void TestCanvas::farLinesAreClipped_data() {
                                     << "0,3 1,3 2,3 3,3 4,3 5,3 6,3 7,3 8,3 9,3";
     QTest::newRow("int extremes") << QPoint(INT_MIN, INT_MIN) << QPoint(INT_MAX, INT_MAX)
                                   << diagonal;
+    QTest::newRow("leaving at the bottom") << QPoint(0, 7) << QPoint(0, 40) << "0,7 0,8 0,9";
+    QTest::newRow("coming in from the right") << QPoint(40, 9) << QPoint(7, 9) << "9,9 8,9";
+    QTest::newRow("coming in from above") << QPoint(9, -40) << QPoint(9, 2) << "9,0 9,1";
+    QTest::newRow("below the picture") << QPoint(-3, 10) << QPoint(12, 10) << "";
+    QTest::newRow("left of the picture") << QPoint(-1, 12) << QPoint(-1, -3) << "";
 }
 
 void TestCanvas::farLinesAreClipped() {
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
     QFETCH(QString, pixels);
-    Canvas canvas(10, 10);
-    canvas.MoveTo(from.x(), from.y());
-    canvas.LineTo(to.x(), to.y());
-    QCOMPARE(Marked(canvas), Sorted(pixels));
+    // A plain copy and a mode combined pixel by pixel (white xor white
+    // gives black) must cover the same pixels.
+    for (const PenMode mode : {PenMode::Copy, PenMode::Xor}) {
+        Canvas canvas(10, 10);
+        canvas.Pen().SetMode(mode);
+        canvas.Pen().SetColor(mode == PenMode::Copy ? clBlack : clWhite);
+        canvas.MoveTo(from.x(), from.y());
+        canvas.LineTo(to.x(), to.y());
+        QCOMPARE(Marked(canvas), Sorted(pixels));
+    }
 }
 
 void TestCanvas::penModes_data() {
