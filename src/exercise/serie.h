@@ -133,6 +133,6 @@ public:
     bool ReponseLueJuste(const QString& texte) const;
     bool PointPlaceJuste(double x) const;
 
-private:
+    // Puts the two labelled graduations of a case on the number line.
     void AppliquerGraduations(const Graduations& g);
 };

@@ -115,10 +115,7 @@ void TestDessinQuestion::pointA() {
     QFETCH(int, colonne);
     TSerieExercice exercice;
     const Graduations g = GraduationsDuCas(chiffre);
-    exercice.ValeurGradu1 = g.ValeurGradu1;
-    exercice.ValeurGradu2 = g.ValeurGradu2;
-    exercice.PositionGradu1 = g.PositionGradu1;
-    exercice.PositionGradu2 = g.PositionGradu2;
+    exercice.AppliquerGraduations(g);
     exercice.ModeLire = modeLire;
     TData question;
     question.Abscisse = abscisse;

@@ -136,10 +136,7 @@ void TestJugement::pointPlaceDansLaSerie() {
     QFETCH(int, derniere);
     TSerieExercice exercice;
     const Graduations g = GraduationsDuCas(chiffre);
-    exercice.ValeurGradu1 = g.ValeurGradu1;
-    exercice.ValeurGradu2 = g.ValeurGradu2;
-    exercice.PositionGradu1 = g.PositionGradu1;
-    exercice.PositionGradu2 = g.PositionGradu2;
+    exercice.AppliquerGraduations(g);
     TData question;
     question.Abscisse = abscisse;
     exercice.QuestionCourante = &question;
