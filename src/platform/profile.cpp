@@ -1,0 +1,230 @@
+#include "platform/profile.h"
+
+#include "platform/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// One line of the file: [start, end) is its text without the line ending,
+// next is where the following line starts.
+struct Line {
+    qsizetype start;
+    qsizetype end;
+    qsizetype next;
+};
+
+std::vector<Line> SplitLines(const QByteArray& content) {
+    std::vector<Line> lines;
+    qsizetype at = 0;
+    while (at < content.size()) {
+        qsizetype nl = content.indexOf('\n', at);
+        const qsizetype next = nl < 0 ? content.size() : nl + 1;
+        qsizetype end = nl < 0 ? content.size() : nl;
+        if (end > at && content[end - 1] == '\r')
+            --end;
+        lines.push_back({at, end, next});
+        at = next;
+    }
+    return lines;
+}
+
+// [from, to) without the blanks at both ends.
+void Trim(const QByteArray& content, qsizetype& from, qsizetype& to) {
+    while (from < to && IsBlank(content[from]))
+        ++from;
+    while (to > from && IsBlank(content[to - 1]))
+        --to;
+}
+
+bool SameName(const QByteArray& content, qsizetype from, qsizetype to, const QString& name) {
+    Trim(content, from, to);
+    return QString::fromUtf8(content.constData() + from, to - from)
+               .compare(name, Qt::CaseInsensitive) == 0;
+}
+
+enum class Kind { Blank, Section, Key, Other };
+
+struct Parsed {
+    Kind kind = Kind::Other;
+    qsizetype nameFrom = 0, nameTo = 0;   // section or key name
+    qsizetype valueFrom = 0, valueTo = 0; // key value, trimmed
+};
+
+Parsed Parse(const QByteArray& content, const Line& line) {
+    Parsed p;
+    qsizetype from = line.start, to = line.end;
+    Trim(content, from, to);
+    if (from == to) {
+        p.kind = Kind::Blank;
+        return p;
+    }
+    if (content[from] == '[') {
+        p.kind = Kind::Section;
+        p.nameFrom = from + 1;
+        const qsizetype close = content.indexOf(']', from + 1);
+        p.nameTo = (close < 0 || close > to) ? to : close;
+        return p;
+    }
+    if (content[from] == ';')
+        return p;
+    const qsizetype eq = content.indexOf('=', from);
+    if (eq < 0 || eq >= to)
+        return p;
+    p.kind = Kind::Key;
+    p.nameFrom = from;
+    p.nameTo = eq;
+    p.valueFrom = eq + 1;
+    p.valueTo = to;
+    Trim(content, p.valueFrom, p.valueTo);
+    return p;
+}
+
+// Where the key stands: its line's index, or -1; and the last line of the
+// first matching section that is not blank (the section's own line when it
+// holds nothing), or -1 when there is no such section.
+struct Place {
+    int keyLine = -1;
+    Parsed key;
+    int sectionEnd = -1;
+};
+
+Place Find(const QByteArray& content, const std::vector<Line>& lines, const QString& section,
+           const QString& key) {
+    Place place;
+    bool inSection = false;
+    bool firstSection = false;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const Parsed p = Parse(content, lines[size_t(i)]);
+        if (p.kind == Kind::Section) {
+            inSection = SameName(content, p.nameFrom, p.nameTo, section);
+            firstSection = inSection && place.sectionEnd < 0;
+            if (firstSection)
+                place.sectionEnd = i;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (p.kind == Kind::Key && SameName(content, p.nameFrom, p.nameTo, key)) {
+            place.keyLine = i;
+            place.key = p;
+            return place;
+        }
+        if (firstSection && p.kind != Kind::Blank)
+            place.sectionEnd = i;
+    }
+    return place;
+}
+
+QByteArray LineEnding(const QByteArray& content) {
+    const qsizetype nl = content.indexOf('\n');
+    return (nl > 0 && content[nl - 1] == '\r') ? QByteArrayLiteral("\r\n")
+                                               : QByteArrayLiteral("\n");
+}
+
+QByteArray OneLine(const QString& value) {
+    QByteArray bytes = value.toUtf8();
+    const qsizetype cr = bytes.indexOf('\r');
+    const qsizetype lf = bytes.indexOf('\n');
+    qsizetype cut = cr < 0 ? lf : (lf < 0 ? cr : std::min(cr, lf));
+    if (cut >= 0)
+        bytes.truncate(cut);
+    return bytes;
+}
+
+[[noreturn]] void CannotWriteTo(const QString& path) {
+    throw PlatformError(FormatMessage(texts::CannotWrite, path));
+}
+
+} // namespace
+
+QString ProfileValue(const QByteArray& content, const QString& section, const QString& key,
+                     const QString& defaultValue) {
+    const std::vector<Line> lines = SplitLines(content);
+    const Place place = Find(content, lines, section, key);
+    if (place.keyLine < 0)
+        return defaultValue;
+    return QString::fromUtf8(content.constData() + place.key.valueFrom,
+                             place.key.valueTo - place.key.valueFrom);
+}
+
+QByteArray ProfileWithValue(const QByteArray& content, const QString& section, const QString& key,
+                            const QString& value) {
+    const std::vector<Line> lines = SplitLines(content);
+    const Place place = Find(content, lines, section, key);
+    const QByteArray bytes = OneLine(value);
+    QByteArray result = content;
+    if (place.keyLine >= 0) {
+        // Keep the key and the blanks after "=" as they were written.
+        const Line& line = lines[size_t(place.keyLine)];
+        qsizetype from = place.key.nameTo + 1;
+        while (from < line.end && IsBlank(content[from]))
+            ++from;
+        result.replace(from, line.end - from, bytes);
+        return result;
+    }
+    const QByteArray eol = LineEnding(content);
+    const QByteArray keyLine = key.toUtf8() + '=' + bytes + eol;
+    if (place.sectionEnd >= 0) {
+        const Line& last = lines[size_t(place.sectionEnd)];
+        QByteArray insert = keyLine;
+        if (content[last.next - 1] != '\n') // the file's last line, without its ending
+            insert.prepend(eol);
+        result.insert(last.next, insert);
+        return result;
+    }
+    if (!result.isEmpty() && !result.endsWith('\n'))
+        result.append(eol);
+    result.append('[' + section.toUtf8() + ']' + eol + keyLine);
+    return result;
+}
+
+QString ReadProfileString(const QString& path, const QString& section, const QString& key,
+                          const QString& defaultValue) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return defaultValue;
+    return ProfileValue(file.readAll(), section, key, defaultValue);
+}
+
+void WriteProfileString(const QString& path, const QString& section, const QString& key,
+                        const QString& value) {
+    QByteArray content;
+    QFile old(path);
+    if (old.exists()) {
+        // A file that exists but cannot be read must not be replaced by one
+        // that holds only this key.
+        if (!old.open(QIODevice::ReadOnly))
+            CannotWriteTo(path);
+        content = old.readAll();
+        if (old.error() != QFileDevice::NoError)
+            CannotWriteTo(path);
+        old.close();
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        CannotWriteTo(path);
+    const QByteArray updated = ProfileWithValue(content, section, key, value);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        CannotWriteTo(path);
+    if (file.write(updated) != updated.size()) {
+        file.cancelWriting();
+        CannotWriteTo(path);
+    }
+    if (!file.commit())
+        CannotWriteTo(path);
+}
+
+} // namespace platform

@@ -1,0 +1,456 @@
+#include "scores/scorefile.h"
+
+#include "platform/codepage850.h"
+#include "platform/errors.h"
+#include "platform/folders.h"
+#include "platform/profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace scores {
+
+using platform::PlatformError;
+
+// ---------------------------------------------------------------- records
+
+QByteArray TFicheEleve::ToBytes() const {
+    QByteArray bytes(kSize, '\0');
+    Nom.Store(bytes.data());
+    Prenom.Store(bytes.data() + 21);
+    Classe.Store(bytes.data() + 42);
+    return bytes;
+}
+
+TFicheEleve TFicheEleve::FromBytes(QByteArrayView bytes) {
+    Q_ASSERT(bytes.size() >= kSize);
+    TFicheEleve fiche;
+    fiche.Nom = ShortString<20>::Load(bytes.data());
+    fiche.Prenom = ShortString<20>::Load(bytes.data() + 21);
+    fiche.Classe = ShortString<10>::Load(bytes.data() + 42);
+    return fiche;
+}
+
+namespace {
+
+void StoreInt16(char* out, int16_t value) {
+    const auto u = static_cast<uint16_t>(value);
+    out[0] = static_cast<char>(u & 0xFF);
+    out[1] = static_cast<char>(u >> 8);
+}
+
+int16_t LoadInt16(const char* in) {
+    const auto u = static_cast<uint16_t>(static_cast<uint8_t>(in[0]) |
+                                         (static_cast<uint16_t>(static_cast<uint8_t>(in[1])) << 8));
+    return static_cast<int16_t>(u);
+}
+
+} // namespace
+
+QByteArray TLigneScore::ToBytes() const {
+    QByteArray bytes(kSize, '\0');
+    Theme.Store(bytes.data());
+    Programme.Store(bytes.data() + 9);
+    StoreInt16(bytes.data() + 18, NbEssais);
+    StoreInt16(bytes.data() + 20, Score);
+    return bytes;
+}
+
+TLigneScore TLigneScore::FromBytes(QByteArrayView bytes) {
+    Q_ASSERT(bytes.size() >= kSize);
+    TLigneScore ligne;
+    ligne.Theme = ShortString<8>::Load(bytes.data());
+    ligne.Programme = ShortString<8>::Load(bytes.data() + 9);
+    ligne.NbEssais = LoadInt16(bytes.data() + 18);
+    ligne.Score = LoadInt16(bytes.data() + 20);
+    return ligne;
+}
+
+// ---------------------------------------------------------------- state
+
+namespace {
+
+struct State {
+    QString dossierScores;
+    QString codeEleve;
+    TFicheEleve ficheEleve;
+    TLigneScore ligneScore;
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
+} // namespace
+
+QString DossierScores() {
+    return TheState().dossierScores;
+}
+void SetDossierScores(const QString& dossier) {
+    TheState().dossierScores = dossier.left(kLongueurDossier);
+}
+QString CodeEleve() {
+    return TheState().codeEleve;
+}
+void SetCodeEleve(const QString& code) {
+    TheState().codeEleve = code.left(kLongueurCode);
+}
+TFicheEleve& FicheEleve() {
+    return TheState().ficheEleve;
+}
+TLigneScore& LigneScore() {
+    return TheState().ligneScore;
+}
+void ResetScoresState() {
+    TheState() = State();
+}
+
+// ---------------------------------------------------------------- system calls
+
+int FileCalls::Open(const char* path, int flags, int mode) {
+    return ::open(path, flags, static_cast<mode_t>(mode));
+}
+long FileCalls::Read(int fd, char* buffer, unsigned long count) {
+    return ::read(fd, buffer, count);
+}
+long FileCalls::WriteAt(int fd, const char* buffer, unsigned long count, long long offset) {
+    return ::pwrite(fd, buffer, count, static_cast<off_t>(offset));
+}
+int FileCalls::Close(int fd) {
+    return ::close(fd);
+}
+
+namespace {
+
+FileCalls& RealCalls() {
+    static FileCalls calls;
+    return calls;
+}
+
+FileCalls* installedCalls = nullptr;
+
+FileCalls& Calls() {
+    return installedCalls ? *installedCalls : RealCalls();
+}
+
+[[noreturn]] void ReadError() {
+    throw PlatformError(QString::fromUtf8(platform::texts::ReadBeyondEnd));
+}
+
+[[noreturn]] void WriteError() {
+    throw PlatformError(QString::fromUtf8(platform::texts::DiskFull));
+}
+
+// An open score file. Reads go through a buffer of a few kilobytes, so that
+// a search through the lines costs few system calls; the position is the
+// one of the bytes handed out, as an unbuffered file would have it.
+class ScoreFile {
+public:
+    ScoreFile() = default;
+    ScoreFile(const ScoreFile&) = delete;
+    ScoreFile& operator=(const ScoreFile&) = delete;
+    ~ScoreFile() {
+        if (fd_ >= 0)
+            Calls().Close(fd_);
+    }
+
+    // False when the file cannot be opened, whatever the reason: the
+    // callers then stay quiet. Only regular files count as score files (a
+    // pipe would block the program on its first read).
+    bool Open(const QString& path, int flags) {
+        if (path.isEmpty())
+            return false;
+        const QByteArray name = QFile::encodeName(path);
+        fd_ = Calls().Open(name.constData(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd_ < 0)
+            return false;
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            Calls().Close(fd_);
+            fd_ = -1;
+            return false;
+        }
+        return true;
+    }
+
+    // Up to count bytes; fewer only at the end of the file.
+    QByteArray ReadUpTo(qsizetype count) {
+        QByteArray out;
+        while (out.size() < count) {
+            if (at_ == buffer_.size() && !Fill())
+                break;
+            const qsizetype n = std::min(count - out.size(), buffer_.size() - at_);
+            out.append(buffer_.constData() + at_, n);
+            at_ += n;
+            position_ += n;
+        }
+        return out;
+    }
+
+    QByteArray ReadExactly(qsizetype count) {
+        QByteArray out = ReadUpTo(count);
+        if (out.size() < count)
+            ReadError();
+        return out;
+    }
+
+    long long Position() const { return position_; }
+
+    // Every byte, or the error.
+    void WriteAt(long long offset, const QByteArray& bytes) {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const long n =
+                Calls().WriteAt(fd_, bytes.constData() + done,
+                                static_cast<unsigned long>(bytes.size() - done), offset + done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                WriteError();
+            done += n;
+        }
+        // What is now in the buffer may be stale; the callers stop reading
+        // after a write anyway.
+        buffer_.clear();
+        at_ = 0;
+    }
+
+    // Closing after a write can still report a failed write (on a network
+    // folder above all): that is the write's error.
+    void CloseAfterWrite() {
+        const int fd = fd_;
+        fd_ = -1;
+        if (Calls().Close(fd) != 0 && errno != EINTR)
+            WriteError();
+    }
+
+private:
+    bool Fill() {
+        buffer_.resize(kBufferSize);
+        at_ = 0;
+        for (;;) {
+            const long n = Calls().Read(fd_, buffer_.data(), kBufferSize);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                ReadError();
+            buffer_.resize(n);
+            return n > 0;
+        }
+    }
+
+    static constexpr qsizetype kBufferSize = 4096;
+    int fd_ = -1;
+    QByteArray buffer_;
+    qsizetype at_ = 0;
+    long long position_ = 0;
+};
+
+// A code that holds a separator or a NUL, or is "." or "..", could name
+// something outside the scores folder: it names no file at all.
+bool NamesAFile(const QString& code) {
+    return !code.contains(QLatin1Char('/')) && !code.contains(QLatin1Char('\\')) &&
+           !code.contains(QChar(0)) && code != QLatin1String(".") && code != QLatin1String("..");
+}
+
+// The folder to list: the root folder is kept as "" so that names read
+// "/CODE.sco".
+QString FolderToList() {
+    const QString folder = DossierScores();
+    return folder.isEmpty() ? QStringLiteral("/") : folder;
+}
+
+QStringList SortedEntries() {
+    QStringList names =
+        QDir(FolderToList())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Unsorted);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QString ExtensionSco() {
+    return QStringLiteral(".sco");
+}
+
+} // namespace
+
+QString TrouverFichierScore(const QString& code) {
+    if (!NamesAFile(code))
+        return QString();
+    const QString wanted = code + ExtensionSco();
+    const QString exact = DossierScores() + QLatin1Char('/') + wanted;
+    if (QFileInfo::exists(exact))
+        return exact;
+    for (const QString& name : SortedEntries())
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return DossierScores() + QLatin1Char('/') + name;
+    return QString();
+}
+
+QStringList FichiersScores() {
+    QStringList found;
+    for (const QString& name : SortedEntries())
+        if (name.endsWith(ExtensionSco(), Qt::CaseInsensitive))
+            found.append(name);
+    return found;
+}
+
+// ---------------------------------------------------------------- routines
+
+void LireFiche(const QString& code, TFicheEleve& fiche) {
+    QString name = code.left(kLongueurCode);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    ScoreFile file;
+    if (!file.Open(TrouverFichierScore(name), O_RDWR)) {
+        fiche.Nom.SetLengthByte(0);
+        fiche.Prenom.SetLengthByte(0);
+        fiche.Classe.SetLengthByte(0);
+        return;
+    }
+    fiche = TFicheEleve::FromBytes(file.ReadExactly(TFicheEleve::kSize));
+}
+
+void LireLigne(const QString& code, TLigneScore& ligne, TFicheEleve& fiche) {
+    ligne.NbEssais = 0;
+    ligne.Score = 0;
+    ScoreFile file;
+    if (!file.Open(TrouverFichierScore(code.left(kLongueurCode)), O_RDWR))
+        return;
+    fiche = TFicheEleve::FromBytes(file.ReadExactly(TFicheEleve::kSize));
+    for (;;) {
+        const QByteArray bytes = file.ReadUpTo(TLigneScore::kSize);
+        if (bytes.size() < TLigneScore::kSize)
+            return;
+        const TLigneScore stored = TLigneScore::FromBytes(bytes);
+        if (stored.MemePaire(ligne)) {
+            ligne = stored;
+            return;
+        }
+    }
+}
+
+bool EcrireLigne(const QString& code, const TLigneScore& ligne) {
+    ScoreFile file;
+    if (!file.Open(TrouverFichierScore(code.left(kLongueurCode)), O_RDWR))
+        return false;
+    file.ReadExactly(TFicheEleve::kSize);
+    long long at = file.Position();
+    for (;;) {
+        at = file.Position();
+        const QByteArray bytes = file.ReadUpTo(TLigneScore::kSize);
+        if (bytes.isEmpty())
+            break;
+        if (bytes.size() == TLigneScore::kSize && TLigneScore::FromBytes(bytes).MemePaire(ligne))
+            break;
+    }
+    // Either the matching line's place, or the end of the file, after any
+    // torn bytes of an unfinished line.
+    file.WriteAt(at, ligne.ToBytes());
+    file.CloseAfterWrite();
+    return true;
+}
+
+bool ScoreInit(const QString& code, const TFicheEleve& fiche) {
+    const QString name = code.left(kLongueurCode);
+    if (!NamesAFile(name) || !TrouverFichierScore(name).isEmpty())
+        return false;
+    // Upper case as the family lists its files; O_EXCL so that a file made
+    // meanwhile by another program is not emptied either.
+    const QString path = DossierScores() + QLatin1Char('/') + name.toUpper() + ExtensionSco();
+    ScoreFile file;
+    if (!file.Open(path, O_RDWR | O_CREAT | O_EXCL))
+        return false;
+    try {
+        file.WriteAt(0, fiche.ToBytes());
+        file.CloseAfterWrite();
+    } catch (...) {
+        // A torn header would make the pupil's every later read fail, and
+        // he could not register again: the file was ours, so it goes.
+        QFile::remove(path);
+        throw;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- scores folder
+
+QString CheminReglages() {
+    return platform::SettingsFilePath(QString::fromLatin1(kFichierReglages));
+}
+
+namespace {
+
+QString ReadSetting(const char* key) {
+    return platform::ReadProfileString(CheminReglages(), QString::fromLatin1(kSectionInstallation),
+                                       QString::fromLatin1(key))
+        .left(kLongueurDossier);
+}
+
+void WriteScores(const QString& value) {
+    platform::WriteProfileString(CheminReglages(), QString::fromLatin1(kSectionInstallation),
+                                 QString::fromLatin1(kCleScores), value);
+}
+
+QString WithoutFinalSlash(QString folder) {
+    if (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+} // namespace
+
+void ChercherDossier() {
+    const QString fallback = WithoutFinalSlash(platform::FallbackScoresFolder());
+    if (DossierScores().isEmpty())
+        SetDossierScores(ReadSetting(kCleScores));
+    if (DossierScores().isEmpty()) {
+        const QString dossier = ReadSetting(kCleDossier);
+        SetDossierScores(dossier.isEmpty() ? fallback : dossier + QLatin1String("/EXER6"));
+        SetDossierScores(WithoutFinalSlash(DossierScores()));
+    }
+    // The key is written back as it was read, final "/" included: the other
+    // programs of the family then see the folder in use.
+    WriteScores(DossierScores());
+    SetDossierScores(WithoutFinalSlash(DossierScores()));
+}
+
+void ChangerDossier(const QString& dossier) {
+    if (dossier == DossierScores())
+        return;
+    SetDossierScores(WithoutFinalSlash(dossier.left(kLongueurDossier)));
+    WriteScores(DossierScores());
+}
+
+// ---------------------------------------------------------------- character sets
+
+QString EnAnsi(QByteArrayView oem) {
+    qsizetype nul = oem.indexOf('\0');
+    if (nul < 0)
+        nul = oem.size();
+    return platform::FromCp850(oem.first(nul)) + QString::fromLatin1(oem.sliced(nul));
+}
+
+QByteArray EnOem(QStringView ansi) {
+    qsizetype nul = ansi.indexOf(QChar(0));
+    if (nul < 0)
+        nul = ansi.size();
+    QByteArray bytes = platform::ToCp850(ansi.first(nul));
+    for (char32_t c : ansi.sliced(nul).toUcs4())
+        bytes.append(c <= 0xFF ? static_cast<char>(c) : platform::kCp850Unmappable);
+    return bytes;
+}
+
+} // namespace scores

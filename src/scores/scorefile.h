@@ -1,0 +1,218 @@
+#pragma once
+
+// The score files shared by the family of exercise programs, the module-wide
+// state of the pupil subsystem, and the scores folder of rodazuve.ini.
+//
+// A score file is a 53-byte pupil header followed by 22-byte score lines,
+// back to back, with no count and no terminator. Every routine opens the file,
+// does its work and closes it within the one call.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace scores {
+
+// A fixed-width length-prefixed string as the files hold it: one length byte,
+// then Capacity bytes of which the first `length` are the text. The bytes
+// after the text mean nothing, but they are kept as read so that a line read
+// from a file is written back to the byte.
+template <int Capacity> class ShortString {
+    static_assert(Capacity > 0 && Capacity < 256);
+
+public:
+    static constexpr int kCapacity = Capacity;
+    static constexpr int kSize = Capacity + 1; // bytes taken in the file
+
+    ShortString() = default;
+    static ShortString FromBytes(QByteArrayView text) {
+        ShortString s;
+        s.Assign(text);
+        return s;
+    }
+    // Latin-1, for the texts that the files store unconverted (themes and
+    // programme names); a character beyond Latin-1 becomes "?".
+    static ShortString FromLatin1(QStringView text) {
+        ShortString s;
+        s.AssignLatin1(text);
+        return s;
+    }
+
+    // Cut to Capacity bytes; the bytes after the text become 0.
+    void Assign(QByteArrayView text) {
+        const auto n = static_cast<int>(std::min<qsizetype>(text.size(), Capacity));
+        text_.fill(0);
+        if (n > 0)
+            std::memcpy(text_.data(), text.data(), static_cast<size_t>(n));
+        length_ = static_cast<uint8_t>(n);
+    }
+    void AssignLatin1(QStringView text) {
+        QByteArray bytes;
+        for (QChar c : text.left(Capacity))
+            bytes.append(c.unicode() <= 0xFF ? char(c.unicode()) : '?');
+        Assign(bytes);
+    }
+
+    // The text bytes. A length byte beyond the capacity (a damaged file)
+    // gives the whole text area and never more.
+    QByteArray Bytes() const { return QByteArray(text_.data(), Length()); }
+    QString Latin1() const { return QString::fromLatin1(text_.data(), Length()); }
+    int Length() const { return std::min<int>(length_, Capacity); }
+    uint8_t LengthByte() const { return length_; }
+    bool IsEmpty() const { return length_ == 0; }
+    // Only the length byte: the text area stays as it was.
+    void SetLengthByte(uint8_t length) { length_ = length; }
+
+    void Store(char* out) const {
+        out[0] = static_cast<char>(length_);
+        std::memcpy(out + 1, text_.data(), Capacity);
+    }
+    static ShortString Load(const char* in) {
+        ShortString s;
+        s.length_ = static_cast<uint8_t>(in[0]);
+        std::memcpy(s.text_.data(), in + 1, Capacity);
+        return s;
+    }
+
+    // Equal when the length bytes are equal and so are the text bytes; the
+    // bytes after the text do not count, and letter case does.
+    friend bool operator==(const ShortString& a, const ShortString& b) {
+        return a.length_ == b.length_ &&
+               std::memcmp(a.text_.data(), b.text_.data(), static_cast<size_t>(a.Length())) == 0;
+    }
+
+private:
+    uint8_t length_ = 0;
+    std::array<char, Capacity> text_{};
+};
+
+// The pupil header at offset 0 of a score file. The names hold code-page-850
+// bytes, as stored: EnAnsi gives the text to show, EnOem the bytes to store.
+struct TFicheEleve {
+    static constexpr int kSize = 53;
+    ShortString<20> Nom;
+    ShortString<20> Prenom;
+    ShortString<10> Classe;
+
+    QByteArray ToBytes() const;
+    // bytes must hold at least kSize bytes; only the first kSize are used.
+    static TFicheEleve FromBytes(QByteArrayView bytes);
+};
+
+// One score line: a pair (theme, programme), how many times it was saved and
+// the last score. Theme and programme are stored unconverted.
+struct TLigneScore {
+    static constexpr int kSize = 22;
+    ShortString<8> Theme;
+    ShortString<8> Programme;
+    int16_t NbEssais = 0;
+    int16_t Score = 0;
+
+    // The same theme and the same programme: the line of the same exercise.
+    bool MemePaire(const TLigneScore& other) const {
+        return Theme == other.Theme && Programme == other.Programme;
+    }
+
+    // Little-endian integers whatever the host.
+    QByteArray ToBytes() const;
+    // bytes must hold at least kSize bytes; only the first kSize are used.
+    static TLigneScore FromBytes(QByteArrayView bytes);
+};
+
+inline constexpr int kLongueurDossier = 255; // longest scores folder
+inline constexpr int kLongueurCode = 8;      // longest pupil code
+
+// The module-wide state. DossierScores and CodeEleve are cut to their maximum
+// lengths on assignment. SetDossierScores only changes the state (the
+// property setter that records the folder in rodazuve.ini is ChangerDossier).
+QString DossierScores();
+void SetDossierScores(const QString& dossier);
+QString CodeEleve();
+void SetCodeEleve(const QString& code);
+TFicheEleve& FicheEleve();
+TLigneScore& LigneScore();
+// Back to the state at program start: empty folder and code, blank records.
+void ResetScoresState();
+
+// LireFiche: the header of the code's file into fiche. The code is cut to 8
+// characters and then at its first "." ("PIERRE.SCO" reads PIERRE's file).
+// When the file cannot be opened, fiche's three length bytes become 0 and the
+// rest of it is left alone. Throws platform::PlatformError when the header is
+// shorter than 53 bytes (fiche is then left alone).
+void LireFiche(const QString& code, TFicheEleve& fiche);
+
+// LireLigne: ligne's NbEssais and Score become 0, then, when the file opens,
+// fiche gets its header and ligne the first line of the same theme and
+// programme, if any. A short trailing line ends the search quietly; a short
+// header throws.
+void LireLigne(const QString& code, TLigneScore& ligne, TFicheEleve& fiche);
+
+// EcrireLigne: updates the first line of ligne's pair in place, or appends
+// ligne at the end of the file (after any torn trailing bytes). Gives false,
+// without any report, when the file cannot be opened: nothing was written.
+// Throws on a short header and on a write that does not complete.
+bool EcrireLigne(const QString& code, const TLigneScore& ligne);
+
+// ScoreInit: creates the code's file holding only fiche. A file of that code
+// that already exists, in any letter case, is never emptied: the result is
+// then false, as when the file cannot be created. Throws when the header
+// cannot be written whole (the file just created is then removed).
+bool ScoreInit(const QString& code, const TFicheEleve& fiche);
+
+// ChercherDossier: DossierScores from "Scores" of rodazuve.ini, else from
+// "Dossier" + "/EXER6", else the fallback folder of our data home; then
+// "Scores" is written back. Throws "Ne peut écrire dans %s" when the settings
+// cannot be written.
+void ChercherDossier();
+
+// ChangerDossier: records another scores folder (without its final "/") in
+// DossierScores and in "Scores"; the folder already in use writes nothing.
+void ChangerDossier(const QString& dossier);
+
+// Stored names (code page 850 bytes) to text, and text to stored bytes, one
+// character for one byte. A NUL ends the conversion: what follows it comes
+// back unconverted (byte value = character code). A character that code page
+// 850 lacks becomes "?".
+QString EnAnsi(QByteArrayView oem);
+QByteArray EnOem(QStringView ansi);
+
+// The names of the score files of DossierScores ("*.sco", the extension in
+// any letter case), as found on disk, in sorted order. Empty when the folder
+// is missing or cannot be read.
+QStringList FichiersScores();
+
+// The path of the code's existing score file in DossierScores (the code used
+// as given: callers cut it): the name code + ".sco" when it exists, else the
+// first name in sorted order that matches it whatever the letter case; empty
+// when there is none, or when the code could name something outside the
+// folder ("/", "\", NUL, "." or "..").
+QString TrouverFichierScore(const QString& code);
+
+// Where rodazuve.ini lives, and its names.
+QString CheminReglages();
+inline constexpr const char* kFichierReglages = "rodazuve.ini";
+inline constexpr const char* kSectionInstallation = "Installation";
+inline constexpr const char* kCleScores = "Scores";
+inline constexpr const char* kCleDossier = "Dossier";
+
+// For tests: the system calls on score files go through this, so that a test
+// can make an open, a read or a write fail. Install with SetFileCalls; null
+// puts back the real calls. Gives the calls that were installed.
+class FileCalls {
+public:
+    virtual ~FileCalls() = default;
+    virtual int Open(const char* path, int flags, int mode);
+    virtual long Read(int fd, char* buffer, unsigned long count);
+    virtual long WriteAt(int fd, const char* buffer, unsigned long count, long long offset);
+    virtual int Close(int fd);
+};
+FileCalls* SetFileCalls(FileCalls* calls);
+
+} // namespace scores
