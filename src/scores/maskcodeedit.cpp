@@ -21,6 +21,12 @@ MaskCodeEdit::MaskCodeEdit(QWidget* parent) : QLineEdit(parent) {
     ShowCells(EmptyCells(), 0);
 }
 
+void MaskCodeEdit::setMaxLength(int) {
+    const int cursor = cursorPosition();
+    QLineEdit::setMaxLength(Positions);
+    setCursorPosition(cursor);
+}
+
 bool MaskCodeEdit::Accepts(QChar c) {
     return c != Blank && c.isLetterOrNumber();
 }

@@ -31,6 +31,10 @@ public:
     // it to QChar() to swallow it.
     std::function<void(QChar& key)> OnKeyPress;
 
+    // The form sets the length (always the eight positions); QLineEdit's
+    // own setter would also move the cursor to the end of the blanks.
+    void setMaxLength(int length);
+
     // Whether a position can take this character.
     static bool Accepts(QChar c);
 
