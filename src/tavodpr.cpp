@@ -1,6 +1,10 @@
+#include "exercise/programme.h"
+#include "platform/application.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    return 0;
+    platform::UseMetricCompatibleFonts();
+    return ExecuterProgramme();
 }

@@ -3,9 +3,12 @@
 #include "platform/help.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QMetaObject>
+#include <QTime>
 
 #include <optional>
+#include <random>
 
 namespace platform {
 
@@ -24,6 +27,11 @@ bool& TerminateAsked() {
 QString& ApplicationHelpFile() {
     static QString file;
     return file;
+}
+
+std::mt19937& Generator() {
+    static std::mt19937 generator;
+    return generator;
 }
 
 QStringList Params() {
@@ -103,6 +111,25 @@ QString HelpFile() {
 
 void SetHelpFile(const QString& fileName) {
     ApplicationHelpFile() = fileName;
+}
+
+void Randomize() {
+    SetRandSeed(uint32_t(QTime::currentTime().msecsSinceStartOfDay()));
+}
+
+void SetRandSeed(uint32_t seed) {
+    Generator().seed(seed);
+}
+
+int Random(int n) {
+    if (n <= 0)
+        return 0;
+    return std::uniform_int_distribution<int>(0, n - 1)(Generator());
+}
+
+void UseMetricCompatibleFonts() {
+    for (const char* family : {"MS Sans Serif", "System"})
+        QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Liberation Sans"));
 }
 
 bool HelpCommand(HelpCmd command) {

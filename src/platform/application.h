@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 namespace platform {
 
 // The running program's file, with its folder.
@@ -47,5 +49,17 @@ enum class HelpCmd { Contents, Quit };
 // Contents shows its contents page, Quit closes this program's help. Gives
 // false when the help could not be shown (the user has been told why).
 bool HelpCommand(HelpCmd command);
+
+// The run-time's random generator: Randomize seeds it from the time of day,
+// Random(n) draws a whole number from 0 to n - 1 with equal chances (0 when
+// n <= 0). Tests fix the seed with SetRandSeed.
+void Randomize();
+void SetRandSeed(uint32_t seed);
+int Random(int n);
+
+// The forms ask for the fonts of the old platform by name. Those that
+// fontconfig does not alias to a face of the same width are mapped here to
+// Liberation Sans (Arial's metrics), so that captions fit as designed.
+void UseMetricCompatibleFonts();
 
 } // namespace platform

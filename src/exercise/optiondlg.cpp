@@ -1,0 +1,172 @@
+#include "exercise/optiondlg.h"
+
+#include "ui_optiondlg.h"
+
+#include "platform/errors.h"
+#include "platform/messagebox.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+
+TOptionDlg* OptionDlg = nullptr;
+
+namespace {
+
+QButtonGroup* GroupOf(QWidget* box, QObject* owner) {
+    auto* group = new QButtonGroup(owner);
+    int id = 0;
+    for (QRadioButton* item : box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        group->addButton(item, id++);
+    return group;
+}
+
+void Check(QButtonGroup* group, int index) {
+    if (QAbstractButton* item = group->button(index))
+        item->setChecked(true);
+}
+
+// The pixel height the form asks for; a form description only holds points.
+void SetFontPixels(QWidget* widget, int pixels) {
+    QFont font = widget->font();
+    font.setPixelSize(pixels);
+    widget->setFont(font);
+}
+
+} // namespace
+
+TOptionDlg::TOptionDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::OptionDlg>()) {
+    ui_->setupUi(this);
+    // A dialog border: a close box, nothing to resize or minimise.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    SetFontPixels(this, 11);
+
+    group1_ = GroupOf(ui_->RadioGroup1, this);
+    group2_ = GroupOf(ui_->RadioGroup2, this);
+    group3_ = GroupOf(ui_->RadioGroup3, this);
+
+    connect(ui_->OKBtn, &QPushButton::clicked, this, [this] { accept(); });
+    connect(group3_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            platform::RunGuarded([this] { RadioGroup3Click(); });
+    });
+    for (QLineEdit* box : {ui_->Edit1, ui_->Edit2}) {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this,
+                [this, box] { platform::RunGuarded([this, box] { Edit2Change(box); }); });
+    }
+}
+
+TOptionDlg::~TOptionDlg() {
+    if (OptionDlg == this)
+        OptionDlg = nullptr;
+}
+
+int TOptionDlg::ShowModal() {
+    return exec() == QDialog::Accepted ? platform::mrOk : platform::mrCancel;
+}
+
+int TOptionDlg::RadioGroup1ItemIndex() const {
+    return group1_->checkedId();
+}
+int TOptionDlg::RadioGroup2ItemIndex() const {
+    return group2_->checkedId();
+}
+int TOptionDlg::RadioGroup3ItemIndex() const {
+    return group3_->checkedId();
+}
+void TOptionDlg::SetRadioGroup1ItemIndex(int index) {
+    Check(group1_, index);
+}
+void TOptionDlg::SetRadioGroup2ItemIndex(int index) {
+    Check(group2_, index);
+}
+void TOptionDlg::SetRadioGroup3ItemIndex(int index) {
+    Check(group3_, index);
+}
+QString TOptionDlg::Edit1Text() const {
+    return ui_->Edit1->text();
+}
+QString TOptionDlg::Edit2Text() const {
+    return ui_->Edit2->text();
+}
+
+void TOptionDlg::FormActivate() {
+    ActiverPersonnalise(RadioGroup3ItemIndex() == IndexPersonnalise);
+}
+
+void TOptionDlg::RadioGroup3Click() {
+    FormActivate();
+}
+
+void TOptionDlg::Edit2KeyPress(QObject*, QChar& key) {
+    const char16_t code = key.unicode();
+    const bool passes =
+        code <= 31 || code == u',' || code == u'.' || (code >= u'0' && code <= u'9');
+    if (!passes)
+        key = QChar();
+    else if (code == u'.')
+        key = QLatin1Char(',');
+}
+
+void TOptionDlg::Edit2Change(QLineEdit* sender) {
+    QString text = sender->text();
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return;
+    text[comma] = QLatin1Char('.');
+    // Rewriting the text raises the change again, which takes the next comma.
+    // The caret stays where the user was typing.
+    const int caret = sender->cursorPosition();
+    sender->setText(text);
+    sender->setCursorPosition(caret);
+}
+
+void TOptionDlg::ActiverPersonnalise(bool enabled) {
+    ui_->Label1->setEnabled(enabled);
+    ui_->Edit1->setEnabled(enabled);
+    ui_->Label2->setEnabled(enabled);
+    ui_->Edit2->setEnabled(enabled);
+    ui_->Panel3->setEnabled(enabled);
+}
+
+bool TOptionDlg::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate)
+        platform::RunGuarded([this] { FormActivate(); });
+    return QDialog::event(e);
+}
+
+bool TOptionDlg::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || (watched != ui_->Edit1 && watched != ui_->Edit2))
+        return QDialog::eventFilter(watched, e);
+    auto* press = static_cast<QKeyEvent*>(e);
+    const QString typed = press->text();
+    // Only keys that type a character reach the filter, as with the
+    // platform's character messages: arrows, Delete and the like never do.
+    if (typed.size() != 1 || typed.at(0).unicode() == 0x7F)
+        return false;
+    QChar key = typed.at(0);
+    platform::RunGuarded([&] { Edit2KeyPress(watched, key); });
+    if (key.isNull())
+        return true;
+    if (key == typed.at(0))
+        return false;
+    QKeyEvent changed(QEvent::KeyPress, press->key(), press->modifiers(), QString(key),
+                      press->isAutoRepeat(), press->count());
+    QCoreApplication::sendEvent(watched, &changed);
+    return true;
+}
+
+void TOptionDlg::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    ui_->OKBtn->setFocus(Qt::OtherFocusReason);
+}
+
+void TOptionDlg::keyPressEvent(QKeyEvent* e) {
+    // With no cancel button, Escape does not close the dialog.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class QButtonGroup;
+class QLineEdit;
+
+namespace Ui {
+class OptionDlg;
+}
+
+// The options dialog: mode, kind of numbers and precision of the exercise,
+// with the start value and unit of the custom case. It is made once at
+// start-up and keeps the user's choices until the program ends.
+class TOptionDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TOptionDlg(QWidget* parent = nullptr);
+    ~TOptionDlg() override;
+
+    // Shows the dialog modally; gives the platform's modal result: mrOk for
+    // the OK button (or Enter), mrCancel when closed through its close box.
+    int ShowModal();
+
+    // The chosen item of each group, from 0 (-1: none), and the two boxes.
+    int RadioGroup1ItemIndex() const;
+    int RadioGroup2ItemIndex() const;
+    int RadioGroup3ItemIndex() const;
+    void SetRadioGroup1ItemIndex(int index);
+    void SetRadioGroup2ItemIndex(int index);
+    void SetRadioGroup3ItemIndex(int index);
+    QString Edit1Text() const;
+    QString Edit2Text() const;
+
+    // The designed controls, by their names.
+    Ui::OptionDlg* Controls() const { return ui_.get(); }
+
+    // Event handlers, under the names the form binds.
+    void FormActivate();
+    void RadioGroup3Click();
+    // A character typed into either box; a null key drops it.
+    void Edit2KeyPress(QObject* sender, QChar& key);
+    void Edit2Change(QLineEdit* sender);
+
+    void ActiverPersonnalise(bool enabled);
+
+    // The index of " personnalisé" in the Précision group.
+    static constexpr int IndexPersonnalise = 5;
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    std::unique_ptr<Ui::OptionDlg> ui_;
+    QButtonGroup* group1_;
+    QButtonGroup* group2_;
+    QButtonGroup* group3_;
+};
+
+// The program's options dialog, from start-up to the end.
+extern TOptionDlg* OptionDlg;

@@ -1,0 +1,234 @@
+#include "exercise/unit1.h"
+
+#include "ui_form1.h"
+
+#include "platform/application.h"
+#include "platform/errors.h"
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+
+TForm1* Form1 = nullptr;
+
+const char* const TForm1::TexteConfirmation =
+    "L'exercice n'est pas terminé.\rEtes-vous sûr de vouloir quitter ?";
+
+int16_t CentrerSur16Bits(int16_t conteneur, int16_t bordure, int16_t taille) {
+    const auto reste = int16_t(conteneur - 2 * bordure - taille);
+    return int16_t(reste / 2);
+}
+
+uint16_t VirtualKeyOf(int qtKey) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return uint16_t('A' + (qtKey - Qt::Key_A));
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return uint16_t('0' + (qtKey - Qt::Key_0));
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return uint16_t(VK_F1 + (qtKey - Qt::Key_F1));
+    return 0;
+}
+
+// The window previews the keys released in any of its controls, before the
+// control itself: a filter on the whole application, keeping the events whose
+// first receiver belongs to this window.
+class KeyPreview : public QObject {
+public:
+    explicit KeyPreview(TForm1* form) : form_(form) { qApp->installEventFilter(this); }
+    ~KeyPreview() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyRelease)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The platform reports one release per key stroke, however long held.
+        if (key->isAutoRepeat() || !IsFirstReceiver(watched))
+            return false;
+        uint16_t code = VirtualKeyOf(key->key());
+        if (code != 0)
+            platform::RunGuarded([&] { form_->FormKeyUp(code, key->modifiers()); });
+        return false;
+    }
+
+private:
+    // A key event ignored by a control goes on to its parents; only its first
+    // receiver, the focused control (or the window itself), counts.
+    bool IsFirstReceiver(QObject* watched) const {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != form_)
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? widget == focus : widget == form_;
+    }
+
+    TForm1* form_;
+};
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form1>()) {
+    ui_->setupUi(this);
+    // No border: the window is the whole screen.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+
+    // Pixel heights of the fonts, which a form description holds only in
+    // points; the controls without a size of their own follow the window's.
+    QFont font = this->font();
+    font.setPixelSize(13);
+    setFont(font);
+    QFont titre = ui_->Panel3->font();
+    titre.setPixelSize(21);
+    ui_->Panel3->setFont(titre);
+
+    connect(ui_->TavoBitBtn1, &QPushButton::clicked, this,
+            [this] { platform::RunGuarded([this] { TavoBitBtn1Click(); }); });
+    connect(ui_->TavoBitBtn2, &QPushButton::clicked, this,
+            [this] { platform::RunGuarded([this] { TavoBitBtn2Click(); }); });
+    connect(ui_->TavoBitBtn3, &QPushButton::clicked, this,
+            [this] { platform::RunGuarded([this] { TavoBitBtn3Click(); }); });
+    connect(ui_->BitBtn4, &QPushButton::clicked, this,
+            [this] { platform::RunGuarded([this] { BitBtn4Click(); }); });
+    connect(ui_->TavoPlan1, &TTavoPlan::Click, this, &TForm1::TavoPlan1Click);
+    connect(ui_->TavoPlan1, &TTavoPlan::MouseMove, this, &TForm1::TavoPlan1MouseMove);
+    ui_->TavoPlan1->SetOnPaint([this](TTavoPlan* sender) { TavoPlan1Paint(sender); });
+    ui_->Edit1->installEventFilter(this);
+    ui_->Panel4->installEventFilter(this);
+    keyPreview_ = std::make_unique<KeyPreview>(this);
+
+    platform::RunGuarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+    keyPreview_.reset();
+    platform::RunGuarded([this] { FormDestroy(); });
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+TTavoPlan* TForm1::TavoPlan1() const {
+    return ui_->TavoPlan1;
+}
+
+void TForm1::FormCreate() {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    resize(screen.size());
+    // Centred on the screen, which it covers.
+    move(screen.x() + (screen.width() - width()) / 2,
+         screen.y() + (screen.height() - height()) / 2);
+    platform::Randomize();
+    PremierAffichage = true;
+    NbQuestions = 0;
+    IndexQuestion = -1;
+    platform::SetMsgDialogGlyphs(false);
+}
+
+void TForm1::FormShow() {
+    if (!PremierAffichage)
+        return;
+    Parametre =
+        (platform::ParamCount() >= 1 ? platform::ParamStr(1) : QString()).left(ParametreMax);
+    PreparerSerie();
+    PremierAffichage = false;
+    QuestionSuivante();
+}
+
+void TForm1::FormCloseQuery(bool& CanClose) {
+    if (PremierAffichage) {
+        // Nothing started: the window goes at once, without showing a
+        // half-built exercise while it closes.
+        resize(10, 10);
+        return;
+    }
+    if (IndexQuestion < NbQuestions - 1) {
+        CanClose = platform::MessageDlg(QString::fromUtf8(TexteConfirmation),
+                                        platform::DialogType::Confirmation,
+                                        platform::BoxButtons::YesNo) == platform::mrYes;
+        // Leaving at the first question keeps nothing of it.
+        if (IndexQuestion <= 0)
+            return;
+    }
+    if (!CanClose)
+        return;
+    ConclureExercice();
+}
+
+void TForm1::FormClose() {
+    platform::HelpCommand(platform::HelpCmd::Quit);
+}
+
+void TForm1::FormKeyUp(uint16_t& Key, Qt::KeyboardModifiers Shift) {
+    if (Key == VK_F1)
+        TavoBitBtn3Click();
+    if ((Shift & Qt::AltModifier) && Key == VK_X)
+        Close();
+}
+
+void TForm1::TavoBitBtn1Click() {
+    Close();
+}
+
+void TForm1::TavoBitBtn3Click() {
+    if (platform::HelpFile().isEmpty())
+        platform::SetHelpFile(platform::HelpFileNameFor(platform::ProgramFilePath()));
+    platform::HelpCommand(platform::HelpCmd::Contents);
+}
+
+void TForm1::Panel4Resize() {
+    QWidget* panel2 = ui_->Panel2;
+    QWidget* panel4 = ui_->Panel4;
+    const int16_t bordure = 0; // Panel2 has no border of its own
+    const int16_t haut =
+        CentrerSur16Bits(int16_t(panel2->height()), bordure, int16_t(panel4->height()));
+    const int16_t gauche =
+        CentrerSur16Bits(int16_t(panel2->width()), bordure, int16_t(panel4->width()));
+    panel4->move(gauche, haut);
+}
+
+void TForm1::Close() {
+    close();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->Panel4 && event->type() == QEvent::Resize) {
+        platform::RunGuarded([this] { Panel4Resize(); });
+    } else if (watched == ui_->Edit1 && event->type() == QEvent::KeyPress) {
+        auto* press = static_cast<QKeyEvent*>(event);
+        const QString typed = press->text();
+        // Only keys that type a character, as with the platform's character
+        // messages (Enter is character 13).
+        if (typed.size() == 1 && typed.at(0).unicode() != 0x7F) {
+            QChar key = typed.at(0);
+            platform::RunGuarded([&] { Edit1KeyPress(key); });
+            if (key.isNull())
+                return true;
+            if (key != typed.at(0)) {
+                QKeyEvent changed(QEvent::KeyPress, press->key(), press->modifiers(), QString(key),
+                                  press->isAutoRepeat(), press->count());
+                QCoreApplication::sendEvent(watched, &changed);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        platform::RunGuarded([this] { FormShow(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    // An error during the request (a score that cannot be saved) keeps the
+    // window open; the error box has told why.
+    if (!platform::RunGuarded([&] { FormCloseQuery(canClose); }))
+        canClose = false;
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    platform::RunGuarded([this] { FormClose(); });
+    event->accept();
+}

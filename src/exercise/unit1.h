@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class QChar;
+class TTavoPlan;
+
+namespace Ui {
+class Form1;
+}
+
+// The centring of the exercise panel, on 16-bit signed integers with the
+// division truncated toward zero: (conteneur - 2 x bordure - taille) / 2.
+// A panel larger than its container gets a negative place, rounded toward
+// zero, not toward minus infinity.
+int16_t CentrerSur16Bits(int16_t conteneur, int16_t bordure, int16_t taille);
+
+// The old platform's virtual-key codes of the keys the window answers.
+inline constexpr uint16_t VK_F1 = 112;
+inline constexpr uint16_t VK_X = 88;
+// The virtual-key code of a Qt key: letters and digits as their upper-case
+// character, F1 to F24 from 112; 0 for the keys the window never tests.
+uint16_t VirtualKeyOf(int qtKey);
+
+class KeyPreview;
+
+// The exercise's main window: the number line, the two question areas and
+// the bottom bar. It covers the whole screen, without border.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The designed controls, by their names.
+    Ui::Form1* Controls() const { return ui_.get(); }
+    TTavoPlan* TavoPlan1() const;
+
+    // The exercise's state. Everything starts false, 0 or empty; FormCreate
+    // then sets what a new exercise needs.
+    bool PremierAffichage = false;
+    // From 0; -1 before the first question, NbQuestions once all are asked.
+    int16_t IndexQuestion = 0;
+    int16_t NbQuestions = 0;
+    int16_t PointsParQuestion = 0;
+    int16_t PointsQuestion = 0;
+    // The first command-line argument, kept from the first show.
+    QString Parametre;
+    double ValeurGradu1 = 0;
+    double ValeurGradu2 = 0;
+    double PositionGradu1 = 0;
+    double PositionGradu2 = 0;
+    bool ModeLire = false;
+    int16_t SourisX = 0;
+    int16_t SourisY = 0;
+
+    static constexpr int ParametreMax = 255;
+
+    // Event handlers, under the names the form binds.
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery(bool& CanClose);
+    void FormClose();
+    void FormDestroy();
+    void FormKeyUp(uint16_t& Key, Qt::KeyboardModifiers Shift);
+    void TavoBitBtn1Click();
+    void TavoBitBtn2Click();
+    void TavoBitBtn3Click();
+    void Panel4Resize();
+    void BitBtn4Click();
+    void Edit1KeyPress(QChar& Key);
+    void TavoPlan1Click();
+    void TavoPlan1MouseMove(Qt::KeyboardModifiers Shift, int16_t X, int16_t Y);
+    void TavoPlan1Paint(TTavoPlan* Sender);
+
+    // Draws the series of questions (at the first show).
+    void PreparerSerie();
+    // Sets up the next question, or closes the window after the last one.
+    void QuestionSuivante();
+    // The end of a close request that is granted past the first question,
+    // just before the window closes.
+    virtual void ConclureExercice();
+
+    // Asks the window to close, through FormCloseQuery.
+    void Close();
+
+    // The texts of the confirmation before an early exit.
+    static const char* const TexteConfirmation;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class KeyPreview;
+    std::unique_ptr<Ui::Form1> ui_;
+    std::unique_ptr<KeyPreview> keyPreview_;
+};
+
+// The program's main window while it runs.
+extern TForm1* Form1;

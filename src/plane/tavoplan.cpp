@@ -1,0 +1,412 @@
+#include "plane/tavoplan.h"
+
+#include "platform/errors.h"
+#include "platform/messagebox.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+using namespace TavoPlan;
+using platform::TColor;
+
+namespace {
+
+const char* const RefusXmin = "La valeur de Xmin doit être inférieure à celle de Xmax";
+const char* const RefusXmax = "La valeur de Xmax doit être supérieure à celle de Xmin";
+const char* const RefusYmin = "La valeur de Ymin doit être inférieure à celle de Ymax";
+const char* const RefusYmax = "La valeur de Ymax doit être supérieure à celle de Ymin";
+
+int16_t Taille16(int v) {
+    return int16_t(std::clamp(v, 0, 32767));
+}
+
+} // namespace
+
+TTavoPlan::TTavoPlan(QWidget* owner) : QWidget(owner) {
+    Crayon_ = std::make_unique<platform::Pen>();
+    CrayonAxes_ = std::make_unique<platform::Pen>();
+    CrayonAxes_->OnChange = [this] { Invalidate(); };
+
+    GrilleCouleur_ = platform::clGray;
+    OpCoord_ = false;
+    Axes_ = AxeXY;
+    AxesGradu_ = GraduXY;
+    GrilleStyle_ = GrillePoint;
+    Fleche_ = 3;
+
+    resize(100, 100);
+
+    Geo_.RapportEchelles = 1.0;
+    EtiquetteCentree = false;
+    PasGradu_ = 1.0;
+
+    Repere_ = RepereOrthoCentre;
+    FixerRepereCentre(PixelsParDefaut);
+
+    AjustementEnCours_ = false;
+    PosPointAuto_ = true;
+
+    BitmapFond_ = std::make_unique<platform::Canvas>();
+    BitmapFond_->SetWidth(Width());
+    BitmapFond_->SetHeight(Height());
+    ZoneFond_ = TZone{0, 0, Width(), Height()};
+
+    // Painting covers every pixel from the back buffer: Qt need not clear
+    // anything beneath it. The old platform reported every mouse move, not
+    // only those with a button held.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+TTavoPlan::~TTavoPlan() {
+    CrayonAxes_.reset();
+    Crayon_.reset();
+    BitmapFond_.reset();
+}
+
+int16_t TTavoPlan::Width() const {
+    return Taille16(width());
+}
+
+int16_t TTavoPlan::Height() const {
+    return Taille16(height());
+}
+
+TGeometriePlan& TTavoPlan::Geo() {
+    Geo_.Width = Width();
+    Geo_.Height = Height();
+    return Geo_;
+}
+
+TGeometriePlan TTavoPlan::GeoCourante() const {
+    TGeometriePlan g = Geo_;
+    g.Width = Width();
+    g.Height = Height();
+    return g;
+}
+
+// ---- Repaint requests
+
+void TTavoPlan::Invalidate() {
+    if (!testAttribute(Qt::WA_WState_Created))
+        return;
+    ++InvalidateRequests_;
+    update();
+}
+
+void TTavoPlan::Rafraichir() {
+    if (!testAttribute(Qt::WA_WState_Created))
+        return;
+    ++RafraichirRequests_;
+    update();
+}
+
+// ---- Setters
+
+void TTavoPlan::SetGrilleCouleur(TColor value) {
+    if (value == GrilleCouleur_)
+        return;
+    GrilleCouleur_ = value;
+    Invalidate();
+}
+
+void TTavoPlan::SetCrayon(const platform::Pen& value) {
+    Crayon_->Assign(value);
+}
+
+void TTavoPlan::SetCrayonAxes(const platform::Pen& value) {
+    // The pen's own notification asks for the repaint.
+    CrayonAxes_->Assign(value);
+}
+
+void TTavoPlan::SetAxes(TOptionAxes value) {
+    if (value == Axes_)
+        return;
+    Axes_ = value;
+    Invalidate();
+}
+
+void TTavoPlan::SetAxesGradu(TOptionGradu value) {
+    if (value == AxesGradu_)
+        return;
+    AxesGradu_ = value;
+    Invalidate();
+}
+
+void TTavoPlan::SetGrilleStyle(TOptionGrille value) {
+    if (value == GrilleStyle_)
+        return;
+    GrilleStyle_ = value;
+    Invalidate();
+}
+
+void TTavoPlan::SetRepere(TOptionRepere value) {
+    if (value == Repere_)
+        return;
+    Repere_ = value;
+    RecalculerRepere();
+    Invalidate();
+}
+
+void TTavoPlan::SetBorne(BoundMember borne, BoundMember partenaire, bool inferieure, double value,
+                         const char* refus) {
+    TGeometriePlan& g = Geo();
+    if (value == g.*borne)
+        return;
+    const bool placee = inferieure ? value < g.*partenaire : value > g.*partenaire;
+    if (!placee) {
+        platform::SystemMessageBox(nullptr, QString::fromUtf8(refus), QStringLiteral("TavoPlan"),
+                                   platform::BoxIcon::Information);
+        return;
+    }
+    g.*borne = value;
+    // A scale setter moving one edge wants the edge checked and stored, and
+    // nothing else.
+    if (AjustementEnCours_)
+        return;
+    RecalculerRepere();
+    Invalidate();
+}
+
+void TTavoPlan::SetXmin(double value) {
+    SetBorne(&TGeometriePlan::Xmin, &TGeometriePlan::Xmax, true, value, RefusXmin);
+}
+
+void TTavoPlan::SetXmax(double value) {
+    SetBorne(&TGeometriePlan::Xmax, &TGeometriePlan::Xmin, false, value, RefusXmax);
+}
+
+void TTavoPlan::SetYmin(double value) {
+    SetBorne(&TGeometriePlan::Ymin, &TGeometriePlan::Ymax, true, value, RefusYmin);
+}
+
+void TTavoPlan::SetYmax(double value) {
+    SetBorne(&TGeometriePlan::Ymax, &TGeometriePlan::Ymin, false, value, RefusYmax);
+}
+
+void TTavoPlan::SetPasGradu(double value) {
+    if (value == PasGradu_)
+        return;
+    if (value < 0)
+        return;
+    if (value == 0) {
+        SetPasGradu(PasGraduAuto());
+    } else {
+        PasGradu_ = value;
+    }
+    Invalidate();
+}
+
+void TTavoPlan::SetPixelsPourX(double value) {
+    if (value == Geo_.PixelsPourX)
+        return;
+    if (!(value > 0))
+        return;
+    Geo_.PixelsPourX = value;
+    switch (Repere_) {
+    case RepereQcq:
+        AjustementEnCours_ = true;
+        SetXmax(double(Xmin() + Width() / (long double)PixelsPourX()));
+        AjustementEnCours_ = false;
+        break;
+    case RepereOrtho:
+        FixerRepereOrtho(Xmin(), Ymin(), PixelsPourX());
+        break;
+    case RepereOrthoCentre:
+        FixerRepereCentre(PixelsPourX());
+        break;
+    }
+    Invalidate();
+}
+
+void TTavoPlan::SetPixelsPourY(double value) {
+    if (value == Geo_.PixelsPourY)
+        return;
+    if (!(value > 0))
+        return;
+    Geo_.PixelsPourY = value;
+    // The orthonormal kinds rebuild the frame from the x scale, so a y scale
+    // given there is replaced at once by PixelsPourX x RapportEchelles.
+    switch (Repere_) {
+    case RepereQcq:
+        AjustementEnCours_ = true;
+        SetYmax(double(Ymin() + Height() / (long double)PixelsPourY()));
+        AjustementEnCours_ = false;
+        break;
+    case RepereOrtho:
+        FixerRepereOrtho(Xmin(), Ymin(), PixelsPourX());
+        break;
+    case RepereOrthoCentre:
+        FixerRepereCentre(PixelsPourX());
+        break;
+    }
+    Invalidate();
+}
+
+void TTavoPlan::SetFleche(int16_t value) {
+    if (value == Fleche_)
+        return;
+    Fleche_ = value;
+    Invalidate();
+}
+
+TColor TTavoPlan::Color() const {
+    return platform::FromQColor(palette().color(QPalette::Window));
+}
+
+void TTavoPlan::SetColor(TColor value) {
+    if (value == Color())
+        return;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, platform::ToQColor(value));
+    setPalette(p);
+    Invalidate();
+}
+
+// ---- Geometry
+
+void TTavoPlan::FixerBornes(double gauche, double droite, double bas, double haut) {
+    Geo().FixerBornes(gauche, droite, bas, haut);
+}
+
+void TTavoPlan::FixerRepereOrtho(double x0, double y0, double pixels) {
+    Geo().FixerRepereOrtho(x0, y0, pixels);
+}
+
+void TTavoPlan::FixerRepereCentre(double pixels) {
+    Geo().FixerRepereCentre(pixels);
+}
+
+void TTavoPlan::RecalculerRepere() {
+    Geo().RecalculerRepere(Repere_);
+}
+
+double TTavoPlan::PasGraduAuto() const {
+    return Geo_.PasGraduAuto();
+}
+
+void TTavoPlan::PixelDeValeur(double x, double y, int16_t& col, int16_t& row) const {
+    Geo_.PixelDeValeur(x, y, col, row);
+}
+
+void TTavoPlan::ValeurDePixel(int16_t col, int16_t row, double& x, double& y) const {
+    Geo_.ValeurDePixel(col, row, x, y);
+}
+
+void TTavoPlan::resizeEvent(QResizeEvent*) {
+    // Also delivered when the window is first shown, so the back buffer and
+    // the frame follow the size a description gave the control.
+    BitmapFond_->SetWidth(Width());
+    BitmapFond_->SetHeight(Height());
+    ZoneFond_ = TZone{0, 0, Width(), Height()};
+    RecalculerRepere();
+    Invalidate();
+}
+
+// ---- Painting
+
+void TTavoPlan::paintEvent(QPaintEvent*) {
+    Paint();
+}
+
+void TTavoPlan::Paint() {
+    PeindreFond();
+    if (OnPaint_)
+        platform::RunGuarded([this] { OnPaint_(this); });
+    CopierFond();
+}
+
+void TTavoPlan::PeindreFond() {
+    platform::Canvas& c = *BitmapFond_;
+    c.SetBackgroundMode(platform::BackgroundMode::Transparent);
+    platform::Font police;
+    police.SetFace(font());
+    police.SetColor(platform::FromQColor(palette().color(QPalette::WindowText)));
+    c.Font().Assign(police);
+    c.Brush().SetColor(Color());
+    c.Brush().SetStyle(platform::BrushStyle::Solid);
+    c.FillRect(ZoneFond_.Left, ZoneFond_.Top, ZoneFond_.Right, ZoneFond_.Bottom);
+    if (OnPerpareRepere_)
+        platform::RunGuarded([this] { OnPerpareRepere_(this); });
+    c.Pen().Assign(*CrayonAxes_);
+    c.Brush().SetStyle(platform::BrushStyle::Clear);
+    if (!(PasGradu_ > 0))
+        PasGradu_ = PasGraduAuto();
+    c.Font().Assign(police);
+    c.Pen().Assign(*Crayon_);
+    c.Brush().SetStyle(platform::BrushStyle::Clear);
+}
+
+void TTavoPlan::CopierFond() {
+    QPainter painter(this);
+    const QRect zone(ZoneFond_.Left, ZoneFond_.Top, ZoneFond_.Right - ZoneFond_.Left,
+                     ZoneFond_.Bottom - ZoneFond_.Top);
+    BitmapFond_->CopyTo(painter, zone);
+}
+
+// ---- Point marks
+
+void TTavoPlan::MarquerPoint(double x, double y, const QString& etiquette) {
+    int16_t col, row;
+    PixelDeValeur(x, y, col, row);
+    platform::Canvas& c = *BitmapFond_;
+    c.MoveTo(int16_t(col - Fleche_ + 1), row);
+    c.Pen().Assign(*Crayon_);
+    c.LineTo(int16_t(col + Fleche_), row);
+    c.MoveTo(col, int16_t(row - Fleche_ + 1));
+    c.LineTo(col, int16_t(row + Fleche_));
+    (void)etiquette;
+}
+
+void TTavoPlan::EcrireEtiquette(double x, double y, const QString& etiquette) {
+    (void)x;
+    (void)y;
+    (void)etiquette;
+}
+
+// ---- Mouse
+
+bool TTavoPlan::EmitGuarded(const std::function<void()>& f) {
+    return platform::RunGuarded(f);
+}
+
+void TTavoPlan::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        Clicked_ = true;
+    EmitGuarded([&] {
+        emit MouseDown(event->button(), event->modifiers(), int16_t(p.x()), int16_t(p.y()));
+    });
+}
+
+void TTavoPlan::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    // The second press of a double click is a double click, not the start
+    // of a click.
+    if (event->button() == Qt::LeftButton)
+        EmitGuarded([&] { emit DblClick(); });
+    EmitGuarded([&] {
+        emit MouseDown(event->button(), event->modifiers(), int16_t(p.x()), int16_t(p.y()));
+    });
+}
+
+void TTavoPlan::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    EmitGuarded([&] { emit MouseMove(event->modifiers(), int16_t(p.x()), int16_t(p.y())); });
+}
+
+void TTavoPlan::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    // A click is a left press and release on the control, released inside it.
+    if (event->button() == Qt::LeftButton && Clicked_) {
+        Clicked_ = false;
+        if (rect().contains(p))
+            EmitGuarded([&] { emit Click(); });
+    }
+    EmitGuarded(
+        [&] { emit MouseUp(event->button(), event->modifiers(), int16_t(p.x()), int16_t(p.y())); });
+}

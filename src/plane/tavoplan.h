@@ -1,0 +1,247 @@
+#pragma once
+
+// TTavoPlan: a window onto the coordinate plane between Xmin..Xmax (left to
+// right) and Ymin..Ymax (bottom to top), drawn through a back buffer with its
+// grid, axes, arrows and graduations. With one axis and a flat shape it is the
+// exercise's graduated number line.
+//
+// A form description (a Qt Designer .ui with stdset="0" properties) creates
+// the control, applies its geometry, then the properties below in the order
+// they are declared; each goes through its setter, so every bound is checked
+// against its partner as it stands at that moment.
+//
+// Mouse events reach the owner through the signals Click, DblClick,
+// MouseDown, MouseMove and MouseUp (coordinates in pixels of the control);
+// the two drawing events are the callbacks OnPaint and OnPerpareRepere.
+
+#include "plane/geometrie.h"
+#include "plane/options.h"
+#include "platform/canvas.h"
+#include "platform/color.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// The back buffer's full rectangle, right and bottom excluded.
+struct TZone {
+    int16_t Left = 0;
+    int16_t Top = 0;
+    int16_t Right = 0;
+    int16_t Bottom = 0;
+};
+
+class TTavoPlan : public QWidget {
+    Q_OBJECT
+    // The published order: descriptions apply the properties in this order.
+    Q_PROPERTY(QColor GrilleCouleur READ GrilleCouleurQt WRITE SetGrilleCouleurQt)
+    // The colour of each owned pen, as a description stores it (Crayon.Color).
+    Q_PROPERTY(QColor CrayonColor READ CrayonColor WRITE SetCrayonColor)
+    Q_PROPERTY(QColor CrayonAxesColor READ CrayonAxesColor WRITE SetCrayonAxesColor)
+    Q_PROPERTY(TavoPlan::TOptionAxes Axes READ Axes WRITE SetAxes)
+    Q_PROPERTY(TavoPlan::TOptionGradu AxesGradu READ AxesGradu WRITE SetAxesGradu)
+    Q_PROPERTY(TavoPlan::TOptionGrille GrilleStyle READ GrilleStyle WRITE SetGrilleStyle)
+    Q_PROPERTY(TavoPlan::TOptionRepere Repere READ Repere WRITE SetRepere)
+    Q_PROPERTY(bool OpCoord READ OpCoord WRITE SetOpCoord)
+    Q_PROPERTY(double Xmin READ Xmin WRITE SetXmin)
+    Q_PROPERTY(double Xmax READ Xmax WRITE SetXmax)
+    Q_PROPERTY(double Ymin READ Ymin WRITE SetYmin)
+    Q_PROPERTY(double Ymax READ Ymax WRITE SetYmax)
+    Q_PROPERTY(double PasGradu READ PasGradu WRITE SetPasGradu)
+    Q_PROPERTY(double PixelsPourX READ PixelsPourX WRITE SetPixelsPourX)
+    Q_PROPERTY(double PixelsPourY READ PixelsPourY WRITE SetPixelsPourY)
+    Q_PROPERTY(int Fleche READ FlecheInt WRITE SetFlecheInt)
+    Q_PROPERTY(bool PosPointAuto READ PosPointAuto WRITE SetPosPointAuto)
+    // Inherited: the background colour (the font is QWidget's own "font").
+    Q_PROPERTY(QColor Color READ ColorQt WRITE SetColorQt)
+
+public:
+    using TOptionAxes = TavoPlan::TOptionAxes;
+    using TOptionGradu = TavoPlan::TOptionGradu;
+    using TOptionGrille = TavoPlan::TOptionGrille;
+    using TOptionRepere = TavoPlan::TOptionRepere;
+    using enum TavoPlan::TOptionAxes;
+    using enum TavoPlan::TOptionGradu;
+    using enum TavoPlan::TOptionGrille;
+    using enum TavoPlan::TOptionRepere;
+
+    // The drawing events receive the control as their sender.
+    using TNotifyEvent = std::function<void(TTavoPlan*)>;
+
+    explicit TTavoPlan(QWidget* owner = nullptr);
+    ~TTavoPlan() override;
+
+    // Width and Height are 16-bit, as the plane's pixel arithmetic is.
+    int16_t Width() const;
+    int16_t Height() const;
+
+    platform::TColor GrilleCouleur() const { return GrilleCouleur_; }
+    void SetGrilleCouleur(platform::TColor value);
+
+    // The owned pens. Changing the axes pen, through SetCrayonAxes or on the
+    // pen itself, repaints; the drawing pen shows its change at the next
+    // painting. A pen handed to a setter stays the caller's.
+    platform::Pen& Crayon() { return *Crayon_; }
+    const platform::Pen& Crayon() const { return *Crayon_; }
+    void SetCrayon(const platform::Pen& value);
+    platform::Pen& CrayonAxes() { return *CrayonAxes_; }
+    const platform::Pen& CrayonAxes() const { return *CrayonAxes_; }
+    void SetCrayonAxes(const platform::Pen& value);
+
+    TOptionAxes Axes() const { return Axes_; }
+    void SetAxes(TOptionAxes value);
+    TOptionGradu AxesGradu() const { return AxesGradu_; }
+    void SetAxesGradu(TOptionGradu value);
+    TOptionGrille GrilleStyle() const { return GrilleStyle_; }
+    void SetGrilleStyle(TOptionGrille value);
+    TOptionRepere Repere() const { return Repere_; }
+    void SetRepere(TOptionRepere value);
+
+    // Stored with descriptions; nothing reads it.
+    bool OpCoord() const { return OpCoord_; }
+    void SetOpCoord(bool value) { OpCoord_ = value; }
+
+    double Xmin() const { return Geo_.Xmin; }
+    void SetXmin(double value);
+    double Xmax() const { return Geo_.Xmax; }
+    void SetXmax(double value);
+    double Ymin() const { return Geo_.Ymin; }
+    void SetYmin(double value);
+    double Ymax() const { return Geo_.Ymax; }
+    void SetYmax(double value);
+
+    double PasGradu() const { return PasGradu_; }
+    void SetPasGradu(double value);
+    double PixelsPourX() const { return Geo_.PixelsPourX; }
+    void SetPixelsPourX(double value);
+    double PixelsPourY() const { return Geo_.PixelsPourY; }
+    void SetPixelsPourY(double value);
+
+    int16_t Fleche() const { return Fleche_; }
+    void SetFleche(int16_t value);
+
+    bool PosPointAuto() const { return PosPointAuto_; }
+    void SetPosPointAuto(bool value) { PosPointAuto_ = value; }
+
+    // Point labels centred on their point (the exercise sets and clears it).
+    bool EtiquetteCentree = false;
+
+    double RapportEchelles() const { return Geo_.RapportEchelles; }
+    bool AjustementEnCours() const { return AjustementEnCours_; }
+
+    // The background colour; setting it gives the control its own colour.
+    platform::TColor Color() const;
+    void SetColor(platform::TColor value);
+
+    const TNotifyEvent& OnPaint() const { return OnPaint_; }
+    void SetOnPaint(TNotifyEvent handler) { OnPaint_ = std::move(handler); }
+    const TNotifyEvent& OnPerpareRepere() const { return OnPerpareRepere_; }
+    void SetOnPerpareRepere(TNotifyEvent handler) { OnPerpareRepere_ = std::move(handler); }
+
+    // The back buffer and its full rectangle.
+    platform::Canvas& BitmapFond() { return *BitmapFond_; }
+    const platform::Canvas& BitmapFond() const { return *BitmapFond_; }
+    TZone ZoneFond() const { return ZoneFond_; }
+
+    // The geometry (bounds, scales and size) as a plain value.
+    TavoPlan::TGeometriePlan Geometrie() const { return GeoCourante(); }
+
+    void FixerBornes(double gauche, double droite, double bas, double haut);
+    void FixerRepereOrtho(double x0, double y0, double pixels);
+    void FixerRepereCentre(double pixels);
+    void RecalculerRepere();
+    double PasGraduAuto() const;
+    void PixelDeValeur(double x, double y, int16_t& col, int16_t& row) const;
+    void ValeurDePixel(int16_t col, int16_t row, double& x, double& y) const;
+    static int16_t BornerPixel(double v) { return TavoPlan::BornerPixel(v); }
+
+    // Repaint requests: Invalidate erases the background first, Rafraichir
+    // does not (painting covers every pixel, so the owner's marks can move
+    // without flicker). Both do nothing while the control has no window.
+    void Invalidate();
+    void Rafraichir();
+    // How many of each request reached the window system, for tests.
+    int InvalidateRequests() const { return InvalidateRequests_; }
+    int RafraichirRequests() const { return RafraichirRequests_; }
+
+    // Painting: the background into the back buffer, then the owner's
+    // OnPaint, then one copy to the screen.
+    void Paint();
+    void PeindreFond();
+    void CopierFond();
+
+    // Point marks for the owner's OnPaint: a cross of 2 x Fleche - 1 pixels
+    // each way, and its label.
+    void MarquerPoint(double x, double y, const QString& etiquette);
+    void EcrireEtiquette(double x, double y, const QString& etiquette);
+
+signals:
+    void Click();
+    void DblClick();
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int16_t x, int16_t y);
+    void MouseMove(Qt::KeyboardModifiers shift, int16_t x, int16_t y);
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int16_t x, int16_t y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // Property adapters for form descriptions.
+    QColor GrilleCouleurQt() const { return platform::ToQColor(GrilleCouleur_); }
+    void SetGrilleCouleurQt(const QColor& c) { SetGrilleCouleur(platform::FromQColor(c)); }
+    QColor CrayonColor() const { return platform::ToQColor(Crayon_->Color()); }
+    void SetCrayonColor(const QColor& c) { Crayon_->SetColor(platform::FromQColor(c)); }
+    QColor CrayonAxesColor() const { return platform::ToQColor(CrayonAxes_->Color()); }
+    void SetCrayonAxesColor(const QColor& c) { CrayonAxes_->SetColor(platform::FromQColor(c)); }
+    int FlecheInt() const { return Fleche_; }
+    void SetFlecheInt(int value) { SetFleche(int16_t(value)); }
+    QColor ColorQt() const { return platform::ToQColor(Color()); }
+    void SetColorQt(const QColor& c) { SetColor(platform::FromQColor(c)); }
+
+    // The geometry with the control's current size: the size can change
+    // while the control has no window, and the frame must follow it then too.
+    TavoPlan::TGeometriePlan& Geo();
+    TavoPlan::TGeometriePlan GeoCourante() const;
+
+    using BoundMember = double TavoPlan::TGeometriePlan::*;
+    void SetBorne(BoundMember borne, BoundMember partenaire, bool inferieure, double value,
+                  const char* refus);
+    void PeindreAxes();
+    void Graduer(double cx, double cy);
+
+    bool EmitGuarded(const std::function<void()>& f);
+
+    // Declared in the order of the old control's fields; the pens and the
+    // back buffer are created by the constructor and freed by the destructor
+    // in their own orders.
+    platform::TColor GrilleCouleur_;
+    TOptionGrille GrilleStyle_;
+    std::unique_ptr<platform::Pen> Crayon_;
+    std::unique_ptr<platform::Pen> CrayonAxes_;
+    TOptionAxes Axes_;
+    TOptionGradu AxesGradu_;
+    TOptionRepere Repere_;
+    bool OpCoord_;
+    int16_t Fleche_;
+    double PasGradu_;
+    // Xmin, Xmax, Ymin, Ymax, RapportEchelles, PixelsPourX, PixelsPourY.
+    TavoPlan::TGeometriePlan Geo_;
+    bool AjustementEnCours_;
+    TNotifyEvent OnPaint_;
+    TNotifyEvent OnPerpareRepere_;
+    bool PosPointAuto_;
+    std::unique_ptr<platform::Canvas> BitmapFond_;
+    TZone ZoneFond_;
+
+    int InvalidateRequests_ = 0;
+    int RafraichirRequests_ = 0;
+    bool Clicked_ = false;
+};

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "platform/color.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+namespace platform {
+
+enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear, InsideFrame };
+
+// The binary raster operations: how the pen's colour P combines with the
+// colour S already on the picture (bitwise on the red, green and blue bytes).
+enum class PenMode {
+    Black,       // 0
+    White,       // all ones
+    Nop,         // S
+    Not,         // not S
+    Copy,        // P
+    NotCopy,     // not P
+    MergePenNot, // P or not S
+    MaskPenNot,  // P and not S
+    MergeNotPen, // not P or S
+    MaskNotPen,  // not P and S
+    Merge,       // P or S
+    NotMerge,    // not (P or S)
+    Mask,        // P and S
+    NotMask,     // not (P and S)
+    Xor,         // P xor S
+    NotXor,      // not (P xor S)
+};
+
+// The colour P combined with S under the mode, both 0x00BBGGRR.
+TColor ApplyPenMode(PenMode mode, TColor pen, TColor screen);
+
+class Pen {
+public:
+    Pen() = default;
+    // A copy takes the attributes only: whoever listens to the original's
+    // changes does not hear the copy's.
+    Pen(const Pen& other);
+    Pen& operator=(const Pen& other);
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    // Widths of 1 and below draw one pixel wide.
+    int Width() const { return width_; }
+    void SetWidth(int width);
+    PenStyle Style() const { return style_; }
+    void SetStyle(PenStyle style);
+    PenMode Mode() const { return mode_; }
+    void SetMode(PenMode mode);
+
+    // Copies colour, width, style and mode; notifies once if any changed.
+    void Assign(const Pen& source);
+    bool SameAttributes(const Pen& other) const;
+
+    // Fired after an attribute really changed (a setter given the value the
+    // pen already holds does not fire it).
+    std::function<void()> OnChange;
+
+private:
+    void Changed();
+
+    TColor color_ = clBlack;
+    int width_ = 1;
+    PenStyle style_ = PenStyle::Solid;
+    PenMode mode_ = PenMode::Copy;
+};
+
+enum class BrushStyle { Solid, Clear };
+
+class Brush {
+public:
+    TColor Color() const { return color_; }
+    void SetColor(TColor color) { color_ = color; }
+    BrushStyle Style() const { return style_; }
+    void SetStyle(BrushStyle style) { style_ = style; }
+    void Assign(const Brush& source) { *this = source; }
+
+private:
+    TColor color_ = clWhite;
+    BrushStyle style_ = BrushStyle::Solid;
+};
+
+// A typeface with its colour, as the platform's font carried both.
+class Font {
+public:
+    Font();
+    Font(const Font& other);
+    Font& operator=(const Font& other);
+
+    const QFont& Face() const { return face_; }
+    void SetFace(const QFont& face);
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+
+    // Copies the face and the colour; notifies once if either changed.
+    void Assign(const Font& source);
+
+    std::function<void()> OnChange;
+
+private:
+    void Changed();
+
+    QFont face_;
+    TColor color_ = clBlack;
+};
+
+// Whether text cells (and the gaps of styled lines) are painted behind the
+// glyphs: opaque paints them in the brush colour when the brush is solid.
+enum class BackgroundMode { Transparent, Opaque };
+
+// A raster picture with the drawing state of the old platform's canvas:
+// lines leave out their end pixel, texts are placed by the top-left corner
+// of their cell, and every pixel is written by our own code so that results
+// are the same on every machine.
+class Canvas {
+public:
+    Canvas();
+    Canvas(int16_t width, int16_t height);
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    int16_t Width() const { return width_; }
+    int16_t Height() const { return height_; }
+    // The picture keeps what it held in the part that stays; a new part is
+    // white. Negative sizes count as 0 (an empty picture draws nothing).
+    void SetWidth(int16_t width);
+    void SetHeight(int16_t height);
+    void SetSize(int16_t width, int16_t height);
+
+    platform::Pen& Pen() { return pen_; }
+    const platform::Pen& Pen() const { return pen_; }
+    platform::Brush& Brush() { return brush_; }
+    const platform::Brush& Brush() const { return brush_; }
+    platform::Font& Font() { return font_; }
+    const platform::Font& Font() const { return font_; }
+
+    platform::BackgroundMode BackgroundMode() const { return backgroundMode_; }
+    void SetBackgroundMode(platform::BackgroundMode mode) { backgroundMode_ = mode; }
+
+    QPoint PenPos() const { return penPos_; }
+    void MoveTo(int x, int y);
+    // From the current point to (x, y) with the pen: the start pixel is
+    // drawn, the end pixel is not, and (x, y) becomes the current point.
+    void LineTo(int x, int y);
+
+    // Sets one pixel, ignoring the pen and its mode.
+    void SetPixel(int x, int y, TColor color);
+    // The colour of a pixel; 0xFFFFFFFF outside the picture.
+    TColor Pixel(int x, int y) const;
+
+    // Fills with the brush (nothing when the brush is clear), ignoring the pen.
+    void FillRect(const QRect& rect);
+    // The same with the platform's rectangle: right and bottom excluded.
+    void FillRect(int left, int top, int right, int bottom);
+
+    // Writes in the font and its colour with the top-left corner of the text
+    // cell at (x, y). The current point does not move.
+    void TextOut(int x, int y, const QString& text);
+    int TextWidth(const QString& text) const;
+    int TextHeight(const QString& text) const;
+
+    QImage& Image() { return image_; }
+    const QImage& Image() const { return image_; }
+
+    // Puts the rectangle of the picture on the same rectangle of the
+    // painter's device, replacing what was there (a plain source copy).
+    void CopyTo(QPainter& painter, const QRect& rect) const;
+
+private:
+    void Resize(int width, int height);
+    void PlotWithPen(int x, int y, bool inDash);
+    void StampWidePen(int x, int y, std::vector<QPoint>& covered) const;
+    QFont DrawingFace() const;
+
+    int16_t width_ = 0;
+    int16_t height_ = 0;
+    QImage image_;
+    platform::Pen pen_;
+    platform::Brush brush_;
+    platform::Font font_;
+    platform::BackgroundMode backgroundMode_ = platform::BackgroundMode::Opaque;
+    QPoint penPos_;
+};
+
+} // namespace platform

@@ -1,0 +1,283 @@
+#include "exercise/optiondlg.h"
+
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+using platform::mrCancel;
+using platform::mrOk;
+
+class TestOptionDlg : public QObject {
+    Q_OBJECT
+private slots:
+    void designedLayout();
+    void itemsBeginWithABlank();
+    void opensOnTheDefaultsAndEnterConfirms();
+    void customFieldsFollowThePrecisionChoice();
+    void activationSetsTheFieldsAgain();
+    void keyFilter_data();
+    void keyFilter();
+    void pastedCommasBecomePoints();
+    void closeBoxIsNotOk();
+    void escapeDoesNotClose();
+    void choicesStayForTheNextOpening();
+};
+
+namespace {
+
+// A control of the form by its designed name; fails the test when missing.
+template <class T> T* Control(QWidget* form, const char* name) {
+    T* control = form->findChild<T*>(QString::fromLatin1(name));
+    if (!control)
+        qFatal("no control %s", name);
+    return control;
+}
+
+// The dialog's controls under their designed names.
+struct Controls {
+    explicit Controls(QWidget* d)
+        : OKBtn(Control<QPushButton>(d, "OKBtn")), Panel1(Control<QFrame>(d, "Panel1")),
+          Panel2(Control<QFrame>(d, "Panel2")), Panel3(Control<QFrame>(d, "Panel3")),
+          RadioGroup1(Control<QGroupBox>(d, "RadioGroup1")),
+          RadioGroup2(Control<QGroupBox>(d, "RadioGroup2")),
+          RadioGroup3(Control<QGroupBox>(d, "RadioGroup3")), Label1(Control<QLabel>(d, "Label1")),
+          Label2(Control<QLabel>(d, "Label2")), Edit1(Control<QLineEdit>(d, "Edit1")),
+          Edit2(Control<QLineEdit>(d, "Edit2")) {}
+    QPushButton* OKBtn;
+    QFrame *Panel1, *Panel2, *Panel3;
+    QGroupBox *RadioGroup1, *RadioGroup2, *RadioGroup3;
+    QLabel *Label1, *Label2;
+    QLineEdit *Edit1, *Edit2;
+};
+
+// Runs the dialog modally and acts on it once it is up; gives its result.
+int RunModal(TOptionDlg& dlg, const std::function<void()>& act) {
+    QTimer::singleShot(0, &dlg, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        act();
+    });
+    return dlg.ShowModal();
+}
+
+QStringList Items(QWidget* group) {
+    QStringList texts;
+    for (auto* item : group->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        texts << item->text();
+    return texts;
+}
+
+} // namespace
+
+void TestOptionDlg::designedLayout() {
+    TOptionDlg dlg;
+    Controls ctl(&dlg);
+    Controls* c = &ctl;
+    QCOMPARE(dlg.objectName(), QString("OptionDlg"));
+    QCOMPARE(dlg.windowTitle(), QString("Droite numérique : vos paramètres"));
+    QCOMPARE(dlg.size(), QSize(492, 199));
+    QCOMPARE(dlg.font().pixelSize(), 11);
+    QVERIFY(dlg.font().bold());
+    QCOMPARE(dlg.font().family(), QString("MS Sans Serif"));
+    QCOMPARE(c->OKBtn->geometry(), QRect(413, 137, 58, 27));
+    QCOMPARE(c->Panel1->geometry(), QRect(7, 9, 474, 100));
+    QCOMPARE(c->RadioGroup1->geometry(), QRect(11, 11, 77, 79));
+    QCOMPARE(c->RadioGroup2->geometry(), QRect(95, 11, 90, 79));
+    QCOMPARE(c->RadioGroup3->geometry(), QRect(193, 11, 272, 79));
+    QCOMPARE(c->Panel2->geometry(), QRect(7, 115, 387, 72));
+    QCOMPARE(c->Panel3->geometry(), QRect(10, 14, 362, 45));
+    QCOMPARE(c->Panel3->parentWidget(), c->Panel2);
+    QCOMPARE(c->Edit1->geometry(), QRect(118, 14, 60, 20));
+    QCOMPARE(c->Edit2->geometry(), QRect(261, 14, 60, 20));
+    QCOMPARE(c->Label1->text(), QString("Valeur de départ :"));
+    QCOMPARE(c->Label2->text(), QString("Unité :"));
+    QCOMPARE(c->OKBtn->text(), QString("OK"));
+    QVERIFY(c->OKBtn->isDefault());
+    // No cancel button: OK is the dialog's only button.
+    QCOMPARE(dlg.findChildren<QPushButton*>().size(), 1);
+    // The Précision group fills its first column before the second.
+    const auto precision = c->RadioGroup3->findChildren<QRadioButton*>();
+    QCOMPARE(precision[2]->x(), precision[0]->x());
+    QVERIFY(precision[3]->x() > precision[0]->x());
+    QCOMPARE(precision[3]->y(), precision[0]->y());
+}
+
+void TestOptionDlg::itemsBeginWithABlank() {
+    TOptionDlg dlg;
+    QCOMPARE(Items(Controls(&dlg).RadioGroup1), QStringList({" lire", " placer"}));
+    QCOMPARE(Items(Controls(&dlg).RadioGroup2), QStringList({" positifs", " relatifs"}));
+    QCOMPARE(Items(Controls(&dlg).RadioGroup3),
+             QStringList({" départ 0, unité 1", " départ 0, unité 10", " départ 0, unité 0,5",
+                          " environs de 1,5", " environs de 1,75", " personnalisé"}));
+    QCOMPARE(Controls(&dlg).RadioGroup3->title(), QString("Précision"));
+}
+
+void TestOptionDlg::opensOnTheDefaultsAndEnterConfirms() {
+    TOptionDlg dlg;
+    Controls ctl(&dlg);
+    Controls* c = &ctl;
+    bool greyed = false;
+    QWidget* focus = nullptr;
+    const int result = RunModal(dlg, [&] {
+        greyed = !c->Label1->isEnabled() && !c->Edit1->isEnabled() && !c->Label2->isEnabled() &&
+                 !c->Edit2->isEnabled() && !c->Panel3->isEnabled();
+        focus = QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QCOMPARE(result, int(mrOk));
+    QVERIFY(greyed);
+    QCOMPARE(focus, c->OKBtn);
+    QCOMPARE(dlg.RadioGroup1ItemIndex(), 0);
+    QCOMPARE(dlg.RadioGroup2ItemIndex(), 0);
+    QCOMPARE(dlg.RadioGroup3ItemIndex(), 0);
+    QCOMPARE(dlg.Edit1Text(), QString("0"));
+    QCOMPARE(dlg.Edit2Text(), QString("1"));
+}
+
+void TestOptionDlg::customFieldsFollowThePrecisionChoice() {
+    TOptionDlg dlg;
+    Controls ctl(&dlg);
+    Controls* c = &ctl;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const auto items = c->RadioGroup3->findChildren<QRadioButton*>();
+    const QList<QWidget*> fields = {c->Label1, c->Edit1, c->Label2, c->Edit2, c->Panel3};
+    QTest::mouseClick(items[5], Qt::LeftButton);
+    QCOMPARE(dlg.RadioGroup3ItemIndex(), 5);
+    for (QWidget* w : fields)
+        QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+    QTest::mouseClick(items[3], Qt::LeftButton);
+    QCOMPARE(dlg.RadioGroup3ItemIndex(), 3);
+    for (QWidget* w : fields)
+        QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    // Choosing by program raises the same handler.
+    dlg.SetRadioGroup3ItemIndex(5);
+    QVERIFY(c->Edit2->isEnabled());
+}
+
+void TestOptionDlg::activationSetsTheFieldsAgain() {
+    TOptionDlg dlg;
+    dlg.ActiverPersonnalise(true);
+    QVERIFY(Controls(&dlg).Edit1->isEnabled());
+    bool greyedOnOpen = false;
+    RunModal(dlg, [&] {
+        greyedOnOpen = !Controls(&dlg).Edit1->isEnabled();
+        Controls(&dlg).OKBtn->click();
+    });
+    QVERIFY(greyedOnOpen);
+}
+
+void TestOptionDlg::keyFilter_data() {
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QString>("shown");
+
+    auto typed = [](const QString& text) {
+        QTestEventList keys;
+        keys.addKeyClicks(text);
+        return keys;
+    };
+    for (int box : {1, 2}) {
+        const QByteArray b = "Edit" + QByteArray::number(box) + ": ";
+        QTest::newRow(b + "comma") << box << typed("1,5") << "1.5";
+        QTest::newRow(b + "point") << box << typed("1.5") << "1.5";
+        QTest::newRow(b + "minus dropped") << box << typed("-2") << "2";
+        QTest::newRow(b + "plus, letters, blanks dropped") << box << typed("+3 a,Z2") << "3.2";
+        QTest::newRow(b + "several marks kept") << box << typed("1,2.3") << "1.2.3";
+        QTestEventList backspace = typed("12");
+        backspace.addKeyClick(Qt::Key_Backspace);
+        QTest::newRow(b + "backspace") << box << backspace << "1";
+        QTestEventList inTheMiddle = typed("15");
+        inTheMiddle.addKeyClick(Qt::Key_Left);
+        inTheMiddle.addKeyClicks(",");
+        inTheMiddle.addKeyClick(Qt::Key_Delete);
+        QTest::newRow(b + "edit inside the text") << box << inTheMiddle << "1.";
+        QTestEventList caret = typed("1,");
+        caret.addKeyClicks("75");
+        QTest::newRow(b + "typing goes on after the mark") << box << caret << "1.75";
+    }
+}
+
+void TestOptionDlg::keyFilter() {
+    QFETCH(int, box);
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, shown);
+    TOptionDlg dlg;
+    dlg.SetRadioGroup3ItemIndex(TOptionDlg::IndexPersonnalise);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QLineEdit* edit = box == 1 ? Controls(&dlg).Edit1 : Controls(&dlg).Edit2;
+    edit->setFocus();
+    edit->clear();
+    keys.simulate(edit);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(box == 1 ? dlg.Edit1Text() : dlg.Edit2Text(), shown);
+}
+
+void TestOptionDlg::pastedCommasBecomePoints() {
+    TOptionDlg dlg;
+    dlg.SetRadioGroup3ItemIndex(TOptionDlg::IndexPersonnalise);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QLineEdit* edit = Controls(&dlg).Edit2;
+    edit->clear();
+    // Pasted text is not filtered, but its commas still become points.
+    edit->insert("-1,2,5x");
+    QCOMPARE(edit->text(), QString("-1.2.5x"));
+    Controls(&dlg).Edit1->setText("3,5");
+    QCOMPARE(dlg.Edit1Text(), QString("3.5"));
+}
+
+void TestOptionDlg::closeBoxIsNotOk() {
+    TOptionDlg dlg;
+    const int result = RunModal(dlg, [&] { dlg.close(); });
+    QVERIFY(result != int(mrOk));
+    QCOMPARE(result, int(mrCancel));
+}
+
+void TestOptionDlg::escapeDoesNotClose() {
+    TOptionDlg dlg;
+    bool stillOpen = false;
+    const int result = RunModal(dlg, [&] {
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        stillOpen = dlg.isVisible();
+        Controls(&dlg).OKBtn->click();
+    });
+    QVERIFY(stillOpen);
+    QCOMPARE(result, int(mrOk));
+}
+
+void TestOptionDlg::choicesStayForTheNextOpening() {
+    TOptionDlg dlg;
+    Controls ctl(&dlg);
+    Controls* c = &ctl;
+    RunModal(dlg, [&] {
+        QTest::mouseClick(c->RadioGroup1->findChildren<QRadioButton*>()[1], Qt::LeftButton);
+        QTest::mouseClick(c->RadioGroup2->findChildren<QRadioButton*>()[1], Qt::LeftButton);
+        QTest::mouseClick(c->RadioGroup3->findChildren<QRadioButton*>()[5], Qt::LeftButton);
+        QTest::keyClicks(c->Edit2, ",5");
+        QTest::keyClick(c->Edit2, Qt::Key_Return);
+    });
+    QCOMPARE(dlg.RadioGroup1ItemIndex(), 1);
+    QCOMPARE(dlg.RadioGroup2ItemIndex(), 1);
+    QCOMPARE(dlg.RadioGroup3ItemIndex(), 5);
+    QCOMPARE(dlg.Edit2Text(), QString("1.5"));
+    bool enabledOnReopen = false;
+    QCOMPARE(RunModal(dlg,
+                      [&] {
+                          enabledOnReopen = c->Edit1->isEnabled();
+                          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+                      }),
+             int(mrOk));
+    QVERIFY(enabledOnReopen);
+    QCOMPARE(dlg.RadioGroup3ItemIndex(), 5);
+}
+
+QTEST_MAIN(TestOptionDlg)
+#include "tst_optiondlg.moc"
