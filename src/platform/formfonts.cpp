@@ -1,5 +1,7 @@
 #include "platform/formfonts.h"
 
+#include "platform/application.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
@@ -25,18 +27,6 @@ void ApplyOne(QWidget* w) {
     w->setFont(font);
 }
 
-// The old system's screen fonts that fontconfig does not know: their
-// nearest faces among the metric-compatible ones we install.
-void InstallSubstitutes() {
-    static const bool done = [] {
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
-                                  QStringLiteral("Liberation Sans"));
-        QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("Liberation Sans"));
-        return true;
-    }();
-    (void)done;
-}
-
 void ApplyTree(QWidget* w) {
     ApplyOne(w);
     for (QObject* child : w->children())
@@ -47,7 +37,7 @@ void ApplyTree(QWidget* w) {
 } // namespace
 
 void ApplyPixelFonts(QWidget* form) {
-    InstallSubstitutes();
+    UseMetricCompatibleFonts();
     ApplyTree(form);
 }
 
