@@ -2,6 +2,7 @@
 
 #include "ui_optiondlg.h"
 
+#include "exercise/serie.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
 
@@ -128,6 +129,17 @@ void TOptionDlg::ActiverPersonnalise(bool enabled) {
     ui_->Label2->setEnabled(enabled);
     ui_->Edit2->setEnabled(enabled);
     ui_->Panel3->setEnabled(enabled);
+}
+
+void TOptionDlg::accept() {
+    if (RadioGroup3ItemIndex() == IndexPersonnalise) {
+        const QString refus = ValiderPersonnalise(Edit1Text(), Edit2Text());
+        if (!refus.isEmpty()) {
+            platform::MessageDlg(refus, platform::DialogType::Warning);
+            return;
+        }
+    }
+    QDialog::accept();
 }
 
 bool TOptionDlg::event(QEvent* e) {

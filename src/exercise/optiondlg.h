@@ -49,6 +49,11 @@ public:
     // The index of " personnalisé" in the Précision group.
     static constexpr int IndexPersonnalise = 5;
 
+    // OK (the button or Enter) closes the dialog only with a start value and
+    // unit that can draw a series while " personnalisé" is chosen; otherwise
+    // a warning names the wrong box and the dialog stays open.
+    void accept() override;
+
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exercise/serie.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -29,8 +31,10 @@ uint16_t VirtualKeyOf(int qtKey);
 class KeyPreview;
 
 // The exercise's main window: the number line, the two question areas and
-// the bottom bar. It covers the whole screen, without border.
-class TForm1 : public QWidget {
+// the bottom bar. It covers the whole screen, without border. The series and
+// where the pupil stands in it (IndexQuestion, Serie, the graduations...) are
+// the TSerieExercice it is built on, which knows no widget.
+class TForm1 : public QWidget, public TSerieExercice {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -40,23 +44,16 @@ public:
     Ui::Form1* Controls() const { return ui_.get(); }
     TTavoPlan* TavoPlan1() const;
 
-    // The exercise's state. Everything starts false, 0 or empty; FormCreate
-    // then sets what a new exercise needs.
+    // The window's own state beside the series. Everything starts false, 0
+    // or empty; FormCreate then sets what a new exercise needs.
     bool PremierAffichage = false;
-    // From 0; -1 before the first question, NbQuestions once all are asked.
-    int16_t IndexQuestion = 0;
-    int16_t NbQuestions = 0;
-    int16_t PointsParQuestion = 0;
-    int16_t PointsQuestion = 0;
-    // The first command-line argument, kept from the first show.
-    QString Parametre;
-    double ValeurGradu1 = 0;
-    double ValeurGradu2 = 0;
-    double PositionGradu1 = 0;
-    double PositionGradu2 = 0;
-    bool ModeLire = false;
+    // The last mouse position over the line in place mode, in its pixels.
     int16_t SourisX = 0;
     int16_t SourisY = 0;
+
+    // The options dialog that the series asks when the argument does not
+    // preset it: the program's OptionDlg unless a test gives another.
+    DialogueOptions* Options = nullptr;
 
     static constexpr int ParametreMax = 255;
 
@@ -81,6 +78,15 @@ public:
     void PreparerSerie();
     // Sets up the next question, or closes the window after the last one.
     void QuestionSuivante();
+    // The tests of the current question: the text of Edit1 (read mode), the
+    // last mouse position recorded over the line (place mode).
+    bool ReponseLueJuste() const;
+    bool PointPlaceJuste() const;
+    // The course of a right answer and of a wrong one, in both modes.
+    void ReponseJuste();
+    void ReponseFausse();
+    // A right answer earns PointsQuestion: the score's place.
+    void CrediterQuestion();
     // The end of a close request that is granted past the first question,
     // just before the window closes.
     virtual void ConclureExercice();

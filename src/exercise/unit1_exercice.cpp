@@ -1,24 +1,132 @@
-// The exercise's series, its questions and its score. Until they exist the
-// window shows the number line and no question, and closes at once.
+// The exercise's series and its questions, as the main window runs them.
 
 #include "exercise/unit1.h"
 
-void TForm1::PreparerSerie() {}
+#include "ui_form1.h"
 
-void TForm1::QuestionSuivante() {}
+#include "exercise/dessinquestion.h"
+#include "exercise/optiondlg.h"
+#include "exercise/optionsserie.h"
+#include "plane/tavoplan.h"
+#include "platform/messagebox.h"
+#include "platform/numberformat.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+const char* const SousTitreLire =
+    "Savoir lire l'abscisse d'un point sur une droite numérique graduée";
+const char* const SousTitrePlacer =
+    "Savoir placer un point d'abscisse donnée sur une droite numérique";
+const char* const TexteJuste = "Trés bien";
+const char* const TexteFaux = "Erreur, passons à la suite ...";
+
+} // namespace
+
+void TForm1::PreparerSerie() {
+    OptionsDuDialogue programme(OptionDlg);
+    TSerieExercice::PreparerSerie(Options ? *Options : programme);
+    // Theme names the score's theme from here on (Lire1, Placer6...).
+}
+
+void TForm1::QuestionSuivante() {
+    if (!PasserQuestionSuivante()) {
+        Close();
+        return;
+    }
+    TTavoPlan* plan = TavoPlan1();
+    if (ModeLire) {
+        ui_->Label2->setText(QString::fromUtf8(SousTitreLire));
+        ui_->Panel6->hide();
+        ui_->Panel5->show();
+        // Empty, not the expected abscissa, which would give the answer away.
+        ui_->Edit1->clear();
+        ui_->Edit1->setFocus(Qt::OtherFocusReason);
+        plan->setCursor(Qt::CrossCursor);
+    } else {
+        ui_->Label2->setText(QString::fromUtf8(SousTitrePlacer));
+        ui_->Panel5->hide();
+        ui_->Panel6->show();
+        // The mark A starts in the middle of the line.
+        SourisX = int16_t(plan->Width() / 2);
+        SourisY = int16_t(plan->Height() / 2);
+        ui_->Label4->setText(platform::FormatFloat(QuestionCourante->Abscisse) +
+                             QStringLiteral(" ."));
+        plan->setCursor(Qt::ArrowCursor);
+    }
+    plan->Rafraichir();
+}
+
+bool TForm1::ReponseLueJuste() const {
+    return TSerieExercice::ReponseLueJuste(ui_->Edit1->text());
+}
+
+bool TForm1::PointPlaceJuste() const {
+    return TSerieExercice::PointPlaceJuste(AbscisseDePixel(*TavoPlan1(), SourisX, SourisY));
+}
+
+void TForm1::ReponseJuste() {
+    platform::MessageDlg(QString::fromUtf8(TexteJuste), platform::DialogType::Information);
+    CrediterQuestion();
+    QuestionSuivante();
+}
+
+void TForm1::ReponseFausse() {
+    platform::MessageDlg(QString::fromUtf8(TexteFaux), platform::DialogType::Warning);
+    QuestionSuivante();
+}
+
+void TForm1::CrediterQuestion() {}
 
 void TForm1::ConclureExercice() {}
 
-void TForm1::FormDestroy() {}
+void TForm1::FormDestroy() {
+    QuestionCourante = nullptr;
+    Serie.reset();
+}
 
 void TForm1::TavoBitBtn2Click() {}
 
-void TForm1::BitBtn4Click() {}
+void TForm1::BitBtn4Click() {
+    // One answer per question: once the series is used up (the last question
+    // may still be on screen while its close is pending) nothing is judged.
+    if (IndexQuestion < 0 || IndexQuestion >= NbQuestions)
+        return;
+    QuestionCourante = Serie->Items(IndexQuestion);
+    // A text that is not a number ends here with the conversion error: the
+    // question stays as it was.
+    if (ReponseLueJuste())
+        ReponseJuste();
+    else
+        ReponseFausse();
+}
 
-void TForm1::Edit1KeyPress(QChar&) {}
+void TForm1::Edit1KeyPress(QChar& Key) {
+    if (Key.unicode() == 13)
+        BitBtn4Click();
+}
 
-void TForm1::TavoPlan1Click() {}
+void TForm1::TavoPlan1Click() {
+    if (ModeLire || IndexQuestion < 0 || IndexQuestion >= NbQuestions)
+        return;
+    QuestionCourante = Serie->Items(IndexQuestion);
+    // The position judged is the last one the mouse moves recorded.
+    if (PointPlaceJuste())
+        ReponseJuste();
+    else
+        ReponseFausse();
+}
 
-void TForm1::TavoPlan1MouseMove(Qt::KeyboardModifiers, int16_t, int16_t) {}
+void TForm1::TavoPlan1MouseMove(Qt::KeyboardModifiers, int16_t X, int16_t Y) {
+    if (ModeLire)
+        return;
+    SourisX = X;
+    SourisY = Y;
+    TavoPlan1()->Rafraichir();
+}
 
-void TForm1::TavoPlan1Paint(TTavoPlan*) {}
+void TForm1::TavoPlan1Paint(TTavoPlan* Sender) {
+    DessinerQuestion(*Sender, *this, SourisX, SourisY);
+}

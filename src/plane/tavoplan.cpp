@@ -1,5 +1,7 @@
 #include "plane/tavoplan.h"
 
+#include "plane/dessin.h"
+
 #include "platform/errors.h"
 #include "platform/messagebox.h"
 
@@ -19,6 +21,11 @@ const char* const RefusXmin = "La valeur de Xmin doit être inférieure à celle
 const char* const RefusXmax = "La valeur de Xmax doit être supérieure à celle de Xmin";
 const char* const RefusYmin = "La valeur de Ymin doit être inférieure à celle de Ymax";
 const char* const RefusYmax = "La valeur de Ymax doit être supérieure à celle de Ymin";
+
+// Pixel arithmetic is 16-bit and wraps, as the old platform's did.
+int16_t S16(int v) {
+    return int16_t(v);
+}
 
 int16_t Taille16(int v) {
     return int16_t(std::clamp(v, 0, 32767));
@@ -323,22 +330,41 @@ void TTavoPlan::Paint() {
 void TTavoPlan::PeindreFond() {
     platform::Canvas& c = *BitmapFond_;
     c.SetBackgroundMode(platform::BackgroundMode::Transparent);
-    platform::Font police;
-    police.SetFace(font());
-    police.SetColor(platform::FromQColor(palette().color(QPalette::WindowText)));
-    c.Font().Assign(police);
+    c.Font().Assign(Police());
     c.Brush().SetColor(Color());
     c.Brush().SetStyle(platform::BrushStyle::Solid);
     c.FillRect(ZoneFond_.Left, ZoneFond_.Top, ZoneFond_.Right, ZoneFond_.Bottom);
     if (OnPerpareRepere_)
         platform::RunGuarded([this] { OnPerpareRepere_(this); });
+    // Everything below is read after the owner's preparation, which may
+    // change any of it.
     c.Pen().Assign(*CrayonAxes_);
     c.Brush().SetStyle(platform::BrushStyle::Clear);
+    // Stored directly: painting never goes through a setter, so it asks for
+    // no repaint of its own.
     if (!(PasGradu_ > 0))
         PasGradu_ = PasGraduAuto();
-    c.Font().Assign(police);
+    TDessinRepere d;
+    d.Axes = Axes_;
+    d.AxesGradu = AxesGradu_;
+    d.GrilleStyle = GrilleStyle_;
+    d.GrilleCouleur = GrilleCouleur_;
+    d.PasGradu = PasGradu_;
+    d.Fleche = Fleche_;
+    d.CrayonAxes = *CrayonAxes_;
+    DessinerRepere(c, Geo(), d);
+    // The owner's OnPaint gets the control's font in its own colour, the
+    // drawing pen and no fill.
+    c.Font().Assign(Police());
     c.Pen().Assign(*Crayon_);
     c.Brush().SetStyle(platform::BrushStyle::Clear);
+}
+
+platform::Font TTavoPlan::Police() const {
+    platform::Font police;
+    police.SetFace(font());
+    police.SetColor(platform::FromQColor(palette().color(QPalette::WindowText)));
+    return police;
 }
 
 void TTavoPlan::CopierFond() {
@@ -354,18 +380,42 @@ void TTavoPlan::MarquerPoint(double x, double y, const QString& etiquette) {
     int16_t col, row;
     PixelDeValeur(x, y, col, row);
     platform::Canvas& c = *BitmapFond_;
-    c.MoveTo(int16_t(col - Fleche_ + 1), row);
+    c.MoveTo(S16(col - Fleche_ + 1), row);
     c.Pen().Assign(*Crayon_);
-    c.LineTo(int16_t(col + Fleche_), row);
-    c.MoveTo(col, int16_t(row - Fleche_ + 1));
-    c.LineTo(col, int16_t(row + Fleche_));
-    (void)etiquette;
+    c.LineTo(S16(col + Fleche_), row);
+    c.MoveTo(col, S16(row - Fleche_ + 1));
+    c.LineTo(col, S16(row + Fleche_));
+    Etiqueter(col, row, etiquette);
 }
 
 void TTavoPlan::EcrireEtiquette(double x, double y, const QString& etiquette) {
-    (void)x;
-    (void)y;
-    (void)etiquette;
+    int16_t col, row;
+    PixelDeValeur(x, y, col, row);
+    BitmapFond_->Pen().Assign(*Crayon_);
+    Etiqueter(col, row, etiquette);
+}
+
+void TTavoPlan::Etiqueter(int16_t col, int16_t row, const QString& etiquette) {
+    const QString texte = etiquette.left(255);
+    if (texte.isEmpty())
+        return;
+    platform::Canvas& c = *BitmapFond_;
+    c.Font().SetColor(Crayon_->Color());
+    const int16_t h = S16(c.TextHeight(texte));
+    const int16_t w = S16(c.TextWidth(texte));
+    const int16_t F = Fleche_;
+    // Automatic placement puts the label on the side of the cross that faces
+    // the nearer edges; the middle column and row count as left and upper.
+    const bool haut = !PosPointAuto_ || row <= Height() / 2;
+    const int16_t Y = haut ? S16(row - F - h) : S16(row + F);
+    int16_t X;
+    if (!PosPointAuto_)
+        X = S16(col - F - w);
+    else if (EtiquetteCentree)
+        X = S16(col - w / 2);
+    else
+        X = col <= Width() / 2 ? S16(col - F - w) : S16(col + F);
+    c.TextOut(X, Y, texte);
 }
 
 // ---- Mouse

@@ -214,8 +214,9 @@ private:
     using BoundMember = double TavoPlan::TGeometriePlan::*;
     void SetBorne(BoundMember borne, BoundMember partenaire, bool inferieure, double value,
                   const char* refus);
-    void PeindreAxes();
-    void Graduer(double cx, double cy);
+    // The control's font with its colour, as the back buffer gets it.
+    platform::Font Police() const;
+    void Etiqueter(int16_t col, int16_t row, const QString& etiquette);
 
     bool EmitGuarded(const std::function<void()>& f);
 

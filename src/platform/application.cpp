@@ -5,10 +5,8 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QMetaObject>
-#include <QTime>
 
 #include <optional>
-#include <random>
 
 namespace platform {
 
@@ -27,11 +25,6 @@ bool& TerminateAsked() {
 QString& ApplicationHelpFile() {
     static QString file;
     return file;
-}
-
-std::mt19937& Generator() {
-    static std::mt19937 generator;
-    return generator;
 }
 
 QStringList Params() {
@@ -86,8 +79,11 @@ void Terminate() {
     TerminateAsked() = true;
     // Queued, so that the event being handled runs to its end first, and so
     // that a request made before the loop starts still ends it.
+    // exit, not quit: quit would first ask every window to close, and the
+    // main window's close request asks the pupil on an unfinished series.
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 bool Terminated() {
@@ -111,20 +107,6 @@ QString HelpFile() {
 
 void SetHelpFile(const QString& fileName) {
     ApplicationHelpFile() = fileName;
-}
-
-void Randomize() {
-    SetRandSeed(uint32_t(QTime::currentTime().msecsSinceStartOfDay()));
-}
-
-void SetRandSeed(uint32_t seed) {
-    Generator().seed(seed);
-}
-
-int Random(int n) {
-    if (n <= 0)
-        return 0;
-    return std::uniform_int_distribution<int>(0, n - 1)(Generator());
 }
 
 void UseMetricCompatibleFonts() {

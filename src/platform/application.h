@@ -1,5 +1,8 @@
 #pragma once
 
+// The run-time's random generator (Random, Randomize) lives beside it.
+#include "platform/random.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -49,13 +52,6 @@ enum class HelpCmd { Contents, Quit };
 // Contents shows its contents page, Quit closes this program's help. Gives
 // false when the help could not be shown (the user has been told why).
 bool HelpCommand(HelpCmd command);
-
-// The run-time's random generator: Randomize seeds it from the time of day,
-// Random(n) draws a whole number from 0 to n - 1 with equal chances (0 when
-// n <= 0). Tests fix the seed with SetRandSeed.
-void Randomize();
-void SetRandSeed(uint32_t seed);
-int Random(int n);
 
 // The forms ask for the fonts of the old platform by name. Those that
 // fontconfig does not alias to a face of the same width are mapped here to

@@ -1,3 +1,4 @@
+#include "common/fauxdialogue.h"
 #include "exercise/optiondlg.h"
 #include "exercise/programme.h"
 #include "exercise/unit1.h"
@@ -39,9 +40,9 @@ QWidget* Control(QWidget* form, const QString& name) {
 }
 
 // The window shown as the program shows it, with an argument that presets
-// the series so that no dialog comes up.
+// the series so that no dialog comes up: read mode, where Edit1 is shown.
 void Show(TForm1& form) {
-    SetParams({"/1"});
+    SetParams({"/-1"});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 }
@@ -295,7 +296,10 @@ void TestForm1::panel4CentredInPanel2() {
 }
 
 void TestForm1::firstShowOnly() {
+    // Neither argument presets the series: the options dialog is asked.
+    FauxDialogue options;
     TForm1 form;
+    form.Options = &options;
     const QString longArgument(300, QChar('a'));
     SetParams({longArgument, "DUPONT"});
     form.show();
@@ -308,6 +312,7 @@ void TestForm1::firstShowOnly() {
     QCOMPARE(form.Parametre, QString(255, QChar('a')));
 
     TForm1 noArgument;
+    noArgument.Options = &options;
     SetParams({});
     noArgument.show();
     QVERIFY(!noArgument.PremierAffichage);
@@ -482,7 +487,9 @@ void TestForm1::helpFileFollowsTheProgram() {
     form.TavoBitBtn3Click();
     QCOMPARE(HelpFile(), own);
     QCOMPARE(help::CurrentWindow()->DocumentPath(), own);
-    QCOMPARE(boxes.Count(), 0);
+    // The one box is the confirmation of leaving at the first question.
+    QCOMPARE(boxes.Count(), 1);
+    QCOMPARE(boxes.Last().caption, QString("Confirmation"));
     // Quitting help that is not open is harmless.
     help::Quit();
     form.FormClose();
@@ -503,6 +510,8 @@ void TestForm1::missingHelpIsReported() {
 
 void TestForm1::startUpOrder() {
     SetParams({"/1"});
+    // Leaving at the first question asks first; the recorder says Oui.
+    BoxRecorder boxes;
     bool formFirst = false, dialogBeforeShow = false, shownOnce = false, dialogHidden = false;
     QTimer::singleShot(0, [&] {
         formFirst = Form1 != nullptr;

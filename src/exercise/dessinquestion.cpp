@@ -1,0 +1,36 @@
+#include "exercise/dessinquestion.h"
+
+#include "exercise/serie.h"
+#include "plane/tavoplan.h"
+#include "platform/color.h"
+#include "platform/numberformat.h"
+
+double AbscisseDePixel(const TTavoPlan& plan, int16_t colonne, int16_t ligne) {
+    double x = 0;
+    double y = 0;
+    plan.ValeurDePixel(colonne, ligne, x, y);
+    return x;
+}
+
+void DessinerQuestion(TTavoPlan& plan, const TSerieExercice& exercice, int16_t sourisX,
+                      int16_t sourisY) {
+    plan.Crayon().SetColor(platform::clWhite);
+    plan.EtiquetteCentree = true;
+    // At -0.1 each number stands just under the axis, centred on its mark.
+    plan.EcrireEtiquette(exercice.PositionGradu1, -0.1,
+                         platform::FormatFloat(exercice.ValeurGradu1));
+    plan.EcrireEtiquette(exercice.PositionGradu2, -0.1,
+                         platform::FormatFloat(exercice.ValeurGradu2));
+    plan.MarquerPoint(exercice.PositionGradu1, 0, QString());
+    plan.MarquerPoint(exercice.PositionGradu2, 0, QString());
+
+    plan.Crayon().SetColor(platform::clBlue);
+    plan.EtiquetteCentree = false;
+    if (!exercice.QuestionCourante)
+        return;
+    // A stands on the axis whatever the mouse row.
+    const double x = exercice.ModeLire
+                         ? exercice.PositionDeValeur(exercice.QuestionCourante->Abscisse)
+                         : AbscisseDePixel(plan, sourisX, sourisY);
+    plan.MarquerPoint(x, 0, QStringLiteral("A"));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+class TSerieExercice;
+class TTavoPlan;
+
+// What the number line shows of the exercise, drawn into the plane's back
+// buffer over its grid and axis: the two labelled graduations in white, then
+// the point A in blue on the axis (read mode: where the question's abscissa
+// lies; place mode: at the mouse column given). Before the first question
+// only the graduations are drawn.
+void DessinerQuestion(TTavoPlan& plan, const TSerieExercice& exercice, int16_t sourisX,
+                      int16_t sourisY);
+
+// The plane abscissa under a pixel of the line; the row does not matter.
+double AbscisseDePixel(const TTavoPlan& plan, int16_t colonne, int16_t ligne);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The read-mode test: the pupil's text, read as a real with the system's
+// decimal separator at extended precision, is right when it lies strictly
+// less than 0.2 from the expected abscissa. The difference and the 0.2 are
+// both taken at extended precision, so that an answer exactly 0.2 away falls
+// on the side its binary rounding gives (49.8 is wrong for 50, 1.75 right
+// for 1.55). A text that is not a number throws platform::PlatformError.
+bool ReponseLueJuste(double abscisse, const QString& texte);
+
+// The place-mode test: x is the plane abscissa clicked, b the one where the
+// point belongs and e the plane distance between the labelled graduations.
+// Far-apart graduations (e > 1, ten grid steps) allow half a grid step, that
+// is e / 20; neighbouring ones allow a third of a step, e / 3.
+bool PointPlaceJuste(double x, double b, double e);

@@ -1,0 +1,56 @@
+#pragma once
+
+// The drawing of the plane into a canvas: the grid, the axes with their
+// arrows, the graduation ticks and their labels. It takes a canvas and the
+// plane's settings, not the widget, so tests render into a picture and read
+// its pixels.
+
+#include "plane/geometrie.h"
+#include "plane/options.h"
+#include "platform/canvas.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace TavoPlan {
+
+// How graduation values are written for a step: "+#.##;-#.##" for a step
+// of 1 or more, otherwise "+0.0…;-0.0…" with one more place than the step's
+// first significant decimal.
+QString ImageEtiquettes(double pasGradu);
+
+// Where the axes cross and the walks start: the origin when it lies strictly
+// inside the bounds, otherwise the lower bound of that axis.
+struct TCroisement {
+    double cx;
+    double cy;
+};
+TCroisement PointDeCroisement(const TGeometriePlan& g);
+
+// The walks add or subtract the step until a bound is passed. A step too
+// small to change the walking value ends a walk at once; a step tiny against
+// the bounds is stopped by these caps so that painting always ends. A walk
+// whose steps are at least one pixel apart never reaches the first one (the
+// coordinates it can meet span fewer pixels), and a dot grid of one dot per
+// pixel of a full-screen plane stays under the second.
+inline constexpr int PasMaxParMarche = 65536;
+inline constexpr long long PointsMaxParGrille = 1LL << 22;
+
+struct TDessinRepere {
+    TOptionAxes Axes = AxeXY;
+    TOptionGradu AxesGradu = GraduXY;
+    TOptionGrille GrilleStyle = GrillePoint;
+    platform::TColor GrilleCouleur = 0;
+    double PasGradu = 1.0; // positive
+    int16_t Fleche = 3;
+    platform::Pen CrayonAxes;
+};
+
+// Grid, then the x axis and its graduations, then the y axis and its
+// graduations. Lines go with copies of the axes pen (the grid lines in the
+// grid colour); labels are written in the axes pen's colour with the
+// canvas's font and brush as they stand.
+void DessinerRepere(platform::Canvas& c, const TGeometriePlan& g, const TDessinRepere& d);
+
+} // namespace TavoPlan

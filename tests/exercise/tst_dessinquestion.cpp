@@ -1,0 +1,159 @@
+#include "exercise/dessinquestion.h"
+#include "exercise/serie.h"
+#include "plane/tavoplan.h"
+#include "platform/color.h"
+#include "platform/numberformat.h"
+
+#include <QtTest>
+
+using namespace platform;
+
+// What the exercise draws over the number line, read pixel by pixel from the
+// plane's back buffer.
+class TestDessinQuestion : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void avantLaPremiereQuestion();
+    void pointA_data();
+    void pointA();
+    void etiquettesSousLeursGraduations();
+
+private:
+    std::unique_ptr<TTavoPlan> plan_;
+    int axe_ = 0; // the row of the axis, as the plane maps y = 0
+    int Compter(TColor couleur, int gauche = 0, int droite = 438, int haut = 0, int bas = 53) const;
+    bool Croix(TColor couleur, int colonne, int ligne) const;
+};
+
+void TestDessinQuestion::initTestCase() {
+    SetDecimalSeparator(QLatin1Char('.'));
+}
+
+// The exercise's line: 438 x 53, one axis, 20 pixels a unit, centred.
+void TestDessinQuestion::init() {
+    plan_ = std::make_unique<TTavoPlan>();
+    TTavoPlan& p = *plan_;
+    p.resize(438, 53);
+    p.SetGrilleCouleur(clGray);
+    p.Crayon().SetColor(clBlue);
+    p.CrayonAxes().SetColor(clMaroon);
+    p.SetAxes(TTavoPlan::AxeX);
+    p.SetAxesGradu(TTavoPlan::GraduRien);
+    p.SetGrilleStyle(TTavoPlan::GrilleTrame);
+    p.SetRepere(TTavoPlan::RepereOrthoCentre);
+    p.SetPixelsPourX(20);
+    p.SetPixelsPourY(20);
+    p.SetFleche(5);
+    p.SetPosPointAuto(true);
+    p.SetColor(clSilver);
+    p.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    QVERIFY(p.Xmin() == -10.95 && p.Xmax() == 10.95);
+    p.PeindreFond();
+    int16_t colonne, ligne;
+    p.PixelDeValeur(0, 0, colonne, ligne);
+    QCOMPARE(colonne, int16_t(219));
+    axe_ = ligne;
+}
+
+int TestDessinQuestion::Compter(TColor couleur, int gauche, int droite, int haut, int bas) const {
+    int n = 0;
+    for (int y = haut; y < bas; ++y)
+        for (int x = gauche; x < droite; ++x)
+            n += plan_->BitmapFond().Pixel(x, y) == couleur;
+    return n;
+}
+
+// A cross of 9 pixels each way (Fleche 5) centred on the pixel.
+bool TestDessinQuestion::Croix(TColor couleur, int colonne, int ligne) const {
+    const Canvas& c = plan_->BitmapFond();
+    for (int d = -4; d <= 4; ++d)
+        if (c.Pixel(colonne + d, ligne) != couleur || c.Pixel(colonne, ligne + d) != couleur)
+            return false;
+    return true;
+}
+
+void TestDessinQuestion::avantLaPremiereQuestion() {
+    TSerieExercice exercice;
+    exercice.ValeurGradu1 = 0;
+    exercice.ValeurGradu2 = 1;
+    exercice.PositionGradu1 = 0;
+    exercice.PositionGradu2 = 1;
+    DessinerQuestion(*plan_, exercice, 100, 10);
+    QVERIFY(Croix(clWhite, 219, axe_));
+    QVERIFY(Croix(clWhite, 239, axe_));
+    QCOMPARE(Compter(clBlue), 0);
+    // The pen is left blue, for the next painting's marks.
+    QCOMPARE(plan_->Crayon().Color(), clBlue);
+    QVERIFY(!plan_->EtiquetteCentree);
+}
+
+void TestDessinQuestion::pointA_data() {
+    QTest::addColumn<bool>("modeLire");
+    QTest::addColumn<QChar>("chiffre");
+    QTest::addColumn<double>("abscisse");
+    QTest::addColumn<int>("sourisX");
+    QTest::addColumn<int>("sourisY");
+    QTest::addColumn<int>("colonne");
+    QTest::newRow("read, case 1 at 3") << true << QChar('1') << 3.0 << 0 << 0 << 279;
+    QTest::newRow("read, case 2 at -100") << true << QChar('2') << -100.0 << 0 << 0 << 19;
+    QTest::newRow("read, case 5 at 1.765") << true << QChar('5') << 1.765 << 300 << 40 << 419;
+    QTest::newRow("read, case 4 at 1.55") << true << QChar('4') << 1.55 << 0 << 0 << 219;
+    QTest::newRow("place, middle") << false << QChar('1') << 3.0 << 219 << 26 << 219;
+    QTest::newRow("place, mouse high") << false << QChar('4') << 1.6 << 300 << 2 << 300;
+    QTest::newRow("place, mouse low") << false << QChar('4') << 1.6 << 123 << 50 << 123;
+}
+
+void TestDessinQuestion::pointA() {
+    QFETCH(bool, modeLire);
+    QFETCH(QChar, chiffre);
+    QFETCH(double, abscisse);
+    QFETCH(int, sourisX);
+    QFETCH(int, sourisY);
+    QFETCH(int, colonne);
+    TSerieExercice exercice;
+    const Graduations g = GraduationsDuCas(chiffre);
+    exercice.ValeurGradu1 = g.ValeurGradu1;
+    exercice.ValeurGradu2 = g.ValeurGradu2;
+    exercice.PositionGradu1 = g.PositionGradu1;
+    exercice.PositionGradu2 = g.PositionGradu2;
+    exercice.ModeLire = modeLire;
+    TData question;
+    question.Abscisse = abscisse;
+    exercice.QuestionCourante = &question;
+    DessinerQuestion(*plan_, exercice, int16_t(sourisX), int16_t(sourisY));
+    // A blue cross on the axis, whatever the mouse row, and its label.
+    QVERIFY(Croix(clBlue, colonne, axe_));
+    QVERIFY(Compter(clBlue) > 17);
+    QCOMPARE(Compter(clBlue, 0, colonne - 20) + Compter(clBlue, colonne + 20, 438), 0);
+}
+
+// Each value in white, centred under its graduation, below the axis.
+void TestDessinQuestion::etiquettesSousLeursGraduations() {
+    TSerieExercice exercice;
+    exercice.ValeurGradu1 = 1.75;
+    exercice.ValeurGradu2 = 1.76;
+    exercice.PositionGradu1 = -5;
+    exercice.PositionGradu2 = 5;
+    DessinerQuestion(*plan_, exercice, 0, 0);
+    for (int colonne : {119, 319}) {
+        QVERIFY(Croix(clWhite, colonne, axe_));
+        // The text's ends stand as far on either side of the graduation.
+        int gauche = 438, droite = -1;
+        for (int y = axe_ + 5; y < 53; ++y)
+            for (int x = colonne - 40; x <= colonne + 40; ++x)
+                if (plan_->BitmapFond().Pixel(x, y) == clWhite) {
+                    gauche = qMin(gauche, x);
+                    droite = qMax(droite, x);
+                }
+        QVERIFY(droite - gauche > 10);
+        QVERIFY2(qAbs((colonne - gauche) - (droite - colonne)) <= 2,
+                 qPrintable(QString("%1..%2").arg(gauche).arg(droite)));
+        QCOMPARE(Compter(clWhite, colonne - 30, colonne + 31, 0, 21), 0);
+    }
+}
+
+QTEST_MAIN(TestDessinQuestion)
+#include "tst_dessinquestion.moc"
