@@ -1,6 +1,10 @@
 #include "common/eleves.h"
 
+#include "platform/application.h"
+#include "scores/scorefile.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <QWidget>
@@ -40,6 +44,27 @@ QByteArray Ligne(const QByteArray& theme, const QByteArray& programme, int16_t e
     Entier(out, essais);
     Entier(out, score);
     return out;
+}
+
+void EleveConnu(const QString& dossier, const QByteArray& nom, const QByteArray& prenom,
+                const QByteArray& classe, const QString& code) {
+    scores::ResetScoresState();
+    QString d = dossier;
+    if (d.isEmpty()) {
+        d = QDir::temp().filePath(QStringLiteral("eleves-sans-fichier"));
+        QDir().mkpath(d);
+    }
+    scores::SetDossierScores(d);
+    scores::SetCodeEleve(code);
+    scores::FicheEleve().Nom.Assign(nom);
+    scores::FicheEleve().Prenom.Assign(prenom);
+    scores::FicheEleve().Classe.Assign(classe);
+}
+
+void OublierTerminaison() {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    platform::ResetTerminate();
 }
 
 void Ecrire(const QString& chemin, const QByteArray& octets) {

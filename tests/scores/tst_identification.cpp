@@ -134,6 +134,7 @@ void TestIdentification::init() {
 
 void TestIdentification::cleanup() {
     platform::ResetParams();
+    eleves::OublierTerminaison();
     dossier_.reset();
 }
 

@@ -49,6 +49,7 @@ void TestTavoScore::init() {
 
 void TestTavoScore::cleanup() {
     platform::ResetParams();
+    eleves::OublierTerminaison();
     QFile::remove(platform::SettingsFilePath(kFichierReglages));
     dossier_.reset();
 }
