@@ -240,7 +240,9 @@ void TestBoutEnBout::newPupilThenKnownPupil() {
     QCOMPARE(eleves::Lire(dossier + "/NOUVEAU1.sco"),
              fiche + eleves::Ligne("Placer3", "TAVODPR", 1, 100));
 
-    // The same pupil named on the command line: no dialog at all.
+    // The same pupil named on the command line: no dialog at all. A new
+    // client of the X server may be given the ids the last one had.
+    vues_.clear();
     QProcess second;
     second.setProcessEnvironment(Environnement());
     second.start(TAVODPR_BINAIRE, {"/3", "NOUVEAU1"});
