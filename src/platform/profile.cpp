@@ -166,11 +166,13 @@ QByteArray ProfileWithValue(const QByteArray& content, const QString& section, c
     const QByteArray bytes = OneLine(value);
     QByteArray result = content;
     if (place.keyLine >= 0) {
-        // Keep the key and the blanks after "=" as they were written.
+        // Keep the key and the blanks after "=" as they were written, unless
+        // the value brings blanks of its own (they would pile up otherwise).
         const Line& line = lines[size_t(place.keyLine)];
         qsizetype from = place.key.nameTo + 1;
-        while (from < line.end && IsBlank(content[from]))
-            ++from;
+        if (bytes.isEmpty() || !IsBlank(bytes[0]))
+            while (from < line.end && IsBlank(content[from]))
+                ++from;
         result.replace(from, line.end - from, bytes);
         return result;
     }

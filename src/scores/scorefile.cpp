@@ -143,6 +143,16 @@ FileCalls& Calls() {
     return installedCalls ? *installedCalls : RealCalls();
 }
 
+} // namespace
+
+FileCalls* SetFileCalls(FileCalls* calls) {
+    FileCalls* previous = installedCalls;
+    installedCalls = calls;
+    return previous;
+}
+
+namespace {
+
 [[noreturn]] void ReadError() {
     throw PlatformError(QString::fromUtf8(platform::texts::ReadBeyondEnd));
 }
@@ -413,12 +423,13 @@ QString WithoutFinalSlash(QString folder) {
 } // namespace
 
 void ChercherDossier() {
-    const QString fallback = WithoutFinalSlash(platform::FallbackScoresFolder());
     if (DossierScores().isEmpty())
         SetDossierScores(ReadSetting(kCleScores));
     if (DossierScores().isEmpty()) {
         const QString dossier = ReadSetting(kCleDossier);
-        SetDossierScores(dossier.isEmpty() ? fallback : dossier + QLatin1String("/EXER6"));
+        // The fallback folder is made only when it is the one used.
+        SetDossierScores(dossier.isEmpty() ? WithoutFinalSlash(platform::FallbackScoresFolder())
+                                           : dossier + QLatin1String("/EXER6"));
         SetDossierScores(WithoutFinalSlash(DossierScores()));
     }
     // The key is written back as it was read, final "/" included: the other

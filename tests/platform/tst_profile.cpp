@@ -91,6 +91,9 @@ void TestProfile::writeValue_data() {
     QTest::newRow("spelling and blanks of the key kept")
         << QByteArray("[installation]\n  scores =  /old  \n") << "/new"
         << QByteArray("[installation]\n  scores =  /new\n");
+    QTest::newRow("blanks of the value do not pile up")
+        << QByteArray("[Installation]\nScores=  /a\n") << "  /a"
+        << QByteArray("[Installation]\nScores=  /a\n");
     QTest::newRow("empty value") << QByteArray("[Installation]\nScores=/old\n") << ""
                                  << QByteArray("[Installation]\nScores=\n");
     QTest::newRow("added at the end of its section, before the blank lines")

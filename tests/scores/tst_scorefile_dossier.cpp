@@ -1,0 +1,219 @@
+#include "platform/errors.h"
+#include "scores/scorefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace scores;
+
+namespace {
+
+const QByteArray kNone = "<none>";
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : kNone;
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+// The scores folder found through rodazuve.ini, and recorded there. Every
+// case runs with its own XDG folders in a temporary folder.
+class TestScoreFolder : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void settingsFileLivesInTheConfigHome();
+    void chercherDossier_data();
+    void chercherDossier();
+    void fallbackFolderHoldsTheFiles();
+    void changerDossier_data();
+    void changerDossier();
+    void unwritableSettingsRaise();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QByteArray oldConfig_, oldData_;
+    QString Ini() const { return dir_->path() + "/config/rodazuve.ini"; }
+    QString Fallback() const { return dir_->path() + "/data/rodazuve/scores"; }
+    QByteArray Expand(QByteArray bytes) const {
+        return bytes.replace("$FALLBACK", Fallback().toUtf8());
+    }
+};
+
+void TestScoreFolder::init() {
+    ResetScoresState();
+    dir_ = std::make_unique<QTemporaryDir>();
+    oldConfig_ = qgetenv("XDG_CONFIG_HOME");
+    oldData_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_CONFIG_HOME", dir_->path().toUtf8() + "/config");
+    qputenv("XDG_DATA_HOME", dir_->path().toUtf8() + "/data");
+}
+
+void TestScoreFolder::cleanup() {
+    qputenv("XDG_CONFIG_HOME", oldConfig_);
+    qputenv("XDG_DATA_HOME", oldData_);
+    ResetScoresState();
+    dir_.reset();
+}
+
+void TestScoreFolder::settingsFileLivesInTheConfigHome() {
+    QCOMPARE(CheminReglages(), Ini());
+}
+
+void TestScoreFolder::chercherDossier_data() {
+    QTest::addColumn<QByteArray>("ini"); // kNone: no settings file
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("dossier"); // "$FALLBACK" for the fallback folder
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("no settings file")
+        << kNone << ""
+        << "$FALLBACK" << QByteArray("[Installation]\nScores=$FALLBACK\n");
+    QTest::newRow("neither key") << QByteArray("[Installation]\nAutre=1\n") << ""
+                                 << "$FALLBACK"
+                                 << QByteArray("[Installation]\nAutre=1\nScores=$FALLBACK\n");
+    QTest::newRow("Dossier only") << QByteArray("[Installation]\nDossier=/srv/ecole\n") << ""
+                                  << "/srv/ecole/EXER6"
+                                  << QByteArray("[Installation]\nDossier=/srv/ecole\n"
+                                                "Scores=/srv/ecole/EXER6\n");
+    QTest::newRow("Dossier taken as written")
+        << QByteArray("[Installation]\nDossier=/srv/ecole/\n") << ""
+        << "/srv/ecole//EXER6"
+        << QByteArray("[Installation]\nDossier=/srv/ecole/\n"
+                      "Scores=/srv/ecole//EXER6\n");
+    QTest::newRow("Dossier at the root")
+        << QByteArray("[Installation]\nDossier=/\n") << ""
+        << "//EXER6" << QByteArray("[Installation]\nDossier=/\nScores=//EXER6\n");
+    QTest::newRow("Scores with a final separator")
+        << QByteArray("[Installation]\nScores=/srv/notes/\n") << ""
+        << "/srv/notes" << QByteArray("[Installation]\nScores=/srv/notes/\n");
+    QTest::newRow("Scores at the root") << QByteArray("[Installation]\nScores=/\n") << ""
+                                        << "" << QByteArray("[Installation]\nScores=/\n");
+    QTest::newRow("Scores before Dossier")
+        << QByteArray("[Installation]\nDossier=/srv/ecole\nScores=/srv/notes\n") << ""
+        << "/srv/notes" << QByteArray("[Installation]\nDossier=/srv/ecole\nScores=/srv/notes\n");
+    QTest::newRow("blank Scores") << QByteArray("[Installation]\nScores=  \nDossier=/d\n") << ""
+                                  << "/d/EXER6"
+                                  << QByteArray("[Installation]\nScores=  /d/EXER6\nDossier=/d\n");
+    QTest::newRow("folder already known")
+        << QByteArray("[Installation]\nScores=/autre\n") << "/deja"
+        << "/deja" << QByteArray("[Installation]\nScores=/deja\n");
+    QTest::newRow("written by hand: CRLF, comments, other sections")
+        << QByteArray("; famille RodaZuve\r\n[Famille]\r\nNom=RodaZuve\r\n\r\n[installation]\r\n"
+                      "; dossier de la classe\r\n  DOSSIER = /srv/ecole \r\n\r\n[Autre]\r\n"
+                      "Scores=/non\r\n")
+        << ""
+        << "/srv/ecole/EXER6"
+        << QByteArray("; famille RodaZuve\r\n[Famille]\r\nNom=RodaZuve\r\n\r\n[installation]\r\n"
+                      "; dossier de la classe\r\n  DOSSIER = /srv/ecole \r\n"
+                      "Scores=/srv/ecole/EXER6\r\n\r\n[Autre]\r\nScores=/non\r\n");
+    const QByteArray longFolder = "/" + QByteArray(299, 'n');
+    QTest::newRow("folder cut to 255") << "[Installation]\nScores=" + longFolder + "\n"
+                                       << "" << QString(longFolder.left(255))
+                                       << "[Installation]\nScores=" + longFolder.left(255) + "\n";
+}
+
+void TestScoreFolder::chercherDossier() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, preset);
+    QFETCH(QString, dossier);
+    QFETCH(QByteArray, after);
+    if (ini != kNone)
+        WriteAll(Ini(), ini);
+    SetDossierScores(preset);
+    ChercherDossier();
+    QCOMPARE(DossierScores(), dossier.replace("$FALLBACK", Fallback()));
+    QCOMPARE(ReadAll(Ini()), Expand(after));
+    QCOMPARE(QFileInfo(Fallback()).isDir(), DossierScores() == Fallback());
+}
+
+// With nothing configured the files go to the data home, and the other
+// programs of the family then find that folder in "Scores".
+void TestScoreFolder::fallbackFolderHoldsTheFiles() {
+    ChercherDossier();
+    TFicheEleve fiche;
+    fiche.Nom.Assign("DUPONT");
+    QVERIFY(ScoreInit("pierre", fiche));
+    QVERIFY(QFileInfo::exists(Fallback() + "/PIERRE.sco"));
+    QCOMPARE(FichiersScores(), QStringList{"PIERRE.sco"});
+}
+
+void TestScoreFolder::changerDossier_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("dossier");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("folder in use: nothing written") << kNone << "/a"
+                                                    << "/a"
+                                                    << "/a" << kNone;
+    QTest::newRow("another folder") << kNone << "/a"
+                                    << "/b"
+                                    << "/b" << QByteArray("[Installation]\nScores=/b\n");
+    QTest::newRow("final separator removed") << QByteArray("[Installation]\nScores=/a\n") << "/a"
+                                             << "/b/"
+                                             << "/b" << QByteArray("[Installation]\nScores=/b\n");
+    QTest::newRow("the folder in use written with a separator")
+        << QByteArray("[Installation]\nScores=/x\n") << "/b"
+        << "/b/"
+        << "/b" << QByteArray("[Installation]\nScores=/b\n");
+    QTest::newRow("empty") << QByteArray("[Installation]\nScores=/a\n") << "/a"
+                           << ""
+                           << "" << QByteArray("[Installation]\nScores=\n");
+    QTest::newRow("root") << kNone << "/a"
+                          << "/"
+                          << "" << QByteArray("[Installation]\nScores=\n");
+    QTest::newRow("rest of a CRLF file kept")
+        << QByteArray(";x\r\n[Installation]\r\nDossier=/d\r\nScores=/a\r\n[Autre]\r\nZ=1") << "/a"
+        << "/classe/CM2"
+        << "/classe/CM2"
+        << QByteArray(";x\r\n[Installation]\r\nDossier=/d\r\nScores=/classe/CM2\r\n[Autre]\r\nZ=1");
+}
+
+void TestScoreFolder::changerDossier() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, preset);
+    QFETCH(QString, argument);
+    QFETCH(QString, dossier);
+    QFETCH(QByteArray, after);
+    if (ini != kNone)
+        WriteAll(Ini(), ini);
+    SetDossierScores(preset);
+    ChangerDossier(argument);
+    QCOMPARE(DossierScores(), dossier);
+    QCOMPARE(ReadAll(Ini()), after);
+}
+
+// The config home lies under a plain file: no one can write there.
+void TestScoreFolder::unwritableSettingsRaise() {
+    WriteAll(dir_->path() + "/plain", "x");
+    qputenv("XDG_CONFIG_HOME", dir_->path().toUtf8() + "/plain/config");
+    const QString expected = "Ne peut écrire dans " + dir_->path() + "/plain/config/rodazuve.ini";
+    for (int changer = 0; changer < 2; ++changer) {
+        ResetScoresState();
+        try {
+            if (changer)
+                ChangerDossier("/b");
+            else
+                ChercherDossier();
+            QFAIL("no error");
+        } catch (const platform::PlatformError& e) {
+            QCOMPARE(e.Message(), expected);
+        }
+    }
+}
+
+QTEST_MAIN(TestScoreFolder)
+#include "tst_scorefile_dossier.moc"
