@@ -63,6 +63,10 @@ void TForm1::QuestionSuivante() {
                              QStringLiteral(" ."));
         plan->setCursor(Qt::ArrowCursor);
     }
+    // The subtitle sizes itself to its text, as an automatically sized label
+    // does: the place-mode one is longer than the one it was designed with.
+    QLabel* sousTitre = ui_->Label2;
+    sousTitre->resize(sousTitre->sizeHint().width(), sousTitre->height());
     plan->Rafraichir();
 }
 

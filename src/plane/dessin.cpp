@@ -2,23 +2,19 @@
 
 #include "platform/numberformat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TavoPlan {
 
 namespace {
 
-// Pixel arithmetic is 16-bit and wraps, as the old platform's did.
-int16_t S16(int v) {
-    return int16_t(v);
-}
-
 // Visits depart, depart + pas, ... while the test holds. Besides the caps,
 // the visitor ends the walk by returning false.
 template <class Continuer, class Visiter>
-void Marcher(double depart, double pas, Continuer continuer, Visiter visiter) {
+void Marcher(double depart, double pas, int pasMax, Continuer continuer, Visiter visiter) {
     double v = depart;
-    for (int n = 0; n < PasMaxParMarche && continuer(v); ++n) {
+    for (int n = 0; n < pasMax && continuer(v); ++n) {
         if (!visiter(v))
             return;
         const double suivant = v + pas;
@@ -32,22 +28,26 @@ void Marcher(double depart, double pas, Continuer continuer, Visiter visiter) {
 // downwards while above the lower one, each from the start or from one step
 // off it.
 template <class Visiter>
-void MarcherDeuxSens(double depart, double pas, double bas, double haut, bool sauterDepart,
-                     Visiter visiter) {
+void MarcherDeuxSens(double depart, double pas, double bas, double haut, int pasMax,
+                     bool sauterDepart, Visiter visiter) {
     Marcher(
-        sauterDepart ? depart + pas : depart, pas, [haut](double v) { return v < haut; }, visiter);
+        sauterDepart ? depart + pas : depart, pas, pasMax, [haut](double v) { return v < haut; },
+        visiter);
     Marcher(
-        sauterDepart ? depart - pas : depart, -pas, [bas](double v) { return v > bas; }, visiter);
+        sauterDepart ? depart - pas : depart, -pas, pasMax, [bas](double v) { return v > bas; },
+        visiter);
 }
 
 void Grille(platform::Canvas& c, const TGeometriePlan& g, const TDessinRepere& d,
             const TCroisement& o) {
     const double p = d.PasGradu;
+    const int enX = PasMaxParMarche(g.Width);
+    const int enY = PasMaxParMarche(g.Height);
     int16_t col, row;
     if (d.GrilleStyle == GrillePoint) {
         long long reste = PointsMaxParGrille;
-        MarcherDeuxSens(o.cx, p, g.Xmin, g.Xmax, false, [&](double x) {
-            MarcherDeuxSens(o.cy, p, g.Ymin, g.Ymax, false, [&](double y) {
+        MarcherDeuxSens(o.cx, p, g.Xmin, g.Xmax, enX, false, [&](double x) {
+            MarcherDeuxSens(o.cy, p, g.Ymin, g.Ymax, enY, false, [&](double y) {
                 if (reste <= 0)
                     return false;
                 --reste;
@@ -63,7 +63,7 @@ void Grille(platform::Canvas& c, const TGeometriePlan& g, const TDessinRepere& d
         c.Pen().Assign(trame);
         // Horizontal lines first, then vertical ones, each direction walked
         // up then down from the crossing value.
-        MarcherDeuxSens(o.cy, p, g.Ymin, g.Ymax, false, [&](double y) {
+        MarcherDeuxSens(o.cy, p, g.Ymin, g.Ymax, enY, false, [&](double y) {
             g.PixelDeValeur(o.cx, y, col, row);
             c.MoveTo(0, row);
             c.LineTo(g.Width, row);
@@ -76,9 +76,9 @@ void Grille(platform::Canvas& c, const TGeometriePlan& g, const TDessinRepere& d
             return true;
         };
         Marcher(
-            o.cx, -p, [&](double x) { return x > g.Xmin; }, verticale);
+            o.cx, -p, enX, [&](double x) { return x > g.Xmin; }, verticale);
         Marcher(
-            o.cx, p, [&](double x) { return x < g.Xmax; }, verticale);
+            o.cx, p, enX, [&](double x) { return x < g.Xmax; }, verticale);
     }
 }
 
@@ -98,15 +98,16 @@ void AxeDesX(platform::Canvas& c, const TGeometriePlan& g, const TDessinRepere& 
     c.Font().SetColor(d.CrayonAxes.Color());
     if (d.AxesGradu != GraduX && d.AxesGradu != GraduXY)
         return;
-    MarcherDeuxSens(o.cx, d.PasGradu, g.Xmin, g.Xmax, true, [&](double x) {
-        g.PixelDeValeur(x, o.cy, col, row);
-        c.MoveTo(col, S16(row - F + 1));
-        c.LineTo(col, S16(row + F));
-        const QString texte = platform::FormatFloatPicture(image, x).left(255);
-        const int16_t w = S16(c.TextWidth(texte));
-        c.TextOut(S16(col - w / 2), S16(row + F), texte);
-        return true;
-    });
+    MarcherDeuxSens(o.cx, d.PasGradu, g.Xmin, g.Xmax, PasMaxParMarche(g.Width), true,
+                    [&](double x) {
+                        g.PixelDeValeur(x, o.cy, col, row);
+                        c.MoveTo(col, S16(row - F + 1));
+                        c.LineTo(col, S16(row + F));
+                        const QString texte = platform::FormatFloatPicture(image, x).left(255);
+                        const int16_t w = S16(c.TextWidth(texte));
+                        c.TextOut(S16(col - w / 2), S16(row + F), texte);
+                        return true;
+                    });
 }
 
 void AxeDesY(platform::Canvas& c, const TGeometriePlan& g, const TDessinRepere& d,
@@ -125,19 +126,24 @@ void AxeDesY(platform::Canvas& c, const TGeometriePlan& g, const TDessinRepere& 
     c.Font().SetColor(d.CrayonAxes.Color());
     if (d.AxesGradu != GraduY && d.AxesGradu != GraduXY)
         return;
-    MarcherDeuxSens(o.cy, d.PasGradu, g.Ymin, g.Ymax, true, [&](double y) {
-        g.PixelDeValeur(o.cx, y, col, row);
-        c.MoveTo(S16(col + F - 1), row);
-        c.LineTo(S16(col - F), row);
-        const QString texte = platform::FormatFloatPicture(image, y).left(255);
-        const int16_t w = S16(c.TextWidth(texte));
-        const int16_t h = S16(c.TextHeight(texte));
-        c.TextOut(S16(col - w - F), S16(row - h / 2), texte);
-        return true;
-    });
+    MarcherDeuxSens(o.cy, d.PasGradu, g.Ymin, g.Ymax, PasMaxParMarche(g.Height), true,
+                    [&](double y) {
+                        g.PixelDeValeur(o.cx, y, col, row);
+                        c.MoveTo(S16(col + F - 1), row);
+                        c.LineTo(S16(col - F), row);
+                        const QString texte = platform::FormatFloatPicture(image, y).left(255);
+                        const int16_t w = S16(c.TextWidth(texte));
+                        const int16_t h = S16(c.TextHeight(texte));
+                        c.TextOut(S16(col - w - F), S16(row - h / 2), texte);
+                        return true;
+                    });
 }
 
 } // namespace
+
+int PasMaxParMarche(int16_t pixels) {
+    return 2 * std::max<int>(pixels, 0) + 2;
+}
 
 QString ImageEtiquettes(double pasGradu) {
     // Held as a double, the logarithm of 0.1, 0.01 and 0.001 is exactly -1,

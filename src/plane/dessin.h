@@ -29,12 +29,13 @@ struct TCroisement {
 TCroisement PointDeCroisement(const TGeometriePlan& g);
 
 // The walks add or subtract the step until a bound is passed. A step too
-// small to change the walking value ends a walk at once; a step tiny against
-// the bounds is stopped by these caps so that painting always ends. A walk
-// whose steps are at least one pixel apart never reaches the first one (the
-// coordinates it can meet span fewer pixels), and a dot grid of one dot per
-// pixel of a full-screen plane stays under the second.
-inline constexpr int PasMaxParMarche = 65536;
+// small to change the walking value ends a walk at once. A step tiny against
+// the bounds (marks closer than half a pixel, drawn over one another) is cut
+// short by two caps, so that painting always ends in a bounded time: each
+// walk makes at most two steps per pixel of the back buffer along its axis,
+// and a dot grid sets at most PointsMaxParGrille dots (twice the pixels of a
+// full-screen plane).
+int PasMaxParMarche(int16_t pixels);
 inline constexpr long long PointsMaxParGrille = 1LL << 22;
 
 struct TDessinRepere {

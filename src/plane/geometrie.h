@@ -18,6 +18,11 @@ namespace TavoPlan {
 // coordinate handed to the drawing code fits 16-bit arithmetic.
 inline constexpr int16_t PixelLimite = 29999;
 
+// Pixel arithmetic is 16-bit and wraps, as the old platform's did.
+inline int16_t S16(int v) {
+    return int16_t(v);
+}
+
 // Rounds one coordinate to the nearest pixel, halves to the even neighbour,
 // and pins it at ±PixelLimite.
 int16_t BornerPixel(double v);

@@ -22,11 +22,6 @@ const char* const RefusXmax = "La valeur de Xmax doit être supérieure à celle
 const char* const RefusYmin = "La valeur de Ymin doit être inférieure à celle de Ymax";
 const char* const RefusYmax = "La valeur de Ymax doit être supérieure à celle de Ymin";
 
-// Pixel arithmetic is 16-bit and wraps, as the old platform's did.
-int16_t S16(int v) {
-    return int16_t(v);
-}
-
 int16_t Taille16(int v) {
     return int16_t(std::clamp(v, 0, 32767));
 }
@@ -87,13 +82,6 @@ TGeometriePlan& TTavoPlan::Geo() {
     Geo_.Width = Width();
     Geo_.Height = Height();
     return Geo_;
-}
-
-TGeometriePlan TTavoPlan::GeoCourante() const {
-    TGeometriePlan g = Geo_;
-    g.Width = Width();
-    g.Height = Height();
-    return g;
 }
 
 // ---- Repaint requests
@@ -420,15 +408,15 @@ void TTavoPlan::Etiqueter(int16_t col, int16_t row, const QString& etiquette) {
 
 // ---- Mouse
 
-bool TTavoPlan::EmitGuarded(const std::function<void()>& f) {
-    return platform::RunGuarded(f);
-}
+// The owner's handlers run inside these events (and inside painting): an
+// error that ends one reaches the default error report here, never the
+// event loop.
 
 void TTavoPlan::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
         Clicked_ = true;
-    EmitGuarded([&] {
+    platform::RunGuarded([&] {
         emit MouseDown(event->button(), event->modifiers(), int16_t(p.x()), int16_t(p.y()));
     });
 }
@@ -438,15 +426,16 @@ void TTavoPlan::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click is a double click, not the start
     // of a click.
     if (event->button() == Qt::LeftButton)
-        EmitGuarded([&] { emit DblClick(); });
-    EmitGuarded([&] {
+        platform::RunGuarded([&] { emit DblClick(); });
+    platform::RunGuarded([&] {
         emit MouseDown(event->button(), event->modifiers(), int16_t(p.x()), int16_t(p.y()));
     });
 }
 
 void TTavoPlan::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    EmitGuarded([&] { emit MouseMove(event->modifiers(), int16_t(p.x()), int16_t(p.y())); });
+    platform::RunGuarded(
+        [&] { emit MouseMove(event->modifiers(), int16_t(p.x()), int16_t(p.y())); });
 }
 
 void TTavoPlan::mouseReleaseEvent(QMouseEvent* event) {
@@ -455,8 +444,8 @@ void TTavoPlan::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && Clicked_) {
         Clicked_ = false;
         if (rect().contains(p))
-            EmitGuarded([&] { emit Click(); });
+            platform::RunGuarded([&] { emit Click(); });
     }
-    EmitGuarded(
+    platform::RunGuarded(
         [&] { emit MouseUp(event->button(), event->modifiers(), int16_t(p.x()), int16_t(p.y())); });
 }

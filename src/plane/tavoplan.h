@@ -146,9 +146,6 @@ public:
     const platform::Canvas& BitmapFond() const { return *BitmapFond_; }
     TZone ZoneFond() const { return ZoneFond_; }
 
-    // The geometry (bounds, scales and size) as a plain value.
-    TavoPlan::TGeometriePlan Geometrie() const { return GeoCourante(); }
-
     void FixerBornes(double gauche, double droite, double bas, double haut);
     void FixerRepereOrtho(double x0, double y0, double pixels);
     void FixerRepereCentre(double pixels);
@@ -167,11 +164,10 @@ public:
     int InvalidateRequests() const { return InvalidateRequests_; }
     int RafraichirRequests() const { return RafraichirRequests_; }
 
-    // Painting: the background into the back buffer, then the owner's
-    // OnPaint, then one copy to the screen.
-    void Paint();
+    // Redraws the whole back buffer: background, grid, axes, graduations.
+    // Painting calls it; it needs no window, so a picture of the plane can
+    // be drawn without one.
     void PeindreFond();
-    void CopierFond();
 
     // Point marks for the owner's OnPaint: a cross of 2 x Fleche - 1 pixels
     // each way, and its label.
@@ -179,6 +175,10 @@ public:
     void EcrireEtiquette(double x, double y, const QString& etiquette);
 
 signals:
+    // Click: a left press on the control, then its release inside it; it
+    // comes just before that release's MouseUp. The second press of a
+    // double click gives DblClick instead. Moves are reported with or
+    // without a button held; x and y are pixels of the control.
     void Click();
     void DblClick();
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int16_t x, int16_t y);
@@ -186,6 +186,12 @@ signals:
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int16_t x, int16_t y);
 
 protected:
+    // Every repaint: PeindreFond, then the owner's OnPaint, then CopierFond,
+    // which puts the finished back buffer on the screen in one block (only
+    // possible from within a paint event).
+    void Paint();
+    void CopierFond();
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -209,7 +215,6 @@ private:
     // The geometry with the control's current size: the size can change
     // while the control has no window, and the frame must follow it then too.
     TavoPlan::TGeometriePlan& Geo();
-    TavoPlan::TGeometriePlan GeoCourante() const;
 
     using BoundMember = double TavoPlan::TGeometriePlan::*;
     void SetBorne(BoundMember borne, BoundMember partenaire, bool inferieure, double value,
@@ -217,8 +222,6 @@ private:
     // The control's font with its colour, as the back buffer gets it.
     platform::Font Police() const;
     void Etiqueter(int16_t col, int16_t row, const QString& etiquette);
-
-    bool EmitGuarded(const std::function<void()>& f);
 
     // Declared in the order of the old control's fields; the pens and the
     // back buffer are created by the constructor and freed by the destructor

@@ -1,9 +1,11 @@
 #include "platform/canvas.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,55 +26,72 @@ TColor FromPixel(QRgb p) {
 // On and off runs of the styled one-pixel pens, in pixels, the pattern
 // starting afresh with each line.
 struct DashPattern {
-    const int* runs;
-    int count;
+    bool on[24] = {};
+    int period = 1;
 };
 
-constexpr int kDash[] = {18, 6};
-constexpr int kDot[] = {3, 3};
-constexpr int kDashDot[] = {9, 6, 3, 6};
-constexpr int kDashDotDot[] = {9, 3, 3, 3, 3, 3};
-
 DashPattern PatternOf(PenStyle style) {
+    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6},
+        dashDotDot{9, 3, 3, 3, 3, 3}, solid{1};
+    const std::vector<int>* runs = &solid;
     switch (style) {
     case PenStyle::Dash:
-        return {kDash, 2};
+        runs = &dash;
+        break;
     case PenStyle::Dot:
-        return {kDot, 2};
+        runs = &dot;
+        break;
     case PenStyle::DashDot:
-        return {kDashDot, 4};
+        runs = &dashDot;
+        break;
     case PenStyle::DashDotDot:
-        return {kDashDotDot, 6};
+        runs = &dashDotDot;
+        break;
     default:
-        return {nullptr, 0};
+        break;
     }
+    DashPattern pattern;
+    pattern.period = 0;
+    for (size_t r = 0; r < runs->size(); ++r)
+        for (int k = 0; k < (*runs)[r]; ++k)
+            pattern.on[pattern.period++] = r % 2 == 0;
+    return pattern;
 }
 
-bool InDash(const DashPattern& pattern, long long index) {
-    if (!pattern.runs)
-        return true;
-    int period = 0;
-    for (int i = 0; i < pattern.count; ++i)
-        period += pattern.runs[i];
-    long long at = index % period;
-    for (int i = 0; i < pattern.count; ++i) {
-        if (at < pattern.runs[i])
-            return i % 2 == 0;
-        at -= pattern.runs[i];
+// The minor coordinate along a line that moves `minor` over `major` steps
+// (|minor| <= major), step by step: at step i it is i * minor / major
+// rounded to the nearest pixel, half-way going to the smaller coordinate,
+// so that a line covers the same pixels whichever way it is drawn.
+class MinorWalk {
+public:
+    MinorWalk(long long first, long long minor, long long major)
+        : step_(2 * minor), span_(2 * major) {
+        // offset = ceil((2 * i * minor - major) / (2 * major)); 128 bits since
+        // the ends may lie anywhere in the int range.
+        const __int128 a = __int128(2) * first * minor - major;
+        const __int128 b = span_;
+        const __int128 q = a >= 0 ? (a + b - 1) / b : -((-a) / b);
+        offset_ = (long long)q;
+        slack_ = (long long)(q * b - a); // 0 <= slack_ < span_
     }
-    return true;
-}
+    long long Offset() const { return offset_; }
+    void Next() {
+        slack_ -= step_;
+        if (slack_ < 0) {
+            slack_ += span_;
+            ++offset_;
+        } else if (slack_ >= span_) {
+            slack_ -= span_;
+            --offset_;
+        }
+    }
 
-// The minor coordinate of step i of a line that moves `minor` over `major`
-// steps, rounded to the nearest pixel; half-way goes to the smaller
-// coordinate, so a line covers the same pixels whichever way it is drawn.
-long long MinorAt(long long i, long long minor, long long major) {
-    // round-half-down of i * minor / major = ceil((2 * i * minor - major) / (2 * major)),
-    // in 128 bits since the ends may lie anywhere in the int range
-    const __int128 a = __int128(2) * i * minor - major;
-    const __int128 b = __int128(2) * major;
-    return (long long)(a >= 0 ? (a + b - 1) / b : -((-a) / b));
-}
+private:
+    long long step_;
+    long long span_;
+    long long offset_ = 0;
+    long long slack_ = 0;
+};
 
 } // namespace
 
@@ -133,6 +152,21 @@ TColor ApplyPenMode(PenMode mode, TColor pen, TColor screen) {
     return r & kRgbMask;
 }
 
+namespace {
+
+// Sets one attribute of a pen or a font, telling the listener only when the
+// value really changed.
+template <typename T>
+void SetAttribute(T& field, const T& value, const std::function<void()>& onChange) {
+    if (field == value)
+        return;
+    field = value;
+    if (onChange)
+        onChange();
+}
+
+} // namespace
+
 // ---- Pen
 
 Pen::Pen(const Pen& other)
@@ -149,31 +183,19 @@ void Pen::Changed() {
 }
 
 void Pen::SetColor(TColor color) {
-    if (color == color_)
-        return;
-    color_ = color;
-    Changed();
+    SetAttribute(color_, color, OnChange);
 }
 
 void Pen::SetWidth(int width) {
-    if (width == width_)
-        return;
-    width_ = width;
-    Changed();
+    SetAttribute(width_, width, OnChange);
 }
 
 void Pen::SetStyle(PenStyle style) {
-    if (style == style_)
-        return;
-    style_ = style;
-    Changed();
+    SetAttribute(style_, style, OnChange);
 }
 
 void Pen::SetMode(PenMode mode) {
-    if (mode == mode_)
-        return;
-    mode_ = mode;
-    Changed();
+    SetAttribute(mode_, mode, OnChange);
 }
 
 bool Pen::SameAttributes(const Pen& other) const {
@@ -211,17 +233,11 @@ void Font::Changed() {
 }
 
 void Font::SetFace(const QFont& face) {
-    if (face == face_)
-        return;
-    face_ = face;
-    Changed();
+    SetAttribute(face_, face, OnChange);
 }
 
 void Font::SetColor(TColor color) {
-    if (color == color_)
-        return;
-    color_ = color;
-    Changed();
+    SetAttribute(color_, color, OnChange);
 }
 
 void Font::Assign(const Font& source) {
@@ -259,8 +275,8 @@ void Canvas::Resize(int width, int height) {
     if (width > 0 && height > 0) {
         resized = QImage(width, height, QImage::Format_RGB32);
         resized.fill(ToPixel(clWhite));
-        const int keepWidth = image_.isNull() ? 0 : std::min<int>(width, width_);
-        const int keepHeight = keepWidth > 0 ? std::min<int>(height, height_) : 0;
+        const int keepWidth = std::min(width, image_.width());
+        const int keepHeight = keepWidth > 0 ? std::min(height, image_.height()) : 0;
         for (int y = 0; y < keepHeight; ++y)
             std::memcpy(resized.scanLine(y), image_.constScanLine(y),
                         size_t(keepWidth) * sizeof(QRgb));
@@ -275,8 +291,6 @@ void Canvas::MoveTo(int x, int y) {
 }
 
 void Canvas::PlotWithPen(int x, int y, bool inDash) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
-        return;
     QRgb* pixel = reinterpret_cast<QRgb*>(image_.scanLine(y)) + x;
     if (inDash) {
         *pixel = ToPixel(ApplyPenMode(pen_.Mode(), pen_.Color(), FromPixel(*pixel)));
@@ -301,7 +315,7 @@ void Canvas::StampWidePen(int x, int y, std::vector<QPoint>& covered) const {
                 continue;
             const long long px = (long long)x + ox;
             const long long py = (long long)y + oy;
-            if (px >= 0 && py >= 0 && px < width_ && py < height_)
+            if (px >= 0 && py >= 0 && px < image_.width() && py < image_.height())
                 covered.emplace_back(int(px), int(py));
         }
     }
@@ -328,7 +342,7 @@ void Canvas::LineTo(int x, int y) {
     {
         const long long start = xMajor ? from.x() : from.y();
         const long long dir = (xMajor ? dx : dy) > 0 ? 1 : -1;
-        const long long limit = xMajor ? width_ : height_;
+        const long long limit = xMajor ? image_.width() : image_.height();
         const long long lowest = -wide;
         const long long highest = limit - 1 + wide;
         // start + dir * i within [lowest, highest]
@@ -346,25 +360,42 @@ void Canvas::LineTo(int x, int y) {
     if (first > last)
         return;
 
-    const DashPattern pattern = wide ? DashPattern{nullptr, 0} : PatternOf(pen_.Style());
+    MinorWalk minor(first, xMajor ? dy : dx, steps);
+    const long long majorStart = xMajor ? from.x() : from.y();
+    const long long minorStart = xMajor ? from.y() : from.x();
+    const long long majorDir = (xMajor ? dx : dy) > 0 ? 1 : -1;
     std::vector<QPoint> covered;
-    for (long long i = first; i <= last; ++i) {
-        long long px, py;
-        if (xMajor) {
-            px = from.x() + (dx > 0 ? i : -i);
-            py = from.y() + MinorAt(i, dy, std::llabs(dx));
-        } else {
-            py = from.y() + (dy > 0 ? i : -i);
-            px = from.x() + MinorAt(i, dx, std::llabs(dy));
+    if (wide) {
+        for (long long i = first; i <= last; ++i, minor.Next()) {
+            const long long a = majorStart + majorDir * i;
+            const long long b = minorStart + minor.Offset();
+            const long long px = xMajor ? a : b;
+            const long long py = xMajor ? b : a;
+            if (px >= -wide && py >= -wide && px < image_.width() + wide &&
+                py < image_.height() + wide)
+                StampWidePen(int(px), int(py), covered);
         }
-        if (wide) {
-            if (px < -wide || py < -wide || px > width_ + wide || py > height_ + wide)
+    } else {
+        const DashPattern pattern = PatternOf(pen_.Style());
+        int phase = int(first % pattern.period);
+        const bool plainCopy = pen_.Mode() == PenMode::Copy && pattern.period == 1;
+        const QRgb colour = ToPixel(pen_.Color());
+        QRgb* const bits = reinterpret_cast<QRgb*>(image_.bits());
+        const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
+        for (long long i = first; i <= last; ++i, minor.Next()) {
+            const long long a = majorStart + majorDir * i;
+            const long long b = minorStart + minor.Offset();
+            const long long px = xMajor ? a : b;
+            const long long py = xMajor ? b : a;
+            const bool inDash = pattern.on[phase];
+            if (++phase == pattern.period)
+                phase = 0;
+            if (px < 0 || py < 0 || px >= image_.width() || py >= image_.height())
                 continue;
-            StampWidePen(int(px), int(py), covered);
-        } else {
-            if (px < 0 || py < 0 || px >= width_ || py >= height_)
-                continue;
-            PlotWithPen(int(px), int(py), InDash(pattern, i));
+            if (plainCopy)
+                bits[py * stride + px] = colour;
+            else
+                PlotWithPen(int(px), int(py), inDash);
         }
     }
     if (wide) {
@@ -380,13 +411,13 @@ void Canvas::LineTo(int x, int y) {
 }
 
 void Canvas::SetPixel(int x, int y, TColor color) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
         return;
     reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ToPixel(color);
 }
 
 TColor Canvas::Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
         return 0xFFFFFFFFu;
     return FromPixel(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
 }
@@ -400,54 +431,129 @@ void Canvas::FillRect(int left, int top, int right, int bottom) {
         return;
     const int x0 = std::max(left, 0);
     const int y0 = std::max(top, 0);
-    const int x1 = std::min<int>(right, width_);
-    const int y1 = std::min<int>(bottom, height_);
+    const int x1 = std::min<int>(right, image_.width());
+    const int y1 = std::min<int>(bottom, image_.height());
+    if (x0 >= x1 || y0 >= y1)
+        return;
     const QRgb colour = ToPixel(brush_.Color());
+    if (x0 == 0 && y0 == 0 && x1 == image_.width() && y1 == image_.height()) {
+        image_.fill(colour);
+        return;
+    }
     for (int y = y0; y < y1; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        std::fill(line + x0, line + std::max(x0, x1), colour);
+        std::fill(line + x0, line + x1, colour);
     }
-}
-
-QFont Canvas::DrawingFace() const {
-    // The old platform wrote its texts without smoothing; every pixel of a
-    // glyph is in the font colour.
-    QFont face = font_.Face();
-    face.setStyleStrategy(QFont::NoAntialias);
-    return face;
 }
 
 namespace {
 
-// Measurements are made for the device the texts are drawn on; an empty
-// picture measures as any other would.
-const QPaintDevice* MeasuringDevice(const QImage& image) {
-    static const QImage stand(1, 1, QImage::Format_RGB32);
-    return image.isNull() ? &stand : &image;
-}
+// One run of glyph pixels, from the top-left corner of the text cell.
+struct TextRun {
+    int dx;
+    int dy;
+    int length;
+};
 
 } // namespace
 
-int Canvas::TextWidth(const QString& text) const {
-    return QFontMetrics(DrawingFace(), MeasuringDevice(image_)).horizontalAdvance(text);
+// A text laid out and rasterised once in a face: its cell and its glyph
+// pixels. Laying out a text costs far more than putting its pixels down,
+// and a plane writes the same labels at every repaint.
+struct Canvas::TextPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<TextRun> runs;
+};
+
+struct Canvas::TextCache {
+    QFont face; // the font's face as given, before the drawing strategy
+    QHash<QString, TextPicture> pictures;
+};
+
+Canvas::~Canvas() = default;
+
+const Canvas::TextPicture& Canvas::Picture(const QString& text) const {
+    if (!textCache_)
+        textCache_ = std::make_unique<TextCache>();
+    TextCache& cache = *textCache_;
+    if (!(cache.face == font_.Face())) {
+        cache.face = font_.Face();
+        cache.pictures.clear();
+    }
+    const auto found = cache.pictures.constFind(text);
+    if (found != cache.pictures.constEnd())
+        return *found;
+    if (cache.pictures.size() >= 512)
+        cache.pictures.clear();
+
+    // The old platform wrote its texts without smoothing: every pixel of a
+    // glyph is in the font colour, and a glyph is on or off.
+    QFont face = font_.Face();
+    face.setStyleStrategy(QFont::NoAntialias);
+    // Every picture has the same resolution, so one stands for all.
+    static const QImage device(1, 1, QImage::Format_RGB32);
+    const QFontMetrics metrics(face, &device);
+    TextPicture picture;
+    picture.width = metrics.horizontalAdvance(text);
+    picture.height = metrics.height();
+    if (!text.isEmpty()) {
+        // Room around the cell for glyphs that overhang it.
+        const int pad = picture.height;
+        QImage scratch(picture.width + 2 * pad, picture.height + 2 * pad, QImage::Format_RGB32);
+        scratch.fill(Qt::white);
+        {
+            QPainter painter(&scratch);
+            painter.setFont(face);
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(pad, pad + metrics.ascent()), text);
+        }
+        const QRgb white = qRgb(255, 255, 255);
+        for (int y = 0; y < scratch.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+            for (int x = 0; x < scratch.width();) {
+                if (line[x] == white) {
+                    ++x;
+                    continue;
+                }
+                const int begin = x;
+                while (x < scratch.width() && line[x] != white)
+                    ++x;
+                picture.runs.push_back({begin - pad, y - pad, x - begin});
+            }
+        }
+    }
+    return *cache.pictures.insert(text, std::move(picture));
 }
 
-int Canvas::TextHeight(const QString&) const {
-    return QFontMetrics(DrawingFace(), MeasuringDevice(image_)).height();
+int Canvas::TextWidth(const QString& text) const {
+    return Picture(text).width;
+}
+
+int Canvas::TextHeight(const QString& text) const {
+    return Picture(text).height;
 }
 
 void Canvas::TextOut(int x, int y, const QString& text) {
     if (image_.isNull() || text.isEmpty())
         return;
-    QPainter painter(&image_);
-    const QFont face = DrawingFace();
-    painter.setFont(face);
-    const QFontMetrics metrics(face, &image_);
-    if (backgroundMode_ == platform::BackgroundMode::Opaque && brush_.Style() == BrushStyle::Solid)
-        painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
-                         ToQColor(brush_.Color()));
-    painter.setPen(ToQColor(font_.Color()));
-    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+    const TextPicture& picture = Picture(text);
+    if (backgroundMode_ == platform::BackgroundMode::Opaque)
+        FillRect(x, y, int(std::min<long long>((long long)x + picture.width, INT_MAX)),
+                 int(std::min<long long>((long long)y + picture.height, INT_MAX)));
+    const QRgb colour = ToPixel(font_.Color());
+    for (const TextRun& run : picture.runs) {
+        const long long row = (long long)y + run.dy;
+        if (row < 0 || row >= image_.height())
+            continue;
+        const long long from = std::max<long long>((long long)x + run.dx, 0);
+        const long long to =
+            std::min<long long>((long long)x + run.dx + run.length, image_.width());
+        if (from >= to)
+            continue;
+        QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(int(row)));
+        std::fill(line + from, line + to, colour);
+    }
 }
 
 void Canvas::CopyTo(QPainter& painter, const QRect& rect) const {

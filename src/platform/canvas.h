@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -128,6 +129,7 @@ class Canvas {
 public:
     Canvas();
     Canvas(int16_t width, int16_t height);
+    ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
@@ -171,6 +173,8 @@ public:
     int TextWidth(const QString& text) const;
     int TextHeight(const QString& text) const;
 
+    // The picture itself, to read or to draw on; its size and format are
+    // the canvas's (change them through SetWidth and SetHeight only).
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
 
@@ -182,7 +186,9 @@ private:
     void Resize(int width, int height);
     void PlotWithPen(int x, int y, bool inDash);
     void StampWidePen(int x, int y, std::vector<QPoint>& covered) const;
-    QFont DrawingFace() const;
+    struct TextPicture;
+    struct TextCache;
+    const TextPicture& Picture(const QString& text) const;
 
     int16_t width_ = 0;
     int16_t height_ = 0;
@@ -192,6 +198,7 @@ private:
     platform::Font font_;
     platform::BackgroundMode backgroundMode_ = platform::BackgroundMode::Opaque;
     QPoint penPos_;
+    mutable std::unique_ptr<TextCache> textCache_;
 };
 
 } // namespace platform

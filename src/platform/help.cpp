@@ -6,9 +6,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QUrl>
@@ -113,6 +115,9 @@ bool ShowContents(const QString& helpFile) {
     if (!Window()) {
         Window() = new HelpWindow;
         Window()->setAttribute(Qt::WA_DeleteOnClose);
+        // Over the middle of the full-screen exercise, where the pupil looks.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            Window()->move(screen->availableGeometry().center() - Window()->rect().center());
     }
     HelpWindow* window = Window();
     window->ShowDocument(found);

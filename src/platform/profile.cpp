@@ -27,7 +27,9 @@ struct Line {
 
 std::vector<Line> SplitLines(const QByteArray& content) {
     std::vector<Line> lines;
-    qsizetype at = 0;
+    // Editors that save UTF-8 often put a byte order mark first; it must not
+    // hide the first section, and it stays in the file untouched.
+    qsizetype at = content.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (at < content.size()) {
         qsizetype nl = content.indexOf('\n', at);
         const qsizetype next = nl < 0 ? content.size() : nl + 1;

@@ -293,6 +293,20 @@ QString ExtensionSco() {
     return QStringLiteral(".sco");
 }
 
+// The code in capitals, as the family lists its files, one character for
+// one: a letter whose capital a search that ignores case would not take for
+// it again ("ß" gives "SS", "ı" gives "I") stays as typed, or the pupil
+// could never be found after registering.
+QString CapitalName(const QString& code) {
+    QString name = code;
+    for (QChar& c : name) {
+        const QChar capital = c.toUpper();
+        if (capital.toCaseFolded() == c.toCaseFolded())
+            c = capital;
+    }
+    return name;
+}
+
 } // namespace
 
 QString TrouverFichierScore(const QString& code) {
@@ -377,9 +391,9 @@ bool ScoreInit(const QString& code, const TFicheEleve& fiche) {
     const QString name = code.left(kLongueurCode);
     if (!NamesAFile(name) || !TrouverFichierScore(name).isEmpty())
         return false;
-    // Upper case as the family lists its files; O_EXCL so that a file made
-    // meanwhile by another program is not emptied either.
-    const QString path = DossierScores() + QLatin1Char('/') + name.toUpper() + ExtensionSco();
+    // O_EXCL so that a file made meanwhile by another program is not
+    // emptied either.
+    const QString path = DossierScores() + QLatin1Char('/') + CapitalName(name) + ExtensionSco();
     ScoreFile file;
     if (!file.Open(path, O_RDWR | O_CREAT | O_EXCL))
         return false;

@@ -210,6 +210,8 @@ void TestForm1::fieldsAfterCreation() {
     QCOMPARE(form.NbQuestions, int16_t(0));
     QCOMPARE(form.PointsParQuestion, int16_t(0));
     QCOMPARE(form.PointsQuestion, int16_t(0));
+    QVERIFY(!form.Serie);
+    QVERIFY(!form.QuestionCourante);
     QVERIFY(form.Parametre.isEmpty());
     QCOMPARE(form.ValeurGradu1, 0.0);
     QCOMPARE(form.ValeurGradu2, 0.0);

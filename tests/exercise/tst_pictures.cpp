@@ -30,6 +30,10 @@ void TestPictures::designedPicturesLoad() {
     QFETCH(QString, path);
     QFETCH(QSize, size);
     QVERIFY2(QFile::exists(path), qPrintable(path));
+    // The forms load the PNG rendered from the drawing at build time.
+    const QString rendered = path.chopped(4) + ".png";
+    QVERIFY2(QFile::exists(rendered), qPrintable(rendered));
+    QCOMPARE(QImage(rendered).size(), size);
     const QImage image(path);
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), size);
@@ -45,8 +49,10 @@ void TestPictures::designedPicturesLoad() {
 void TestPictures::everyPictureIsValid() {
     const QStringList svgs = QDir(":/").entryList({"*.svg"}, QDir::Files);
     QVERIFY(!svgs.isEmpty());
-    for (const QString& name : svgs)
+    for (const QString& name : svgs) {
         QVERIFY2(QSvgRenderer(":/" + name).isValid(), qPrintable(name));
+        QVERIFY2(!QImage(":/" + name.chopped(4) + ".png").isNull(), qPrintable(name));
+    }
 }
 
 QTEST_MAIN(TestPictures)

@@ -2,6 +2,7 @@
 // order, size changes and repaint requests.
 
 #include "plane/tavoplan.h"
+#include "platform/errors.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
@@ -75,6 +76,8 @@ private slots:
     void changementDeTaille();
     void souris_data();
     void souris();
+    void erreurDansUnGestionnaire_data();
+    void erreurDansUnGestionnaire();
 };
 
 void TestTavoPlan::valeursApresConstruction() {
@@ -515,6 +518,38 @@ void TestTavoPlan::souris() {
     QCOMPARE(vus, mouvements);
     if (mouvements)
         QCOMPARE(vu, dernierMouvement);
+}
+
+void TestTavoPlan::erreurDansUnGestionnaire_data() {
+    QTest::addColumn<QString>("evenement");
+    QTest::newRow("OnClick") << "click";
+    QTest::newRow("OnMouseMove") << "move";
+    QTest::newRow("OnPaint") << "paint";
+    QTest::newRow("OnPerpareRepere") << "prepare";
+}
+
+void TestTavoPlan::erreurDansUnGestionnaire() {
+    QFETCH(QString, evenement);
+    Fenetre f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.hote));
+    auto erreur = [] { throw PlatformError(FormatMessage(texts::NotAFloat, "x")); };
+    QObject::connect(f.plan, &TTavoPlan::Click, erreur);
+    QObject::connect(f.plan, &TTavoPlan::MouseMove, erreur);
+    BoxRecorder boites;
+    if (evenement == "click") {
+        QTest::mouseClick(f.plan, Qt::LeftButton, {}, QPoint(5, 5));
+    } else if (evenement == "move") {
+        QTest::mouseMove(f.plan, QPoint(7, 7));
+    } else {
+        if (evenement == "paint")
+            f.plan->SetOnPaint([=](TTavoPlan*) { erreur(); });
+        else
+            f.plan->SetOnPerpareRepere([=](TTavoPlan*) { erreur(); });
+        f.plan->grab();
+    }
+    QVERIFY(boites.Count() >= 1);
+    QCOMPARE(boites.Last().text, QString("'x' n'est pas une valeur flottante correcte"));
+    QCOMPARE(boites.Last().icon, BoxIcon::Error);
 }
 
 QTEST_MAIN(TestTavoPlan)

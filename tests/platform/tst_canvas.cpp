@@ -74,12 +74,15 @@ private slots:
     void xorTwiceRestores();
     void styles_data();
     void styles();
+    void clippedStyleKeepsItsPhase();
     void styledGapsInOpaqueMode();
     void widePen();
     void setPixelIgnoresThePen();
     void fillRect();
     void textCellByItsTopLeftCorner_data();
     void textCellByItsTopLeftCorner();
+    void textIsQtsUnsmoothedGlyphs_data();
+    void textIsQtsUnsmoothedGlyphs();
     void textBackground_data();
     void textBackground();
     void textMeasures();
@@ -292,6 +295,20 @@ void TestCanvas::styles() {
     QCOMPARE(Row(back, 1, 1, 41, clRed), reversed);
 }
 
+// The pattern runs from the line's real start, not from the picture's edge.
+void TestCanvas::clippedStyleKeepsItsPhase() {
+    Canvas canvas(12, 2);
+    canvas.SetBackgroundMode(BackgroundMode::Transparent);
+    canvas.Pen().SetStyle(PenStyle::Dot);
+    canvas.Pen().SetColor(clRed);
+    canvas.MoveTo(-2, 0);
+    canvas.LineTo(30000, 0);
+    QCOMPARE(Row(canvas, 0, 0, 12, clRed), QString("#...###...##"));
+    canvas.MoveTo(30001, 1);
+    canvas.LineTo(-1, 1);
+    QCOMPARE(Row(canvas, 1, 0, 12, clRed), QString("##...###...#"));
+}
+
 void TestCanvas::styledGapsInOpaqueMode() {
     Canvas canvas(12, 2);
     canvas.Pen().SetStyle(PenStyle::Dot);
@@ -412,6 +429,48 @@ void TestCanvas::textCellByItsTopLeftCorner() {
         QCOMPARE(canvas.Pixel(xy[0].toInt(), xy[1].toInt()), clRed);
     }
     QCOMPARE(canvas.PenPos(), QPoint(0, 0));
+}
+
+void TestCanvas::textIsQtsUnsmoothedGlyphs_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("label") << "+2,5" << QPoint(7, 3) << false;
+    QTest::newRow("same label again") << "+2,5" << QPoint(20, 10) << false;
+    QTest::newRow("bold face") << "+2,5" << QPoint(20, 10) << true;
+    QTest::newRow("accents and descenders") << "Trés bien, gj" << QPoint(-4, 12) << false;
+    QTest::newRow("cut at the right and bottom") << "-0.30" << QPoint(50, 25) << false;
+}
+
+void TestCanvas::textIsQtsUnsmoothedGlyphs() {
+    // The canvas keeps the glyphs of a text once laid out; what it puts down
+    // must stay what Qt draws in that face without smoothing.
+    QFETCH(QString, text);
+    QFETCH(QPoint, at);
+    QFETCH(bool, bold);
+    QFont face = LabelFont();
+    face.setBold(bold);
+    Canvas canvas(64, 32);
+    canvas.SetBackgroundMode(BackgroundMode::Transparent);
+    canvas.Font().SetFace(LabelFont());
+    canvas.TextOut(0, 0, "+2,5"); // an earlier face and text
+    canvas.Brush().SetColor(clWhite);
+    canvas.FillRect(QRect(0, 0, 64, 32));
+    canvas.Font().SetFace(face);
+    canvas.Font().SetColor(clPurple);
+    canvas.TextOut(at.x(), at.y(), text);
+
+    QImage expected(64, 32, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        QFont unsmoothed = face;
+        unsmoothed.setStyleStrategy(QFont::NoAntialias);
+        painter.setFont(unsmoothed);
+        painter.setPen(ToQColor(clPurple));
+        painter.drawText(at + QPoint(0, QFontMetrics(unsmoothed, &expected).ascent()), text);
+    }
+    QCOMPARE(canvas.Image(), expected);
 }
 
 void TestCanvas::textBackground_data() {

@@ -67,6 +67,8 @@ void TestProfile::readValue_data() {
     QTest::newRow("section without bracket") << QByteArray("[Installation\nScores=/a\n") << "/a";
     QTest::newRow("utf-8") << QByteArray("[Installation]\nScores=/home/\xC3\xA9l\xC3\xA8ve\n")
                            << "/home/élève";
+    QTest::newRow("byte order mark")
+        << QByteArray("\xEF\xBB\xBF[Installation]\r\nScores=/a\r\n") << "/a";
 }
 
 void TestProfile::readValue() {
@@ -117,6 +119,12 @@ void TestProfile::writeValue_data() {
     QTest::newRow("first of two sections")
         << QByteArray("[Installation]\nA=1\n[Autre]\n[Installation]\nB=2\n") << "/a"
         << QByteArray("[Installation]\nA=1\nScores=/a\n[Autre]\n[Installation]\nB=2\n");
+    QTest::newRow("byte order mark kept, key replaced in its section")
+        << QByteArray("\xEF\xBB\xBF[Installation]\nScores=/old\n") << "/a"
+        << QByteArray("\xEF\xBB\xBF[Installation]\nScores=/a\n");
+    QTest::newRow("byte order mark kept, key added to its section")
+        << QByteArray("\xEF\xBB\xBF[installation]\nDossier=/d\n[Autre]\n") << "/a"
+        << QByteArray("\xEF\xBB\xBF[installation]\nDossier=/d\nScores=/a\n[Autre]\n");
     QTest::newRow("key of the second section, where it is read")
         << QByteArray("[Installation]\nA=1\n[Installation]\nScores=/old\n") << "/a"
         << QByteArray("[Installation]\nA=1\n[Installation]\nScores=/a\n");

@@ -179,6 +179,8 @@ private slots:
     void fichiersScores();
     void charsetConversion_data();
     void charsetConversion();
+    void charsetOneWay();
+    void namesRoundTripThroughTheFile();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -475,6 +477,11 @@ void TestScoreFile::scoreInit_data() {
         << QStringList{"pierre.SCO"} << "Pierre" << false << QStringList{"pierre.SCO"};
     QTest::newRow("another pupil's file")
         << QStringList{"PAUL.sco"} << "PIERRE" << true << QStringList{"PAUL.sco", "PIERRE.sco"};
+    QTest::newRow("accented letters in capitals")
+        << QStringList() << "élève" << true << QStringList{"ÉLÈVE.sco"};
+    // Their full capitals ("SS", "I") would not be found again for the code.
+    QTest::newRow("ß kept") << QStringList() << "straße" << true << QStringList{"STRAßE.sco"};
+    QTest::newRow("dotless i kept") << QStringList() << "kıl" << true << QStringList{"KıL.sco"};
 }
 
 void TestScoreFile::scoreInit() {
@@ -490,8 +497,13 @@ void TestScoreFile::scoreInit() {
     QCOMPARE(Listing(dir_->path()), listing);
     for (const QString& name : existing)
         QCOMPARE(ReadAll(Path(name)), old);
-    if (created)
-        QCOMPARE(ReadAll(Path(code.left(8).toUpper() + ".sco")), fiche.ToBytes());
+    if (created) {
+        QCOMPARE(ReadAll(TrouverFichierScore(code.left(8))), fiche.ToBytes());
+        TFicheEleve read;
+        LireFiche(code, read);
+        QCOMPARE(read.ToBytes(), fiche.ToBytes());
+        QVERIFY(!ScoreInit(code, fiche));
+    }
 }
 
 // The scores folder is dir/scores; outside it stand OUT.sco and the file a
@@ -717,11 +729,15 @@ void TestScoreFile::charsetConversion() {
     QFETCH(QByteArray, oem);
     QCOMPARE(EnOem(ansi), oem);
     QCOMPARE(EnAnsi(oem), ansi);
+}
+
+void TestScoreFile::charsetOneWay() {
     QCOMPARE(EnOem(u"cœur"), QByteArray("c?ur"));
     QCOMPARE(EnAnsi(QByteArray("\x82\0\x82", 3)), QString::fromUtf16(u"é\0\u0082", 3));
-    // A name typed at registration comes back the same from the file.
-    WriteAll(Path("LEA.sco"), QByteArray());
-    QFile::remove(Path("LEA.sco"));
+}
+
+// A name typed at registration comes back the same from the file.
+void TestScoreFile::namesRoundTripThroughTheFile() {
     TFicheEleve fiche;
     fiche.Nom.Assign(EnOem(u"Bérénice-Hélène Ducœur"));
     fiche.Prenom.Assign(EnOem(u"Anaïs"));

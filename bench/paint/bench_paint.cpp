@@ -1,0 +1,169 @@
+// Times one whole repaint of the number plane, as the window system asks for
+// it, against the floor of a widget of the same size that only fills its
+// back buffer and copies it to the screen.
+//
+//   make bench            (or build/bench/paint/bench_paint)
+//
+// Both go through QWidget::repaint() on the same platform, so the ratio
+// counts only what painting the plane adds.
+
+#include "plane/tavoplan.h"
+#include "platform/canvas.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+QFont PoliceDeLaDroite() {
+    QFont f("Arial");
+    f.setPixelSize(13);
+    return f;
+}
+
+// The floor: fill the back buffer, copy it in one block.
+class Plancher : public QWidget {
+public:
+    Plancher(int w, int h) : fond_(int16_t(w), int16_t(h)) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(w, h);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        fond_.Brush().SetColor(clSilver);
+        fond_.FillRect(0, 0, fond_.Width(), fond_.Height());
+        QPainter painter(this);
+        fond_.CopyTo(painter, rect());
+    }
+
+private:
+    Canvas fond_;
+};
+
+// The exercise's number line: 438 x 53, one axis, grid lines, no
+// graduations, arrows of 5, 20 pixels per unit; its OnPaint writes the two
+// labelled graduations and their white crosses, then the blue mark A.
+std::unique_ptr<TTavoPlan> DroiteDeLExercice() {
+    auto p = std::make_unique<TTavoPlan>();
+    p->setFont(PoliceDeLaDroite());
+    p->resize(438, 53);
+    p->Crayon().SetColor(clBlue);
+    p->CrayonAxes().SetColor(clMaroon);
+    p->SetAxes(TTavoPlan::AxeX);
+    p->SetAxesGradu(TTavoPlan::GraduRien);
+    p->SetGrilleStyle(TTavoPlan::GrilleTrame);
+    p->SetFleche(5);
+    p->SetColor(clSilver);
+    p->SetOnPaint([](TTavoPlan* t) {
+        t->Crayon().SetColor(clWhite);
+        t->EtiquetteCentree = true;
+        t->EcrireEtiquette(-3, 0, "2,5");
+        t->EcrireEtiquette(2, 0, "3");
+        t->MarquerPoint(-3, 0, "");
+        t->MarquerPoint(2, 0, "");
+        t->EtiquetteCentree = false;
+        t->Crayon().SetColor(clBlue);
+        t->MarquerPoint(4.25, 0, "A");
+    });
+    return p;
+}
+
+// The whole screen at the default settings: dot grid, both axes graduated.
+std::unique_ptr<TTavoPlan> PleinEcran() {
+    auto p = std::make_unique<TTavoPlan>();
+    p->setFont(PoliceDeLaDroite());
+    p->resize(1920, 1080);
+    return p;
+}
+
+void Repeindre(benchmark::State& state, QWidget& w) {
+    w.show();
+    QApplication::processEvents();
+    for (auto _ : state)
+        w.repaint();
+    state.SetLabel(std::to_string(w.width()) + "x" + std::to_string(w.height()));
+}
+
+void BM_DroiteDeLExercice(benchmark::State& state) {
+    auto p = DroiteDeLExercice();
+    Repeindre(state, *p);
+}
+
+void BM_PlancherDroite(benchmark::State& state) {
+    Plancher w(438, 53);
+    Repeindre(state, w);
+}
+
+void BM_PleinEcranPoints(benchmark::State& state) {
+    auto p = PleinEcran();
+    Repeindre(state, *p);
+}
+
+void BM_PlancherPleinEcran(benchmark::State& state) {
+    Plancher w(1920, 1080);
+    Repeindre(state, w);
+}
+
+// The back buffer alone, without the window system: where the time goes.
+void BM_PeindreFondDroite(benchmark::State& state) {
+    auto p = DroiteDeLExercice();
+    // Shown, so that the back buffer has the control's size.
+    p->show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        p->PeindreFond();
+        p->OnPaint()(p.get());
+        benchmark::DoNotOptimize(p->BitmapFond().Image().constBits());
+    }
+}
+
+BENCHMARK(BM_DroiteDeLExercice);
+BENCHMARK(BM_PlancherDroite);
+BENCHMARK(BM_PeindreFondDroite);
+BENCHMARK(BM_PleinEcranPoints);
+BENCHMARK(BM_PlancherPleinEcran);
+
+// Prints the usual table and keeps the time per iteration of each run, so
+// that the ratios can follow it.
+class Rapport : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                temps[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> temps; // in the run's time unit (ns)
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Rapport rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    auto ratio = [&](const char* nom, const char* plancher) {
+        const auto a = rapport.temps.find(nom);
+        const auto b = rapport.temps.find(plancher);
+        if (a == rapport.temps.end() || b == rapport.temps.end() || b->second <= 0)
+            return;
+        std::printf("%-24s %10.1f us   floor %10.1f us   ratio %.2f\n", nom, a->second / 1e3,
+                    b->second / 1e3, a->second / b->second);
+    };
+    ratio("BM_DroiteDeLExercice", "BM_PlancherDroite");
+    ratio("BM_PleinEcranPoints", "BM_PlancherPleinEcran");
+    benchmark::Shutdown();
+    return 0;
+}
