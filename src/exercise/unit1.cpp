@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
+#include "scores/tavoscore.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -96,6 +97,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
     ui_->Panel4->installEventFilter(this);
     keyPreview_ = std::make_unique<KeyPreview>(this);
 
+    // The score component, with the values the window's description gives
+    // it, applied in published order through its setters.
+    tavoScore1_ = new scores::TTavoScore(this);
+    tavoScore1_->setObjectName(QStringLiteral("TavoScore1"));
+    tavoScore1_->setProperty("Theme", QStringLiteral("DroiteNum"));
+    tavoScore1_->setProperty("Note", 0);
+
     platform::RunGuarded([this] { FormCreate(); });
 }
 
@@ -126,10 +134,18 @@ void TForm1::FormCreate() {
 void TForm1::FormShow() {
     if (!PremierAffichage)
         return;
+    // Nobody to work for: the program ends with nothing drawn or saved.
+    if (!TavoScore1()->Identifier()) {
+        platform::Terminate();
+        return;
+    }
     Parametre =
         (platform::ParamCount() >= 1 ? platform::ParamStr(1) : QString()).left(ParametreMax);
     PreparerSerie();
     PremierAffichage = false;
+    // Right-aligned: the pupil stands at the right end of the bottom bar.
+    ui_->TavoPanel1->setText(TavoScore1()->Nom() + QLatin1Char(' ') + TavoScore1()->Prenom() +
+                             QLatin1Char(' ') + TavoScore1()->Classe() + QStringLiteral("   "));
     QuestionSuivante();
 }
 
@@ -150,7 +166,7 @@ void TForm1::FormCloseQuery(bool& CanClose) {
     }
     if (!CanClose)
         return;
-    ConclureExercice();
+    ConclureExercice(CanClose);
 }
 
 void TForm1::FormClose() {

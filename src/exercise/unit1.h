@@ -11,6 +11,10 @@
 class QChar;
 class TTavoPlan;
 
+namespace scores {
+class TTavoScore;
+}
+
 namespace Ui {
 class Form1;
 }
@@ -43,6 +47,8 @@ public:
     // The designed controls, by their names.
     Ui::Form1* Controls() const { return ui_.get(); }
     TTavoPlan* TavoPlan1() const;
+    // The pupil and the score, a component of the window.
+    scores::TTavoScore* TavoScore1() const { return tavoScore1_; }
 
     // The window's own state beside the series. Everything starts false, 0
     // or empty; FormCreate then sets what a new exercise needs.
@@ -85,17 +91,24 @@ public:
     // The course of a right answer and of a wrong one, in both modes.
     void ReponseJuste();
     void ReponseFausse();
-    // A right answer earns PointsQuestion: the score's place.
+    // A right answer earns PointsQuestion.
     void CrediterQuestion();
     // The end of a close request that is granted past the first question,
-    // just before the window closes.
-    virtual void ConclureExercice();
+    // just before the window closes: the summary and the save of the score.
+    // Clears CanClose when the pupil chooses to stay after a save that
+    // failed with the series used up; an error of a save during the series
+    // is thrown, which keeps the window open too.
+    virtual void ConclureExercice(bool& CanClose);
 
     // Asks the window to close, through FormCloseQuery.
     void Close();
 
     // The texts of the confirmation before an early exit.
     static const char* const TexteConfirmation;
+    // Said when the pupil's score line could not be written.
+    static const char* const TexteScoreNonEnregistre;
+    // Asked when the save failed and no question is left.
+    static const char* const TexteQuitterSansScore;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,6 +119,7 @@ private:
     friend class KeyPreview;
     std::unique_ptr<Ui::Form1> ui_;
     std::unique_ptr<KeyPreview> keyPreview_;
+    scores::TTavoScore* tavoScore1_ = nullptr;
 };
 
 // The program's main window while it runs.

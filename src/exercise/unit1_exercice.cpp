@@ -8,8 +8,10 @@
 #include "exercise/optiondlg.h"
 #include "exercise/optionsserie.h"
 #include "plane/tavoplan.h"
+#include "platform/errors.h"
 #include "platform/messagebox.h"
 #include "platform/numberformat.h"
+#include "scores/tavoscore.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,10 +27,15 @@ const char* const TexteFaux = "Erreur, passons à la suite ...";
 
 } // namespace
 
+const char* const TForm1::TexteScoreNonEnregistre = "Ton score n'a pas pu être enregistré.";
+const char* const TForm1::TexteQuitterSansScore =
+    "Ton score n'a pas pu être enregistré.\rVeux-tu quitter quand même ?";
+
 void TForm1::PreparerSerie() {
     OptionsDuDialogue programme(OptionDlg);
     TSerieExercice::PreparerSerie(Options ? *Options : programme);
-    // Theme names the score's theme from here on (Lire1, Placer6...).
+    // Scores are kept per mode and precision (Lire1, Placer6...).
+    TavoScore1()->SetTheme(Theme);
 }
 
 void TForm1::QuestionSuivante() {
@@ -82,16 +89,49 @@ void TForm1::ReponseFausse() {
     QuestionSuivante();
 }
 
-void TForm1::CrediterQuestion() {}
+void TForm1::CrediterQuestion() {
+    TavoScore1()->SetNote(int16_t(TavoScore1()->Note() + PointsQuestion));
+}
 
-void TForm1::ConclureExercice() {}
+void TForm1::ConclureExercice(bool& CanClose) {
+    scores::TTavoScore& score = *TavoScore1();
+    QString resume = QString::fromUtf8(score.Note() > 75 ? "Bravo !" : "Echec !") +
+                     QStringLiteral("\rTon score est de ") + QString::number(score.Note()) +
+                     QStringLiteral("%.\r");
+    bool enregistre = false;
+    try {
+        enregistre = score.Enregistrer();
+    } catch (const std::exception& erreur) {
+        // During the series the error ends the request and the pupil goes on;
+        // a later close tries again.
+        if (IndexQuestion < NbQuestions)
+            throw;
+        // The series is used up, only leaving makes sense: the pupil is told
+        // and chooses between leaving without his score and staying, from
+        // where Quitter tries the save again.
+        platform::ShowErrorReport(erreur);
+        if (platform::MessageDlg(QString::fromUtf8(TexteQuitterSansScore),
+                                 platform::DialogType::Confirmation,
+                                 platform::BoxButtons::YesNo) != platform::mrYes) {
+            CanClose = false;
+            return;
+        }
+    }
+    // A score that did not reach the pupil's file must not pass for saved.
+    if (!enregistre)
+        resume +=
+            QLatin1Char('\r') + QString::fromUtf8(TexteScoreNonEnregistre) + QLatin1Char('\r');
+    platform::MessageDlg(resume, platform::DialogType::Information);
+}
 
 void TForm1::FormDestroy() {
     QuestionCourante = nullptr;
     Serie.reset();
 }
 
-void TForm1::TavoBitBtn2Click() {}
+void TForm1::TavoBitBtn2Click() {
+    TavoScore1()->AfficherScore();
+}
 
 void TForm1::BitBtn4Click() {
     // One answer per question: once the series is used up (the last question

@@ -90,6 +90,10 @@ bool Terminated() {
     return TerminateAsked();
 }
 
+void ResetTerminate() {
+    TerminateAsked() = false;
+}
+
 QString HelpFileNameFor(const QString& programPath) {
     const qsizetype slash = programPath.lastIndexOf(QLatin1Char('/'));
     const qsizetype dot = programPath.lastIndexOf(QLatin1Char('.'));

@@ -34,6 +34,8 @@ void ResetParams();
 // tells whether it was asked.
 void Terminate();
 bool Terminated();
+// For tests: forgets an earlier request.
+void ResetTerminate();
 
 // The help file of a program file: the path with its extension (from the
 // last "." that stands after the last "/") replaced by ".hlp", or ".hlp"

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+
 #include <QStyle>
+#include <cstdio>
 
 namespace platform {
 
@@ -84,11 +86,25 @@ bool MsgDialogGlyphs() {
     return GlyphsShown();
 }
 
+void TraceBox(const BoxRequest& request) {
+    static const bool on = qEnvironmentVariableIsSet("TAVODPR_TRACE_BOITES");
+    if (!on)
+        return;
+    QString text = request.text;
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    const QByteArray line = "BOITE\t" + request.caption.toUtf8() + '\t' + text.toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+}
+
 void SetBoxHandler(BoxHandler handler) {
     Handler() = std::move(handler);
 }
 
 int ShowBox(const BoxRequest& request) {
+    TraceBox(request);
     if (Handler())
         return Handler()(request);
     return ShowRealBox(request);

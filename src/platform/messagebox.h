@@ -45,6 +45,12 @@ using BoxHandler = std::function<int(const BoxRequest&)>;
 void SetBoxHandler(BoxHandler handler);
 int ShowBox(const BoxRequest& request);
 
+// With TAVODPR_TRACE_BOITES set in the environment, every box is also written
+// to the standard error as one line: "BOITE", a tab, the caption, a tab and
+// the text with "\r", "\n" and "\\" escaped. Lets a test that drives the real
+// program from outside know what it was told.
+void TraceBox(const BoxRequest& request);
+
 // The real box, bypassing any handler.
 int ShowRealBox(const BoxRequest& request);
 

@@ -32,7 +32,10 @@ int Random(int n) {
 }
 
 void Randomize() {
-    SetRandSeed(static_cast<uint32_t>(QTime::currentTime().msecsSinceStartOfDay()));
+    bool fixee = false;
+    const uint32_t graine = qEnvironmentVariable("TAVODPR_GRAINE").toUInt(&fixee);
+    SetRandSeed(fixee ? graine
+                      : static_cast<uint32_t>(QTime::currentTime().msecsSinceStartOfDay()));
 }
 
 void SetRandSeed(uint32_t seed) {

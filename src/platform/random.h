@@ -11,7 +11,9 @@ namespace platform {
 int Random(int n);
 
 // Seeds the generator from the time of day, so that each run draws another
-// series.
+// series. TAVODPR_GRAINE in the environment (a whole number from 0 to
+// 4294967295) fixes the seed instead: a test that drives the real program
+// from outside then knows the series it will be asked.
 void Randomize();
 // A fixed seed: the same draws again, for tests of the generator itself.
 void SetRandSeed(uint32_t seed);

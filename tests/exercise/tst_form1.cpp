@@ -1,3 +1,4 @@
+#include "common/eleves.h"
 #include "common/fauxdialogue.h"
 #include "exercise/optiondlg.h"
 #include "exercise/programme.h"
@@ -26,9 +27,9 @@ namespace {
 class ObservedForm : public TForm1 {
 public:
     int conclusions = 0;
-    void ConclureExercice() override {
+    void ConclureExercice(bool& CanClose) override {
         ++conclusions;
-        TForm1::ConclureExercice();
+        TForm1::ConclureExercice(CanClose);
     }
 };
 
@@ -88,6 +89,8 @@ private slots:
 
 void TestForm1::init() {
     SetHelpFile({});
+    // A pupil known from the start: no code dialog before the exercise.
+    eleves::EleveConnu();
 }
 
 void TestForm1::cleanup() {
@@ -380,9 +383,12 @@ void TestForm1::closeRequests() {
 
     QTest::mouseClick(Control(&form, "TavoBitBtn1"), Qt::LeftButton);
 
-    QCOMPARE(boxes.Count(), asked ? 1 : 0);
+    // The confirmation, then the summary when the close reached its end.
+    QCOMPARE(boxes.Count(), (asked ? 1 : 0) + (concluded ? 1 : 0));
+    if (concluded)
+        QCOMPARE(boxes.Last().caption, QString("Information"));
     if (asked) {
-        const BoxRequest& box = boxes.Last();
+        const BoxRequest& box = boxes.Boxes().front();
         QCOMPARE(box.kind, BoxKind::MessageDialog);
         QCOMPARE(box.caption, QString("Confirmation"));
         QCOMPARE(box.buttons, BoxButtons::YesNo);
@@ -457,7 +463,12 @@ void TestForm1::shortcuts() {
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(!form.isVisible(), closes);
-    QCOMPARE(boxes.Count(), closes ? 1 : 0);
+    // The confirmation, then the summary.
+    QCOMPARE(boxes.Count(), closes ? 2 : 0);
+    if (closes) {
+        QCOMPARE(boxes.Boxes().front().caption, QString("Confirmation"));
+        QCOMPARE(boxes.Last().caption, QString("Information"));
+    }
     QCOMPARE(form.conclusions, closes ? 1 : 0);
     QCOMPARE(help::CurrentWindow() != nullptr, helps);
     if (helps)

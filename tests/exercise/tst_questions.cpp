@@ -2,6 +2,7 @@
 // keyboard and mouse events, its boxes read and answered through the seam,
 // the draws given by the test.
 
+#include "common/eleves.h"
 #include "common/fauxdialogue.h"
 #include "exercise/optiondlg.h"
 #include "exercise/unit1.h"
@@ -102,6 +103,8 @@ private slots:
 
 void TestQuestions::init() {
     SetDecimalSeparator(QLatin1Char('.'));
+    // A pupil known from the start: no code dialog before the exercise.
+    eleves::EleveConnu();
 }
 
 void TestQuestions::cleanup() {
@@ -419,16 +422,21 @@ void TestQuestions::dixReponsesFermentLaFenetre() {
             QTest::mouseMove(plan, p);
             QTest::mouseClick(plan, Qt::LeftButton, Qt::NoModifier, p);
         }
-        QCOMPARE(boxes.Count(), i + 1);
-        QVERIFY(juste ? BoiteJuste(boxes.Last()) : BoiteFausse(boxes.Last()));
+        // The tenth answer's box, then at once the summary.
+        QCOMPARE(boxes.Count(), i < 9 ? i + 1 : 11);
+        const BoxRequest& verdict = boxes.Boxes()[size_t(i)];
+        QVERIFY(juste ? BoiteJuste(verdict) : BoiteFausse(verdict));
     }
     QVERIFY(!form.isVisible());
     QCOMPARE(form.IndexQuestion, int16_t(10));
-    QCOMPARE(boxes.Count(), 10); // no confirmation
+    // No confirmation: the summary comes straight after the tenth answer.
+    QCOMPARE(boxes.Count(), 11);
+    QCOMPARE(boxes.Last().caption, QString("Information"));
+    QVERIFY(boxes.Last().text.contains("Ton score est de 60%."));
     // Used up: a late answer judges nothing.
     form.BitBtn4Click();
     form.TavoPlan1Click();
-    QCOMPARE(boxes.Count(), 10);
+    QCOMPARE(boxes.Count(), 11);
 }
 
 // No argument: the program's options dialog comes up; Enter takes its

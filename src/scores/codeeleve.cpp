@@ -1,0 +1,167 @@
+#include "scores/codeeleve.h"
+
+#include "ui_codeeleve.h"
+
+#include "platform/application.h"
+#include "platform/errors.h"
+#include "platform/messagebox.h"
+#include "scores/inscription.h"
+#include "scores/listecodes.h"
+#include "scores/scorefile.h"
+
+namespace scores {
+
+namespace {
+
+// Upper case as the run-time gave it for file names: only a to z change.
+QString MajusculesAscii(QString s) {
+    for (QChar& c : s)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return s;
+}
+
+// From the last "." to the end, unless a folder separator follows it.
+QString Extension(const QString& nom) {
+    const qsizetype point = nom.lastIndexOf(QLatin1Char('.'));
+    if (point < 0 || nom.indexOf(QLatin1Char('/'), point) >= 0)
+        return {};
+    return nom.mid(point);
+}
+
+const QString kCodeVide =
+    QStringLiteral("\r  CODE VIDE ! \r  Tape 1 à 8 caractères (lettres ou chiffres)  \r");
+const QString kCodeInconnu = QStringLiteral("\r    CODE INCONNU !                     \r\r"
+                                            "    Faut-il faire une inscription ?    \r");
+
+} // namespace
+
+QString CodeDeLArgument(const QString& argument) {
+    QString a = argument;
+    const QString e = MajusculesAscii(Extension(a));
+    if (e == QLatin1String(".CFG"))
+        return QString(); // the exercise's settings, no pupil
+    if (e == QLatin1String(".SCO"))
+        a = a.left(MajusculesAscii(a).indexOf(QLatin1String(".SCO")));
+    return a.left(kLongueurCode);
+}
+
+TCodeEleveForm::TCodeEleveForm(QWidget* owner)
+    : FormeIdentification(owner), ui(std::make_unique<Ui::TCodeEleveForm>()) {
+    ui->setupUi(this);
+    FormeChargee(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowStaysOnTopHint);
+    connect(ui->MaskCodeEleve, &MaskCodeEdit::Change, this,
+            [this] { platform::RunGuarded([this] { MaskCodeEleveChange(); }); });
+    ui->MaskCodeEleve->OnKeyPress = [this](QChar& key) {
+        platform::RunGuarded([this, &key] { MaskCodeEleveKeyPress(key); });
+    };
+    connect(ui->BitBtnOK, &QPushButton::clicked, this,
+            [this] { platform::RunGuarded([this] { TraiterCode(); }); });
+    connect(ui->BitBtnAnnuler, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    connect(ui->BitBtnLister, &QPushButton::clicked, this,
+            [this] { platform::RunGuarded([this] { BitBtnListerClick(); }); });
+    ui->MaskCodeEleve->setFocus();
+    // A short header read here is reported and the dialog is still made.
+    platform::RunGuarded([this] { FormCreate(); });
+}
+
+TCodeEleveForm::~TCodeEleveForm() = default;
+
+void TCodeEleveForm::FormCreate() {
+    if (platform::ParamCount() == 0 || !CodeEleve().isEmpty())
+        return;
+    const QString code = CodeDeLArgument(platform::ParamStr(platform::ParamCount()));
+    if (code.isNull())
+        return;
+    SetCodeEleve(code);
+    LireFiche(CodeEleve(), FicheEleve());
+    if (FicheEleve().Nom.IsEmpty() && FicheEleve().Prenom.IsEmpty())
+        SetCodeEleve(QString()); // the argument names nobody
+}
+
+int TCodeEleveForm::ObtenirEleve(QString& nom, QString& prenom, QString& classe, bool premier) {
+    ui->MaskCodeEleve->SetText(CodeEleve());
+    int resultat;
+    if (premier && !FicheEleve().Nom.IsEmpty())
+        resultat = platform::mrOk; // the pupil of the command line
+    else
+        resultat = ShowModal();
+    if (resultat == platform::mrOk) {
+        nom = EnAnsi(FicheEleve().Nom.Bytes());
+        prenom = EnAnsi(FicheEleve().Prenom.Bytes());
+        classe = EnAnsi(FicheEleve().Classe.Bytes());
+    }
+    return resultat;
+}
+
+bool TCodeEleveForm::EnregistrerScore(const QString& theme, const QString& programme,
+                                      int16_t note) {
+    TLigneScore& ligne = LigneScore();
+    ligne.Theme.AssignLatin1(theme.left(8));
+    ligne.Programme.AssignLatin1(programme.left(8));
+    LireLigne(CodeEleve(), ligne, FicheEleve());
+    ligne.NbEssais = int16_t(ligne.NbEssais + 1);
+    ligne.Score = note;
+    return EcrireLigne(CodeEleve(), ligne);
+}
+
+void TCodeEleveForm::MaskCodeEleveChange() {
+    const QString texte = ui->MaskCodeEleve->Text().left(kLongueurCode);
+    QString code;
+    for (QChar c : texte)
+        if (c != QLatin1Char(' ') && c.unicode() <= 126)
+            code.append(c);
+    ui->PanelCodeEleve->setText(code);
+    ui->MaskCodeEleve->SetText(code); // a change only when something was removed
+}
+
+void TCodeEleveForm::MaskCodeEleveKeyPress(QChar& key) {
+    if (key == QChar(13)) {
+        key = QChar(); // taken here, so the default button does not run it again
+        TraiterCode();
+    }
+}
+
+void TCodeEleveForm::TraiterCode() {
+    const QString code = ui->MaskCodeEleve->Text();
+    if (code.isEmpty()) {
+        platform::SystemMessageBox(this, kCodeVide, QStringLiteral("Identification RodaZuve"),
+                                   platform::BoxIcon::Error);
+        ui->MaskCodeEleve->setFocus();
+        return;
+    }
+    LireFiche(code, FicheEleve());
+    if (!FicheEleve().Nom.IsEmpty()) {
+        SetCodeEleve(code.left(kLongueurCode));
+        done(platform::mrOk);
+        return;
+    }
+    if (platform::SystemMessageBox(this, kCodeInconnu, QStringLiteral("Idnetification RodaZuve"),
+                                   platform::BoxIcon::Question,
+                                   platform::BoxButtons::OkCancel) != platform::mrOk) {
+        ui->MaskCodeEleve->setFocus();
+        return;
+    }
+    // Hiding a modal dialog ends its loop here, so the code dialog is closed
+    // with the registration's result once the registration is over, rather
+    // than shown again only to close at once.
+    hide();
+    int resultat;
+    {
+        TInscriptionForm inscription(this);
+        inscription.CodeInscription = code;
+        resultat = inscription.ShowModal();
+    }
+    if (resultat == platform::mrOk)
+        SetCodeEleve(code.left(kLongueurCode));
+    done(resultat);
+}
+
+void TCodeEleveForm::BitBtnListerClick() {
+    TListeCodesForm liste(this);
+    if (liste.ShowModal() == platform::mrOk && liste.ItemIndex() >= 0)
+        ui->MaskCodeEleve->SetText(liste.LigneChoisie().mid(1, 9));
+}
+
+} // namespace scores

@@ -1,0 +1,90 @@
+#include "scores/tavoscore.h"
+
+#include "platform/application.h"
+#include "platform/messagebox.h"
+#include "scores/codeeleve.h"
+#include "scores/scorefile.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <memory>
+
+namespace scores {
+
+namespace {
+
+constexpr int kLongueurTexte = 255; // the length of the platform's strings
+
+} // namespace
+
+TTavoScore::TTavoScore(QObject* owner) : QObject(owner) {
+    programme_ = platform::ProgramName().left(kLongueurTexte);
+}
+
+void TTavoScore::SetProgramme(const QString& programme) {
+    programme_ = programme.left(kLongueurTexte);
+}
+
+void TTavoScore::SetTheme(const QString& theme) {
+    theme_ = theme.left(kLongueurTexte);
+}
+
+void TTavoScore::SetNote(int16_t note) {
+    if (note == note_)
+        return;
+    note_ = note;
+    if (note_ < 0)
+        note_ = 0;
+    if (note_ > 100)
+        note_ = 100;
+}
+
+QString TTavoScore::DossierScores() const {
+    return scores::DossierScores();
+}
+
+void TTavoScore::SetDossierScores(const QString& dossier) {
+    ChangerDossier(dossier);
+}
+
+QString TTavoScore::CodeEleve() const {
+    return scores::CodeEleve();
+}
+
+QWidget* TTavoScore::Fenetre() const {
+    if (auto* w = qobject_cast<QWidget*>(parent()))
+        return w->window();
+    return QApplication::activeWindow();
+}
+
+bool TTavoScore::Identifier() {
+    if (scores::DossierScores().isEmpty())
+        ChercherDossier();
+    const auto dialogue = std::make_unique<TCodeEleveForm>(Fenetre());
+    const int resultat = dialogue->ObtenirEleve(nom_, prenom_, classe_, premierAppel_);
+    premierAppel_ = false;
+    if (resultat != platform::mrOk && scores::CodeEleve().isEmpty())
+        platform::Terminate();
+    return resultat == platform::mrOk;
+}
+
+void TTavoScore::AfficherScore() {
+    TLigneScore ligne;
+    ligne.Theme.AssignLatin1(theme_.left(8));
+    ligne.Programme.AssignLatin1(programme_.left(8));
+    LireLigne(scores::CodeEleve(), ligne, FicheEleve());
+    const QString texte = QString::number(note_) + QStringLiteral(" : score actuel\r") +
+                          QString::number(ligne.NbEssais) + QStringLiteral(" : nombre d'essais\r") +
+                          QString::number(ligne.Score) + QStringLiteral(" : score inscrit");
+    platform::SystemMessageBox(Fenetre(), texte, QStringLiteral("Etat du Score"),
+                               platform::BoxIcon::None);
+}
+
+bool TTavoScore::Enregistrer() {
+    // The code dialog carries the save; it is never shown here.
+    const auto dialogue = std::make_unique<TCodeEleveForm>(Fenetre());
+    return dialogue->EnregistrerScore(theme_, programme_, note_);
+}
+
+} // namespace scores

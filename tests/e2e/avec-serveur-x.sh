@@ -1,0 +1,9 @@
+#!/bin/sh
+# Runs the end-to-end test under a private X server of its own (Debian's
+# xvfb), so that it never drives the desktop of whoever runs it. Without
+# xvfb-run the test is skipped (exit code 77, which CTest reports as skipped).
+if ! command -v xvfb-run >/dev/null 2>&1; then
+    echo "SKIP: no X server can be had: xvfb-run is missing (Debian package xvfb)"
+    exit 77
+fi
+exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$@"

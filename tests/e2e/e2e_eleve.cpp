@@ -1,0 +1,260 @@
+// The whole program as a pupil uses it: the real binary on a private X
+// server, driven by xdotool with the real keyboard and mouse events. A new
+// pupil registers and places the ten points of a series started with /3;
+// then, named on the command line, he does a second series. The score file
+// must then hold his header and one line Placer3 / TAVODPR with the attempts
+// and the score, to the byte.
+//
+// Where to click: the program draws its series from the seed given in
+// TAVODPR_GRAINE; this driver first builds the same main window in its own
+// process on the same screen, with the same seed, and reads from it the
+// screen column of every point of the series. Its window is gone before the
+// program starts.
+
+#include "common/eleves.h"
+#include "exercise/optiondlg.h"
+#include "exercise/unit1.h"
+#include "plane/tavoplan.h"
+#include "platform/application.h"
+#include "scores/scorefile.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const char* const kGraine = "20240917";
+const QString kTitreFenetre = QStringLiteral("Dizuvedid ir avedez udavodadu");
+
+// Runs xdotool; gives its standard output, or a null string when it failed
+// or did not end in time.
+QString Xdotool(const QStringList& arguments, int delai = 5000) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), arguments);
+    if (!p.waitForFinished(delai)) {
+        p.kill();
+        p.waitForFinished();
+        return QString();
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// The visible windows whose title matches the pattern.
+QStringList Fenetres(const QString& titre) {
+    const QString ids =
+        Xdotool({"search", "--onlyvisible", "--name", QLatin1Char('^') + titre + QLatin1Char('$')});
+    return ids.isEmpty() ? QStringList() : ids.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class TestBoutEnBout : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void newPupilThenKnownPupil();
+
+private:
+    // The id of a visible window of that title not seen yet (none: empty,
+    // after the delay). Remembers it.
+    QString Attendre(const QString& titre, int delai = 10000);
+    void Focaliser(const QString& id);
+    void Taper(const QString& texte);
+    void Touche(const QString& touche);
+    // Answers the ten questions by clicking at the given screen points; each
+    // answer must bring the "Trés bien" box.
+    void RepondreSerie();
+    // Waits for the summary box, closes it, and for the program's end.
+    void Conclure(QProcess& programme);
+    QProcessEnvironment Environnement() const;
+    QString Trace(QProcess& programme);
+
+    std::unique_ptr<QTemporaryDir> racine_;
+    QList<QPoint> points_;
+    QSet<QString> vues_;
+    QString traces_;
+};
+
+void TestBoutEnBout::initTestCase() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("no X server: this test runs under xvfb-run");
+    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(),
+             "xdotool is missing (make test installs it)");
+    QVERIFY2(QFileInfo(TAVODPR_BINAIRE).isExecutable(), TAVODPR_BINAIRE);
+    racine_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(racine_->isValid());
+
+    // The same window, the same seed, the same screen: the points the
+    // program will ask for. A pupil of our own, in a folder of our own, lets
+    // it start without any dialog.
+    const QString temoin = racine_->filePath("temoin");
+    QVERIFY(QDir().mkpath(temoin));
+    eleves::Ecrire(temoin + "/TEMOIN.sco", eleves::Fiche("T", "T", "T"));
+    scores::SetDossierScores(temoin);
+    platform::SetParams({"/3", "TEMOIN"});
+    qputenv("TAVODPR_GRAINE", kGraine);
+    Form1 = new TForm1;
+    OptionDlg = new TOptionDlg;
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QCOMPARE(Form1->windowTitle(), kTitreFenetre);
+    QVERIFY(!Form1->ModeLire);
+    QCOMPARE(Form1->Serie->Count(), 10);
+    TTavoPlan* plan = Form1->TavoPlan1();
+    for (int k = 0; k < Form1->Serie->Count(); ++k) {
+        int16_t colonne = 0;
+        int16_t ligne = 0;
+        plan->PixelDeValeur(Form1->PositionDeValeur(Form1->Serie->Items(k)->Abscisse), 0, colonne,
+                            ligne);
+        points_.append(plan->mapToGlobal(QPoint(colonne, ligne)));
+    }
+    delete OptionDlg;
+    OptionDlg = nullptr;
+    delete Form1;
+    QCoreApplication::processEvents();
+    qunsetenv("TAVODPR_GRAINE");
+    QVERIFY(Fenetres(kTitreFenetre).isEmpty());
+}
+
+QProcessEnvironment TestBoutEnBout::Environnement() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", racine_->path());
+    env.insert("XDG_CONFIG_HOME", racine_->filePath("config"));
+    env.insert("XDG_DATA_HOME", racine_->filePath("data"));
+    env.insert("TAVODPR_GRAINE", kGraine);
+    env.insert("TAVODPR_TRACE_BOITES", "1");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    return env;
+}
+
+QString TestBoutEnBout::Attendre(const QString& titre, int delai) {
+    QElapsedTimer horloge;
+    horloge.start();
+    while (horloge.elapsed() < delai) {
+        for (const QString& id : Fenetres(titre))
+            if (!vues_.contains(id)) {
+                vues_.insert(id);
+                return id;
+            }
+        QTest::qWait(20);
+    }
+    return QString();
+}
+
+void TestBoutEnBout::Focaliser(const QString& id) {
+    // No window manager: the window gets the keyboard from us.
+    Xdotool({"windowfocus", "--sync", id});
+}
+
+void TestBoutEnBout::Taper(const QString& texte) {
+    Xdotool({"type", "--delay", "15", texte});
+}
+
+void TestBoutEnBout::Touche(const QString& touche) {
+    Xdotool({"key", touche});
+}
+
+void TestBoutEnBout::RepondreSerie() {
+    for (int k = 0; k < points_.size(); ++k) {
+        const QPoint p = points_.at(k);
+        // Moved there from beside it, so that the line sees a move even when
+        // the point is where the mouse already stands.
+        Xdotool({"mousemove", QString::number(p.x() + 9), QString::number(p.y())});
+        Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
+        Xdotool({"click", "1"});
+        const QString boite = Attendre("(Information|Avertissement)");
+        QVERIFY2(!boite.isEmpty(), qPrintable(QString("no box after answer %1").arg(k + 1)));
+        QCOMPARE(Xdotool({"getwindowname", boite}), QString("Information"));
+        Focaliser(boite);
+        Touche("Return");
+    }
+}
+
+void TestBoutEnBout::Conclure(QProcess& programme) {
+    const QString resume = Attendre("Information");
+    QVERIFY2(!resume.isEmpty(), "no summary box");
+    Focaliser(resume);
+    Touche("Return");
+    QVERIFY2(programme.waitForFinished(10000), "the program did not end");
+    QCOMPARE(programme.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(programme.exitCode(), 0);
+}
+
+QString TestBoutEnBout::Trace(QProcess& programme) {
+    QStringList boites;
+    for (const QString& ligne : QString::fromUtf8(programme.readAllStandardError()).split('\n'))
+        if (ligne.startsWith("BOITE\t"))
+            boites << ligne.mid(6);
+    return boites.join('\n');
+}
+
+void TestBoutEnBout::newPupilThenKnownPupil() {
+    const QString dossier = racine_->filePath("scores");
+    QVERIFY(QDir().mkpath(dossier));
+    QVERIFY(QDir().mkpath(racine_->filePath("config")));
+    eleves::Ecrire(racine_->filePath("config/rodazuve.ini"),
+                   "[Installation]\r\nScores=" + dossier.toUtf8() + "\r\n");
+    QString bienDix;
+    for (int k = 0; k < 10; ++k)
+        bienDix += "Information\tTrés bien\n";
+    const QString bravo = "Information\tBravo !\\rTon score est de 100%.\\r";
+
+    // A new pupil: code, registration, ten right answers.
+    QProcess premier;
+    premier.setProcessEnvironment(Environnement());
+    premier.start(TAVODPR_BINAIRE, {"/3"});
+    QVERIFY(premier.waitForStarted());
+    const QString code = Attendre("Contrôle d'identification RodaZuve");
+    QVERIFY2(!code.isEmpty(), "no code dialog");
+    Focaliser(code);
+    Taper("nouveau1");
+    Touche("Return");
+    const QString inconnu = Attendre("Idnetification RodaZuve");
+    QVERIFY2(!inconnu.isEmpty(), "no box for the unknown code");
+    Focaliser(inconnu);
+    Touche("Return"); // OK: register
+    const QString inscription = Attendre("Inscription dans la base RodaZuve");
+    QVERIFY2(!inscription.isEmpty(), "no registration");
+    Focaliser(inscription);
+    Taper("DUPONT");
+    Touche("Down");
+    Taper("Pierre");
+    Touche("Down");
+    Taper("CM2");
+    Touche("Return");
+    QVERIFY2(!Attendre(kTitreFenetre).isEmpty(), "no main window");
+    RepondreSerie();
+    Conclure(premier);
+    QCOMPARE(Trace(premier), "Idnetification RodaZuve\t\\r    CODE INCONNU !                     "
+                             "\\r\\r    Faut-il faire une inscription ?    \\r\n" +
+                                 bienDix + bravo);
+    const QByteArray fiche = eleves::Fiche("DUPONT", "Pierre", "CM2");
+    QCOMPARE(QDir(dossier).entryList(QDir::Files), QStringList{"NOUVEAU1.sco"});
+    QCOMPARE(eleves::Lire(dossier + "/NOUVEAU1.sco"),
+             fiche + eleves::Ligne("Placer3", "TAVODPR", 1, 100));
+
+    // The same pupil named on the command line: no dialog at all. A new
+    // client of the X server may be given the ids the last one had.
+    vues_.clear();
+    QProcess second;
+    second.setProcessEnvironment(Environnement());
+    second.start(TAVODPR_BINAIRE, {"/3", "NOUVEAU1"});
+    QVERIFY(second.waitForStarted());
+    QVERIFY2(!Attendre(kTitreFenetre).isEmpty(), "no main window");
+    QVERIFY(Fenetres("Contrôle d'identification RodaZuve").isEmpty());
+    RepondreSerie();
+    Conclure(second);
+    QCOMPARE(Trace(second), bienDix + bravo);
+    QCOMPARE(eleves::Lire(dossier + "/NOUVEAU1.sco"),
+             fiche + eleves::Ligne("Placer3", "TAVODPR", 2, 100));
+}
+
+QTEST_MAIN(TestBoutEnBout)
+#include "e2e_eleve.moc"
