@@ -86,13 +86,33 @@ bool MaskCodeEdit::ClearSelection() {
 void MaskCodeEdit::TypeCharacter(QChar c) {
     if (!Accepts(c))
         return;
-    ClearSelection();
-    const int at = cursorPosition();
-    if (at >= Positions)
-        return;
     QString cells = QLineEdit::text();
+    int at = cursorPosition();
+    // A selection is typed over as one change: cleared on its own first,
+    // the change event would close its gap and the character would land
+    // after the code instead of in the selection's place.
+    if (hasSelectedText()) {
+        at = selectionStart();
+        const int end = qMin(at + int(selectedText().size()), int(cells.size()));
+        for (int i = at; i < end; ++i)
+            cells[i] = Blank;
+    }
+    if (at >= Positions) {
+        ShowCells(cells, at);
+        return;
+    }
     cells[at] = c;
     ShowCells(cells, at + 1);
+}
+
+void MaskCodeEdit::TypeKeys(const QString& typed) {
+    for (QChar c : typed) {
+        QChar key = c;
+        if (OnKeyPress)
+            OnKeyPress(key);
+        if (!key.isNull())
+            TypeCharacter(key);
+    }
 }
 
 void MaskCodeEdit::keyPressEvent(QKeyEvent* event) {
@@ -155,13 +175,7 @@ void MaskCodeEdit::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
     if (!typed.isEmpty() && typed.at(0).isPrint() &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-        for (QChar c : typed) {
-            QChar key = c;
-            if (OnKeyPress)
-                OnKeyPress(key);
-            if (!key.isNull())
-                TypeCharacter(key);
-        }
+        TypeKeys(typed);
         event->accept();
         return;
     }
@@ -170,12 +184,6 @@ void MaskCodeEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void MaskCodeEdit::inputMethodEvent(QInputMethodEvent* event) {
-    for (QChar c : event->commitString()) {
-        QChar key = c;
-        if (OnKeyPress)
-            OnKeyPress(key);
-        if (!key.isNull())
-            TypeCharacter(key);
-    }
+    TypeKeys(event->commitString());
     event->accept();
 }

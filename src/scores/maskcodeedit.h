@@ -48,6 +48,8 @@ protected:
 
 private:
     void TypeCharacter(QChar c);
+    // Characters typed at the keyboard: each one goes through OnKeyPress.
+    void TypeKeys(const QString& typed);
     void ClearRange(int from, int to); // [from, to) back to blanks
     void ShowCells(const QString& cells, int cursor);
     bool ClearSelection();

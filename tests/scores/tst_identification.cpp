@@ -315,6 +315,17 @@ void TestIdentification::codeEntryCleaning_data() {
         e.addKeyClick(Qt::Key_Backspace);
         QTest::newRow("all cleared") << e << "";
     }
+    {
+        // The selection's places take the typed character, in one change.
+        QTestEventList e = touches("ABCDEF");
+        e.addKeyClick(Qt::Key_Home);
+        e.addKeyClick(Qt::Key_Right);
+        e.addKeyClick(Qt::Key_Right);
+        e.addKeyClick(Qt::Key_Right, Qt::ShiftModifier);
+        e.addKeyClick(Qt::Key_Right, Qt::ShiftModifier);
+        e.addKeyClicks("X");
+        QTest::newRow("selection typed over") << e << "ABXEF";
+    }
 }
 
 void TestIdentification::codeEntryCleaning() {
