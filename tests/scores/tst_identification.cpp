@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+
 using namespace scores;
 using platform::BoxIcon;
 using platform::BoxRecorder;
@@ -113,6 +115,7 @@ private slots:
     void registrationNeedsThreeEntries();
     void registrationWritesTheHeader();
     void registrationWithoutFile();
+    void registrationWriteErrorKeepsItOpen();
     void registrationArrows_data();
     void registrationArrows();
     void registrationEscapeCancels();
@@ -675,6 +678,32 @@ void TestIdentification::registrationWithoutFile() {
     QCOMPARE(boxes.Last().caption, QString("Avertissement"));
     QCOMPARE(inscription.result(), int(platform::mrOk));
     QCOMPARE(FicheEleve().Nom.Bytes(), QByteArray("MARTIN"));
+}
+
+void TestIdentification::registrationWriteErrorKeepsItOpen() {
+    // The disk fills up while the new header is written.
+    struct DisquePlein : FileCalls {
+        long WriteAt(int, const char*, unsigned long, long long) override {
+            errno = ENOSPC;
+            return -1;
+        }
+    } disque;
+    FileCalls* avant = SetFileCalls(&disque);
+    BoxRecorder boxes;
+    TInscriptionForm inscription(nullptr);
+    inscription.CodeInscription = "NOUVEAU";
+    inscription.show();
+    Remplir(&inscription, "MARTIN", "Zoe", "CE2");
+    Bouton(&inscription, "BitBtnOK")->click();
+    SetFileCalls(avant);
+    QCOMPARE(boxes.Count(), 1);
+    QCOMPARE(boxes.Last().text, QString("Disque plein"));
+    QCOMPARE(boxes.Last().icon, BoxIcon::Error);
+    // The error ends the OK step: the registration stays open, and no torn
+    // file is left to make the code unusable.
+    QVERIFY(inscription.isVisible());
+    QCOMPARE(inscription.result(), 0);
+    QVERIFY(!QFile::exists(Chemin("NOUVEAU.sco")));
 }
 
 void TestIdentification::registrationArrows_data() {
