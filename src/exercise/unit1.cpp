@@ -211,6 +211,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == ui_->Edit1 && event->type() == QEvent::KeyPress) {
         auto* press = static_cast<QKeyEvent*>(event);
         const QString typed = press->text();
+        // A key held with Alt (and not Ctrl, which with Alt may stand for
+        // AltGr) is a command such as Alt+X, as the platform's system
+        // characters are: it never types into the answer.
+        const Qt::KeyboardModifiers commande = Qt::AltModifier | Qt::ControlModifier;
+        if (!typed.isEmpty() && (press->modifiers() & commande) == Qt::AltModifier)
+            return true;
         // Only keys that type a character, as with the platform's character
         // messages (Enter is character 13).
         if (typed.size() == 1 && typed.at(0).unicode() != 0x7F) {

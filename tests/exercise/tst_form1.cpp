@@ -426,6 +426,7 @@ void TestForm1::shortcuts_data() {
     QTest::newRow("Ctrl+X") << int(Qt::Key_X) << int(Qt::ControlModifier) << "Edit1" << false
                             << false;
     QTest::newRow("Alt+Y") << int(Qt::Key_Y) << alt << "" << false << false;
+    QTest::newRow("Alt+Y in Edit1") << int(Qt::Key_Y) << alt << "Edit1" << false << false;
     QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "" << false << true;
     QTest::newRow("F1 in Edit1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "Edit1" << false
                                  << true;
@@ -470,6 +471,9 @@ void TestForm1::shortcuts() {
         QCOMPARE(boxes.Last().caption, QString("Information"));
     }
     QCOMPARE(form.conclusions, closes ? 1 : 0);
+    // A key held with Alt alone is a command, never typed into the answer.
+    if (focus == "Edit1" && modifiers == Qt::AltModifier)
+        QCOMPARE(qobject_cast<QLineEdit*>(Control(&form, "Edit1"))->text(), QString());
     QCOMPARE(help::CurrentWindow() != nullptr, helps);
     if (helps)
         QCOMPARE(help::CurrentWindow()->DocumentPath(), HelpBesideTheProgram());
