@@ -67,6 +67,19 @@ void OublierTerminaison() {
     platform::ResetTerminate();
 }
 
+DossierDeTest::DossierDeTest() {
+    scores::ResetScoresState();
+    platform::ResetTerminate();
+    platform::SetParams({});
+    if (dir_.isValid())
+        scores::SetDossierScores(dir_.path());
+}
+
+DossierDeTest::~DossierDeTest() {
+    platform::ResetParams();
+    OublierTerminaison();
+}
+
 void Ecrire(const QString& chemin, const QByteArray& octets) {
     QFile f(chemin);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(octets) != octets.size())

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,24 @@ void EleveConnu(const QString& dossier = QString(), const QByteArray& nom = "DUP
 // (until the application's own loop starts again). It is let run here in an
 // application loop of its own, which leaves nothing behind.
 void OublierTerminaison();
+
+// A scores folder of the test's own, with the pupil subsystem, the command
+// line (no argument) and the terminate request as the program starts them.
+// Made in a test's init(); dropped in its cleanup(), it forgets the
+// arguments and any terminate request, then removes the folder.
+class DossierDeTest {
+public:
+    DossierDeTest();
+    ~DossierDeTest();
+    DossierDeTest(const DossierDeTest&) = delete;
+    DossierDeTest& operator=(const DossierDeTest&) = delete;
+    bool isValid() const { return dir_.isValid(); }
+    QString path() const { return dir_.path(); }
+    QString Chemin(const QString& nom) const { return dir_.path() + QLatin1Char('/') + nom; }
+
+private:
+    QTemporaryDir dir_;
+};
 
 void Ecrire(const QString& chemin, const QByteArray& octets);
 QByteArray Lire(const QString& chemin); // empty when the file is missing

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
@@ -121,23 +120,17 @@ private slots:
     void registrationEscapeCancels();
 
 private:
-    QString Chemin(const QString& nom) const { return dossier_->path() + QLatin1Char('/') + nom; }
-    std::unique_ptr<QTemporaryDir> dossier_;
+    QString Chemin(const QString& nom) const { return dossier_->Chemin(nom); }
+    std::unique_ptr<eleves::DossierDeTest> dossier_;
 };
 
 void TestIdentification::init() {
-    ResetScoresState();
-    platform::ResetTerminate();
-    platform::SetParams({});
-    dossier_ = std::make_unique<QTemporaryDir>();
+    dossier_ = std::make_unique<eleves::DossierDeTest>();
     QVERIFY(dossier_->isValid());
-    SetDossierScores(dossier_->path());
     eleves::Ecrire(Chemin("PIERRE.sco"), eleves::Fiche("DUPONT", "Pierre", "CM2"));
 }
 
 void TestIdentification::cleanup() {
-    platform::ResetParams();
-    eleves::OublierTerminaison();
     dossier_.reset();
 }
 

@@ -7,7 +7,6 @@
 #include "scores/tavoscore.h"
 
 #include <QMetaProperty>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace scores;
@@ -34,22 +33,16 @@ private slots:
     void dossierScoresProperty();
 
 private:
-    QString Chemin(const QString& nom) const { return dossier_->path() + QLatin1Char('/') + nom; }
-    std::unique_ptr<QTemporaryDir> dossier_;
+    QString Chemin(const QString& nom) const { return dossier_->Chemin(nom); }
+    std::unique_ptr<eleves::DossierDeTest> dossier_;
 };
 
 void TestTavoScore::init() {
-    ResetScoresState();
-    platform::ResetTerminate();
-    platform::SetParams({});
-    dossier_ = std::make_unique<QTemporaryDir>();
+    dossier_ = std::make_unique<eleves::DossierDeTest>();
     QVERIFY(dossier_->isValid());
-    SetDossierScores(dossier_->path());
 }
 
 void TestTavoScore::cleanup() {
-    platform::ResetParams();
-    eleves::OublierTerminaison();
     QFile::remove(platform::SettingsFilePath(kFichierReglages));
     dossier_.reset();
 }
