@@ -12,6 +12,7 @@
 #include "platform/messagebox.h"
 #include "platform/numberformat.h"
 #include "platform/random.h"
+#include "scores/tavoscore.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -227,6 +228,7 @@ void TestQuestions::reponseNonNumerique() {
     QCOMPARE(boxes.Last().icon, BoxIcon::Error);
     QCOMPARE(boxes.Last().text, QString("'%1' n'est pas une valeur flottante correcte").arg(texte));
     QCOMPARE(form.IndexQuestion, int16_t(0));
+    QCOMPARE(form.TavoScore1()->Note(), int16_t(0));
     QCOMPARE(edit->text(), texte);
     QVERIFY(form.isVisible());
 
@@ -236,6 +238,7 @@ void TestQuestions::reponseNonNumerique() {
     QCOMPARE(boxes.Count(), 2);
     QVERIFY(BoiteJuste(boxes.Last()));
     QCOMPARE(form.IndexQuestion, int16_t(1));
+    QCOMPARE(form.TavoScore1()->Note(), int16_t(10));
 }
 
 void TestQuestions::entreeJugeUneFois_data() {
