@@ -220,6 +220,12 @@ void WriteProfileString(const QString& path, const QString& section, const QStri
     if (!QDir().mkpath(folder))
         CannotWriteTo(path);
     const QByteArray updated = ProfileWithValue(content, section, key, value);
+    // A value written back as it was read (each start-up does so) leaves
+    // the file as it is: replacing it would cost a flush to the disk. A
+    // file that could not be replaced is still reported.
+    if (old.exists() && updated == content && QFileInfo(path).isWritable() &&
+        QFileInfo(folder).isWritable())
+        return;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         CannotWriteTo(path);

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace platform;
 
 namespace {
@@ -34,6 +36,7 @@ private slots:
     void writtenValueReadsBack_data();
     void writtenValueReadsBack();
     void fileIsReplacedWhole();
+    void unchangedValueLeavesTheFile();
     void missingFileReadsEmpty();
     void unwritableFileRaises_data();
     void unwritableFileRaises();
@@ -165,6 +168,23 @@ void TestProfile::fileIsReplacedWhole() {
     QCOMPARE(ReadProfileString(path, "Installation", "Dossier"), QString("/d"));
     QCOMPARE(QDir(dir.path() + "/sub/folder").entryList(QDir::Files | QDir::Hidden),
              QStringList{"rodazuve.ini"});
+}
+
+// Each start-up writes the scores folder back as it read it: the file is then
+// left as it is, not replaced by a copy, and a change still replaces it.
+void TestProfile::unchangedValueLeavesTheFile() {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/rodazuve.ini";
+    WriteAll(path, "; kept\r\n[Installation]\r\nScores=/a\r\n");
+    struct stat before {};
+    QCOMPARE(stat(QFile::encodeName(path).constData(), &before), 0);
+    WriteProfileString(path, "Installation", "Scores", "/a");
+    struct stat after {};
+    QCOMPARE(stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(ReadAll(path), QByteArray("; kept\r\n[Installation]\r\nScores=/a\r\n"));
+    WriteProfileString(path, "Installation", "Scores", "/b");
+    QCOMPARE(ReadAll(path), QByteArray("; kept\r\n[Installation]\r\nScores=/b\r\n"));
 }
 
 void TestProfile::missingFileReadsEmpty() {
