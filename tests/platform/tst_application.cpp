@@ -25,7 +25,6 @@ private slots:
     void helpFoundUnderDataFolder();
     void missingHelpFileIsReported();
     void emptyHelpFileNameIsReported();
-    void randomDrawsEveryValue();
     void terminateEndsTheLoopAfterTheCurrentEvent();
 };
 
@@ -170,26 +169,6 @@ void TestApplication::emptyHelpFileNameIsReported() {
     SetHelpFile({});
     QVERIFY(!HelpCommand(HelpCmd::Contents));
     QCOMPARE(boxes.Count(), 1);
-}
-
-void TestApplication::randomDrawsEveryValue() {
-    SetRandSeed(7);
-    std::vector<int> seen(21);
-    for (int i = 0; i < 4000; ++i) {
-        const int m = Random(21);
-        QVERIFY(m >= 0 && m < 21);
-        ++seen[m];
-    }
-    for (int count : seen)
-        QVERIFY(count > 100); // about 190 each
-    QCOMPARE(Random(1), 0);
-    QCOMPARE(Random(0), 0);
-    // The same seed gives the same draws.
-    SetRandSeed(42);
-    const int a = Random(1000), b = Random(1000);
-    SetRandSeed(42);
-    QCOMPARE(Random(1000), a);
-    QCOMPARE(Random(1000), b);
 }
 
 void TestApplication::terminateEndsTheLoopAfterTheCurrentEvent() {

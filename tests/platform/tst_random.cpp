@@ -13,6 +13,7 @@ private slots:
     void drawsStayInRangeAndCoverIt_data();
     void drawsStayInRangeAndCoverIt();
     void nothingToDrawGivesZero();
+    void sameSeedGivesSameDraws();
     void scriptGivesItsDrawsInTurn();
     void scriptRefusesADrawOutOfRange();
     void scriptsNestAndRestore();
@@ -42,6 +43,15 @@ void TestRandom::drawsStayInRangeAndCoverIt() {
 void TestRandom::nothingToDrawGivesZero() {
     QCOMPARE(Random(0), 0);
     QCOMPARE(Random(-3), 0);
+}
+
+void TestRandom::sameSeedGivesSameDraws() {
+    QCOMPARE(Random(1), 0);
+    SetRandSeed(42);
+    const int a = Random(1000), b = Random(1000);
+    SetRandSeed(42);
+    QCOMPARE(Random(1000), a);
+    QCOMPARE(Random(1000), b);
 }
 
 void TestRandom::scriptGivesItsDrawsInTurn() {
