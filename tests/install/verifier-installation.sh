@@ -6,7 +6,7 @@
 # pass their validators with no error and no warning, every icon exists at
 # its size, the manual pages render without warning, and the installed
 # exercise starts from the prefix under a private X server and shows its
-# help found there.
+# help found there; then the uninstallation leaves no file behind.
 # Usage: verifier-installation.sh <build folder>
 set -euo pipefail
 build=$1
@@ -31,6 +31,7 @@ prefix=$work/prefix
 manifest=$build/install_manifest.txt
 [ -f "$manifest" ] && cp -p "$manifest" "$work/manifest"
 cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
+cp "$manifest" "$work/installed-files.txt"
 if [ -f "$work/manifest" ]; then cp -p "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
 
 share=$prefix/share
@@ -100,4 +101,11 @@ HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
   "$here/demarrer-installe.sh" "$prefix/bin/tavodpr" "$work/tavodpr.err" ||
   { cat "$work/tavodpr.err" >&2; fail "the installed program"; }
+# What the uninstallation (make uninstall) removes: every installed file.
+echo "== uninstall"
+cmake -DMANIFEST="$work/installed-files.txt" -P "$here/../../cmake/TavoUninstall.cmake" >"$work/uninstall.log" ||
+  { cat "$work/uninstall.log"; fail "uninstall"; }
+left=$(find "$prefix" ! -type d)
+[ -z "$left" ] || fail "left after uninstall: $left"
+[ ! -e "$share/tavodpr" ] || fail "share/tavodpr left after uninstall"
 echo "PASS"
