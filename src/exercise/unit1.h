@@ -78,6 +78,10 @@ public:
     void Edit1KeyPress(QChar& Key);
     void TavoPlan1Click();
     void TavoPlan1MouseMove(Qt::KeyboardModifiers Shift, int16_t X, int16_t Y);
+    // A press records its place as a move would, so that a tap on a touch
+    // screen, which no move precedes, is judged where it lands.
+    void TavoPlan1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int16_t X,
+                            int16_t Y);
     void TavoPlan1Paint(TTavoPlan* Sender);
 
     // Draws the series of questions (at the first show).

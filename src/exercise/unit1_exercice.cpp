@@ -171,6 +171,12 @@ void TForm1::TavoPlan1MouseMove(Qt::KeyboardModifiers, int16_t X, int16_t Y) {
     TavoPlan1()->Rafraichir();
 }
 
+void TForm1::TavoPlan1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int16_t X,
+                                int16_t Y) {
+    if (Button == Qt::LeftButton)
+        TavoPlan1MouseMove(Shift, X, Y);
+}
+
 void TForm1::TavoPlan1Paint(TTavoPlan* Sender) {
     DessinerQuestion(*Sender, *this, SourisX, SourisY);
 }
