@@ -56,6 +56,9 @@ public:
     // The last mouse position over the line in place mode, in its pixels.
     int16_t SourisX = 0;
     int16_t SourisY = 0;
+    // Set while the box of a wrong answer is open and the teacher's
+    // Correction setting asks the line to show the right answer meanwhile.
+    bool CorrectionMontree = false;
 
     // The options dialog that the series asks when the argument does not
     // preset it: the program's OptionDlg unless a test gives another.

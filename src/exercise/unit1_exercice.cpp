@@ -11,10 +11,12 @@
 #include "platform/errors.h"
 #include "platform/messagebox.h"
 #include "platform/numberformat.h"
+#include "platform/reglages.h"
 #include "scores/tavoscore.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace {
 
@@ -85,7 +87,15 @@ void TForm1::ReponseJuste() {
 }
 
 void TForm1::ReponseFausse() {
-    platform::MessageDlg(QString::fromUtf8(TexteFaux), platform::DialogType::Warning);
+    // The pupil sees where the answer was while the box is read; the box
+    // itself says no more than before.
+    CorrectionMontree = platform::ReglageOuiNon(QStringLiteral("Correction"), true);
+    if (CorrectionMontree)
+        TavoPlan1()->Rafraichir();
+    {
+        const auto fin = qScopeGuard([this] { CorrectionMontree = false; });
+        platform::MessageDlg(QString::fromUtf8(TexteFaux), platform::DialogType::Warning);
+    }
     QuestionSuivante();
 }
 
@@ -178,5 +188,5 @@ void TForm1::TavoPlan1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Sh
 }
 
 void TForm1::TavoPlan1Paint(TTavoPlan* Sender) {
-    DessinerQuestion(*Sender, *this, SourisX, SourisY);
+    DessinerQuestion(*Sender, *this, SourisX, SourisY, CorrectionMontree);
 }
