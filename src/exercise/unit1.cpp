@@ -92,6 +92,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
             [this] { platform::RunGuarded([this] { BitBtn4Click(); }); });
     connect(ui_->TavoPlan1, &TTavoPlan::Click, this, &TForm1::TavoPlan1Click);
     connect(ui_->TavoPlan1, &TTavoPlan::MouseMove, this, &TForm1::TavoPlan1MouseMove);
+    connect(ui_->TavoPlan1, &TTavoPlan::MouseDown, this, &TForm1::TavoPlan1MouseDown);
     ui_->TavoPlan1->SetOnPaint([this](TTavoPlan* sender) { TavoPlan1Paint(sender); });
     ui_->Edit1->installEventFilter(this);
     ui_->Panel4->installEventFilter(this);

@@ -56,6 +56,9 @@ public:
     // The last mouse position over the line in place mode, in its pixels.
     int16_t SourisX = 0;
     int16_t SourisY = 0;
+    // Set while the box of a wrong answer is open and the teacher's
+    // Correction setting asks the line to show the right answer meanwhile.
+    bool CorrectionMontree = false;
 
     // The options dialog that the series asks when the argument does not
     // preset it: the program's OptionDlg unless a test gives another.
@@ -78,6 +81,10 @@ public:
     void Edit1KeyPress(QChar& Key);
     void TavoPlan1Click();
     void TavoPlan1MouseMove(Qt::KeyboardModifiers Shift, int16_t X, int16_t Y);
+    // A press records its place as a move would, so that a tap on a touch
+    // screen, which no move precedes, is judged where it lands.
+    void TavoPlan1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int16_t X,
+                            int16_t Y);
     void TavoPlan1Paint(TTavoPlan* Sender);
 
     // Draws the series of questions (at the first show).

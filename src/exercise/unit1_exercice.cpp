@@ -11,10 +11,12 @@
 #include "platform/errors.h"
 #include "platform/messagebox.h"
 #include "platform/numberformat.h"
+#include "platform/reglages.h"
 #include "scores/tavoscore.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace {
 
@@ -85,7 +87,15 @@ void TForm1::ReponseJuste() {
 }
 
 void TForm1::ReponseFausse() {
-    platform::MessageDlg(QString::fromUtf8(TexteFaux), platform::DialogType::Warning);
+    // The pupil sees where the answer was while the box is read; the box
+    // itself says no more than before.
+    CorrectionMontree = platform::ReglageOuiNon(QStringLiteral("Correction"), true);
+    if (CorrectionMontree)
+        TavoPlan1()->Rafraichir();
+    {
+        const auto fin = qScopeGuard([this] { CorrectionMontree = false; });
+        platform::MessageDlg(QString::fromUtf8(TexteFaux), platform::DialogType::Warning);
+    }
     QuestionSuivante();
 }
 
@@ -171,6 +181,12 @@ void TForm1::TavoPlan1MouseMove(Qt::KeyboardModifiers, int16_t X, int16_t Y) {
     TavoPlan1()->Rafraichir();
 }
 
+void TForm1::TavoPlan1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int16_t X,
+                                int16_t Y) {
+    if (Button == Qt::LeftButton)
+        TavoPlan1MouseMove(Shift, X, Y);
+}
+
 void TForm1::TavoPlan1Paint(TTavoPlan* Sender) {
-    DessinerQuestion(*Sender, *this, SourisX, SourisY);
+    DessinerQuestion(*Sender, *this, SourisX, SourisY, CorrectionMontree);
 }
