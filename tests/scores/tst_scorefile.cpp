@@ -176,6 +176,8 @@ private slots:
     void unopenableFiles();
     void readOnlyFilesAreRead_data();
     void readOnlyFilesAreRead();
+    void sharedFolderFilesOpenToTheGroup_data();
+    void sharedFolderFilesOpenToTheGroup();
     void failedWritesRaise_data();
     void failedWritesRaise();
     void failedReadRaises();
@@ -691,6 +693,35 @@ void TestScoreFile::readOnlyFilesAreRead() {
 
 // A write that moves fewer bytes than asked, or fails, is the "Disque
 // plein" error; a failed registration leaves no torn file behind.
+// With umask 022 another account of the class could not update a new file:
+// in a folder whose files take its group, the group may read and write.
+void TestScoreFile::sharedFolderFilesOpenToTheGroup_data() {
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("fileMode");
+    QTest::newRow("setgid folder, umask 022") << 02775 << 022 << 0664;
+    QTest::newRow("setgid folder, umask 077") << 02770 << 077 << 0660;
+    QTest::newRow("plain folder, umask 022") << 0755 << 022 << 0644;
+    QTest::newRow("plain folder, umask 077") << 0700 << 077 << 0600;
+}
+
+void TestScoreFile::sharedFolderFilesOpenToTheGroup() {
+    QFETCH(int, folderMode);
+    QFETCH(int, umask);
+    QFETCH(int, fileMode);
+    const QString folder = Path("classe");
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+    SetDossierScores(folder);
+    const mode_t previous = ::umask(mode_t(umask));
+    const bool created = ScoreInit("PIERRE", TFicheEleve::FromBytes(Fiche("DUPONT")));
+    ::umask(previous);
+    QVERIFY(created);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(folder + "/PIERRE.sco").constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), fileMode);
+}
+
 void TestScoreFile::failedWritesRaise_data() {
     QTest::addColumn<QString>("routine");
     QTest::addColumn<QString>("failure");
