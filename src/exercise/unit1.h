@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exercise/revue.h"
 #include "exercise/serie.h"
 
 #include <QString>
@@ -59,6 +60,8 @@ public:
     // Set while the box of a wrong answer is open and the teacher's
     // Correction setting asks the line to show the right answer meanwhile.
     bool CorrectionMontree = false;
+    // The answers of the series so far, for the review after the summary.
+    std::vector<TReponseRevue> Reponses;
 
     // The options dialog that the series asks when the argument does not
     // preset it: the program's OptionDlg unless a test gives another.

@@ -36,6 +36,7 @@ const char* const TForm1::TexteQuitterSansScore =
 void TForm1::PreparerSerie() {
     OptionsDuDialogue programme(OptionDlg);
     TSerieExercice::PreparerSerie(Options ? *Options : programme);
+    Reponses.clear();
     // Scores are kept per mode and precision (Lire1, Placer6...).
     TavoScore1()->SetTheme(Theme);
 }
@@ -132,6 +133,10 @@ void TForm1::ConclureExercice(bool& CanClose) {
         resume +=
             QLatin1Char('\r') + QString::fromUtf8(TexteScoreNonEnregistre) + QLatin1Char('\r');
     platform::MessageDlg(resume, platform::DialogType::Information);
+    if (!Reponses.empty() && platform::ReglageOuiNon(QStringLiteral("Revue"), false)) {
+        TFormRevue revue(Reponses, score.Note(), this);
+        revue.exec();
+    }
 }
 
 void TForm1::FormDestroy() {
@@ -151,7 +156,10 @@ void TForm1::BitBtn4Click() {
     QuestionCourante = Serie->Items(IndexQuestion);
     // A text that is not a number ends here with the conversion error: the
     // question stays as it was.
-    if (ReponseLueJuste())
+    const bool juste = ReponseLueJuste();
+    Reponses.push_back(
+        {platform::FormatFloat(QuestionCourante->Abscisse), ui_->Edit1->text(), juste});
+    if (juste)
         ReponseJuste();
     else
         ReponseFausse();
@@ -166,8 +174,15 @@ void TForm1::TavoPlan1Click() {
     if (ModeLire || IndexQuestion < 0 || IndexQuestion >= NbQuestions)
         return;
     QuestionCourante = Serie->Items(IndexQuestion);
-    // The position judged is the last one the mouse moves recorded.
-    if (PointPlaceJuste())
+    // The position judged is the last one the mouse moves (or a press)
+    // recorded.
+    const bool juste = PointPlaceJuste();
+    TTavoPlan* plan = TavoPlan1();
+    Reponses.push_back({platform::FormatFloat(QuestionCourante->Abscisse),
+                        ValeurSousLaColonne(*this, AbscisseDePixel(*plan, SourisX, SourisY),
+                                            plan->PixelsPourX()),
+                        juste});
+    if (juste)
         ReponseJuste();
     else
         ReponseFausse();
