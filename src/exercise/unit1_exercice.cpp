@@ -5,6 +5,7 @@
 #include "ui_form1.h"
 
 #include "exercise/dessinquestion.h"
+#include "exercise/pavenumerique.h"
 #include "exercise/optiondlg.h"
 #include "exercise/optionsserie.h"
 #include "plane/tavoplan.h"
@@ -15,6 +16,8 @@
 #include "scores/tavoscore.h"
 
 #include <QLabel>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
 
@@ -37,6 +40,7 @@ void TForm1::PreparerSerie() {
     OptionsDuDialogue programme(OptionDlg);
     TSerieExercice::PreparerSerie(Options ? *Options : programme);
     Reponses.clear();
+    PaveMontre = PaveNumeriqueVoulu();
     // Scores are kept per mode and precision (Lire1, Placer6...).
     TavoScore1()->SetTheme(Theme);
 }
@@ -55,10 +59,13 @@ void TForm1::QuestionSuivante() {
         ui_->Edit1->clear();
         ui_->Edit1->setFocus(Qt::OtherFocusReason);
         plan->setCursor(Qt::CrossCursor);
+        pave_->SetSeparateur(platform::DecimalSeparator());
+        pave_->setVisible(PaveMontre);
     } else {
         ui_->Label2->setText(QString::fromUtf8(SousTitrePlacer));
         ui_->Panel5->hide();
         ui_->Panel6->show();
+        pave_->hide();
         // The mark A starts in the middle of the line.
         SourisX = int16_t(plan->Width() / 2);
         SourisY = int16_t(plan->Height() / 2);
@@ -200,6 +207,16 @@ void TForm1::TavoPlan1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Sh
                                 int16_t Y) {
     if (Button == Qt::LeftButton)
         TavoPlan1MouseMove(Shift, X, Y);
+}
+
+void TForm1::PaveNumerique1Touche(int Key, const QString& Texte) {
+    // Through the box's own key handling, Enter included: the pad answers
+    // exactly as the keyboard does.
+    QLineEdit* edit = ui_->Edit1;
+    QKeyEvent appui(QEvent::KeyPress, Key, Qt::NoModifier, Texte);
+    QCoreApplication::sendEvent(edit, &appui);
+    QKeyEvent relache(QEvent::KeyRelease, Key, Qt::NoModifier, Texte);
+    QCoreApplication::sendEvent(edit, &relache);
 }
 
 void TForm1::TavoPlan1Paint(TTavoPlan* Sender) {

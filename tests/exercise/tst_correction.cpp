@@ -1,9 +1,11 @@
 // What a pupil learns from a series: the right answer shown on the line
 // while the box of a wrong answer is open, and the review of the series
-// after the summary; on the real main window, with the teacher's settings
-// written in the test's own rodazuve.ini.
+// after the summary; and the number pad of classroom touch screens. All on
+// the real main window, with the teacher's settings written in the test's
+// own rodazuve.ini.
 
 #include "common/eleves.h"
+#include "exercise/pavenumerique.h"
 #include "exercise/revue.h"
 #include "exercise/unit1.h"
 #include "plane/tavoplan.h"
@@ -103,6 +105,13 @@ private slots:
     void revueDeLaSerie();
     void valeurSousLaColonne_data();
     void valeurSousLaColonne();
+    void paveMontre_data();
+    void paveMontre();
+    void paveTape_data();
+    void paveTape();
+    void paveLaisseAltV();
+    // Last: the touch screen it registers stays for the rest of the run.
+    void paveAutoSurEcranTactile();
 };
 
 void TestCorrection::init() {
@@ -320,6 +329,128 @@ void TestCorrection::valeurSousLaColonne() {
     exercice.PositionGradu1 = 0;
     exercice.PositionGradu2 = position2;
     QCOMPARE(ValeurSousLaColonne(exercice, x, 20), attendu);
+}
+
+// Where the pad comes up: read mode only, as the Pave setting says; on this
+// test machine Qt knows no touch screen, so "auto" keeps it hidden.
+void TestCorrection::paveMontre_data() {
+    QTest::addColumn<QByteArray>("reglages");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<bool>("montre");
+    QTest::newRow("no file: auto") << QByteArray() << "/-1" << false;
+    QTest::newRow("auto") << QByteArray("[TAVODPR]\nPave=auto\n") << "/-1" << false;
+    QTest::newRow("1") << QByteArray("[TAVODPR]\nPave=1\n") << "/-1" << true;
+    QTest::newRow("0") << QByteArray("[TAVODPR]\nPave=0\n") << "/-1" << false;
+    QTest::newRow("unreadable: auto") << QByteArray("[TAVODPR]\nPave=?\n") << "/-1" << false;
+    QTest::newRow("1, place mode") << QByteArray("[TAVODPR]\nPave=1\n") << "/1" << false;
+}
+
+void TestCorrection::paveMontre() {
+    QFETCH(QByteArray, reglages);
+    QFETCH(QString, argument);
+    QFETCH(bool, montre);
+    EcrireReglages(reglages);
+    BoxRecorder boxes;
+    RandomScript tirages({10});
+    TForm1 form;
+    Demarrer(form, argument);
+    TPaveNumerique* pave = form.PaveNumerique1();
+    QCOMPARE(pave->isVisible(), montre);
+    if (!montre)
+        return;
+    // Within the exercise panel, clear of the answer area and the subtitle.
+    QWidget* panel5 = form.findChild<QWidget*>(QStringLiteral("Panel5"));
+    QWidget* label2 = form.findChild<QWidget*>(QStringLiteral("Label2"));
+    QVERIFY(!pave->geometry().intersects(panel5->geometry()));
+    QVERIFY(!pave->geometry().intersects(label2->geometry()));
+    QVERIFY(pave->parentWidget()->rect().contains(pave->geometry()));
+    // Its keys leave the focus in the answer box.
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QWidget*>(QStringLiteral("Edit1")));
+}
+
+// Keys of the pad, by name, typed into Edit1 and then "&Vérification".
+void TestCorrection::paveTape_data() {
+    QTest::addColumn<QChar>("separateur");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<QStringList>("touches");
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<bool>("juste");
+    const QChar virgule(',');
+    QTest::newRow("1,55 right") << virgule << "/-4" << 10
+                                << QStringList{"1", "Separateur", "5", "5"} << "1,55" << true;
+    QTest::newRow("1,556 erased to 1,55")
+        << virgule << "/-4" << 10 << QStringList{"1", "Separateur", "5", "5", "6", "Effacer"}
+        << "1,55" << true;
+    QTest::newRow("1.8 with a point, wrong")
+        << QChar('.') << "/-4" << 10 << QStringList{"1", "Separateur", "8"} << "1.8" << false;
+    QTest::newRow("-7 right") << virgule << "/-1" << 3 << QStringList{"Moins", "7"} << "-7"
+                              << true;
+    QTest::newRow("every digit") << virgule << "/-1" << 3
+                                 << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}
+                                 << "1234567890" << false;
+}
+
+void TestCorrection::paveTape() {
+    QFETCH(QChar, separateur);
+    QFETCH(QString, argument);
+    QFETCH(int, m);
+    QFETCH(QStringList, touches);
+    QFETCH(QString, tape);
+    QFETCH(bool, juste);
+    SetDecimalSeparator(separateur);
+    EcrireReglages("[TAVODPR]\nPave=1\n");
+    BoxRecorder boxes;
+    RandomScript tirages({m});
+    TForm1 form;
+    Demarrer(form, argument);
+    TPaveNumerique* pave = form.PaveNumerique1();
+    QCOMPARE(pave->findChild<QPushButton*>("ToucheSeparateur")->text(), QString(separateur));
+    for (const QString& t : touches) {
+        auto* touche = pave->findChild<QPushButton*>("Touche" + t);
+        QVERIFY2(touche, qPrintable(t));
+        QTest::mouseClick(touche, Qt::LeftButton);
+    }
+    auto* edit = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    QCOMPARE(edit->text(), tape);
+    QCOMPARE(boxes.Count(), 0);
+    QTest::mouseClick(pave->findChild<QPushButton*>("ToucheVerification"), Qt::LeftButton);
+    QCOMPARE(boxes.Count(), 1);
+    QCOMPARE(boxes.Last().text, QString(juste ? "Trés bien" : "Erreur, passons à la suite ..."));
+    QCOMPARE(form.IndexQuestion, int16_t(1));
+    QCOMPARE(form.TavoScore1()->Note(), int16_t(juste ? 10 : 0));
+    QVERIFY(edit->text().isEmpty());
+    QVERIFY(pave->isVisible());
+}
+
+// The pad's "&Vérification" takes no letter: two buttons on one mnemonic
+// would make Alt+V only move the focus between them.
+void TestCorrection::paveLaisseAltV() {
+    EcrireReglages("[TAVODPR]\nPave=1\n");
+    BoxRecorder boxes;
+    RandomScript tirages({3});
+    TForm1 form;
+    Demarrer(form, "/-1");
+    auto* pave = form.PaveNumerique1()->findChild<QPushButton*>("ToucheVerification");
+    auto* bitBtn4 = form.findChild<QPushButton*>("BitBtn4");
+    QCOMPARE(pave->text(), QString("&Vérification"));
+    QVERIFY(pave->shortcut().isEmpty());
+    QCOMPARE(bitBtn4->shortcut(), QKeySequence(Qt::ALT | Qt::Key_V));
+}
+
+void TestCorrection::paveAutoSurEcranTactile() {
+    static QPointingDevice* ecran = QTest::createTouchDevice();
+    QVERIFY(ecran);
+    EcrireReglages(QByteArray());
+    QVERIFY(PaveNumeriqueVoulu());
+    EcrireReglages("[TAVODPR]\nPave=0\n");
+    QVERIFY(!PaveNumeriqueVoulu());
+    EcrireReglages("[TAVODPR]\nPave=auto\n");
+    BoxRecorder boxes;
+    RandomScript tirages({10});
+    TForm1 form;
+    Demarrer(form, "/-1");
+    QVERIFY(form.PaveNumerique1()->isVisible());
 }
 
 QTEST_MAIN(TestCorrection)
