@@ -167,9 +167,12 @@ void TestQuestions::reponseLue_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<bool>("juste");
     const QChar point('.');
-    QTest::newRow("1.55: 1.4") << "/-4" << 10 << point << "1.4" << true;
+    // Hundredths: within half a graduation, not within 0.2.
+    QTest::newRow("1.55: 1.554") << "/-4" << 10 << point << "1.554" << true;
+    QTest::newRow("1.55: 1.556") << "/-4" << 10 << point << "1.556" << false;
+    QTest::newRow("1.55: 1.4") << "/-4" << 10 << point << "1.4" << false;
     QTest::newRow("1.55: 1.8") << "/-4" << 10 << point << "1.8" << false;
-    QTest::newRow("1.55: 1.75 at 0.2") << "/-4" << 10 << point << "1.75" << true;
+    QTest::newRow("1.55: 1.75, 20 graduations off") << "/-4" << 10 << point << "1.75" << false;
     QTest::newRow("1.55: 1.35 at 0.2") << "/-4" << 10 << point << "1.35" << false;
     QTest::newRow("50: 50.1") << "/-2" << 15 << point << "50.1" << true;
     QTest::newRow("50: 49.7") << "/-2" << 15 << point << "49.7" << false;
@@ -177,7 +180,9 @@ void TestQuestions::reponseLue_data() {
     QTest::newRow("50: 50.2 at 0.2") << "/-2" << 15 << point << "50.2" << false;
     QTest::newRow("-5: -5") << "/-3" << 0 << point << "-5" << true;
     QTest::newRow("1.745: 1.745") << "/-5" << 0 << point << "1.745" << true;
-    QTest::newRow("French 1.55: 1,4") << "/-4" << 10 << QChar(',') << "1,4" << true;
+    QTest::newRow("French 1.55: 1,554") << "/-4" << 10 << QChar(',') << "1,554" << true;
+    QTest::newRow("French 1.55: 1,4") << "/-4" << 10 << QChar(',') << "1,4" << false;
+    QTest::newRow("French 50: 50,1") << "/-2" << 15 << QChar(',') << "50,1" << true;
     QTest::newRow("French 1.55: 1,8") << "/-4" << 10 << QChar(',') << "1,8" << false;
 }
 

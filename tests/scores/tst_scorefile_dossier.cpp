@@ -196,23 +196,24 @@ void TestScoreFolder::changerDossier() {
     QCOMPARE(ReadAll(Ini()), after);
 }
 
-// The config home lies under a plain file: no one can write there.
+// The config home lies under a plain file: no one can write there. Setting
+// another folder reports it; the lookup at start-up goes on with the folder
+// it found, since the pupils' files need nothing from the settings.
 void TestScoreFolder::unwritableSettingsRaise() {
     WriteAll(dir_->path() + "/plain", "x");
     qputenv("XDG_CONFIG_HOME", dir_->path().toUtf8() + "/plain/config");
     const QString expected = "Ne peut écrire dans " + dir_->path() + "/plain/config/rodazuve.ini";
-    for (int changer = 0; changer < 2; ++changer) {
-        ResetScoresState();
-        try {
-            if (changer)
-                ChangerDossier("/b");
-            else
-                ChercherDossier();
-            QFAIL("no error");
-        } catch (const platform::PlatformError& e) {
-            QCOMPARE(e.Message(), expected);
-        }
+    ResetScoresState();
+    try {
+        ChangerDossier("/b");
+        QFAIL("no error");
+    } catch (const platform::PlatformError& e) {
+        QCOMPARE(e.Message(), expected);
     }
+    ResetScoresState();
+    ChercherDossier();
+    QCOMPARE(DossierScores(), QDir::cleanPath(qEnvironmentVariable("XDG_DATA_HOME")) +
+                                  "/rodazuve/scores");
 }
 
 QTEST_MAIN(TestScoreFolder)
