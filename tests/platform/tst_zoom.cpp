@@ -1,11 +1,15 @@
 #include "platform/canvas.h"
 #include "platform/folders.h"
+#include "platform/help.h"
+#include "platform/messagebox.h"
 #include "platform/zoom.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace platform;
@@ -30,6 +34,8 @@ private slots:
     void texteDiffere();
     void fenetreDansEcran_data();
     void fenetreDansEcran();
+    void aideDansEcran_data();
+    void aideDansEcran();
 };
 
 void TestZoom::cleanup() {
@@ -272,6 +278,42 @@ void TestZoom::fenetreDansEcran() {
     QFETCH(QRect, disponible);
     QFETCH(QSize, attendue);
     QCOMPARE(TailleDansEcran(QSize(620, 520), disponible), attendue);
+}
+
+// The help window, its buttons included, stays on the screen whatever the
+// zoom leaves of it (the offscreen screen is 800 x 800 device pixels).
+void TestZoom::aideDansEcran_data() {
+    QTest::addColumn<double>("f");
+    for (double f : {1.0, 1.25, 1.6, 2.0})
+        QTest::addRow("f = %g", f) << f;
+}
+
+void TestZoom::aideDansEcran() {
+    QFETCH(double, f);
+    FixerZoom(f);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("essai.hlp");
+    {
+        QFile aide(file);
+        QVERIFY(aide.open(QIODevice::WriteOnly));
+        aide.write("<html><head><title>Essai</title></head><body><p>Aide</p></body></html>");
+    }
+    BoxRecorder boxes;
+    QVERIFY(help::ShowContents(file));
+    HelpWindow* fenetre = help::CurrentWindow();
+    QVERIFY(fenetre);
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre));
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(ecran.contains(fenetre->geometry()),
+             qPrintable(QString("%1 x %2 on %3 x %4")
+                            .arg(fenetre->width())
+                            .arg(fenetre->height())
+                            .arg(ecran.width())
+                            .arg(ecran.height())));
+    for (QPushButton* bouton : fenetre->findChildren<QPushButton*>())
+        QVERIFY(fenetre->rect().contains(QRect(bouton->mapTo(fenetre, QPoint(0, 0)), bouton->size())));
+    help::Quit();
+    QCOMPARE(boxes.Count(), 0);
 }
 
 QTEST_MAIN(TestZoom)
