@@ -108,7 +108,7 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
     connect(filtre_, &QAbstractItemModel::rowsRemoved, this, &TFenetreResultats::MettreAJourResume);
 
     sondage_.setInterval(kSondageMs);
-    connect(&sondage_, &QTimer::timeout, this, [this] { Actualiser(false); });
+    connect(&sondage_, &QTimer::timeout, this, &TFenetreResultats::Sonder);
     attente_.setSingleShot(true);
     attente_.setInterval(kAttenteMs);
     connect(&attente_, &QTimer::timeout, this, [this] { Actualiser(false); });

@@ -44,6 +44,10 @@ public:
     bool ExporterCsv(const QString& chemin);
     bool ExporterPdf(const QString& chemin);
 
+    // What the fall-back poll does every few seconds: read the folder again
+    // if its files changed.
+    void Sonder() { Actualiser(false); }
+
     TModeleResultats* Modele() const { return modele_; }
     TFiltreResultats* Filtre() const { return filtre_; }
     Ui::TFenetreResultats* Formulaire() const { return ui_.get(); }
