@@ -28,6 +28,9 @@ function(tavo_install_program target)
   set(out ${PROJECT_BINARY_DIR}/desktop/${target})
   file(MAKE_DIRECTORY ${out})
 
+  # The program gives the desktop its entry's name (TAVO_DESKTOP_ID), so that
+  # its windows are matched with the entry, for the icon and on Wayland.
+  target_compile_definitions(${target} PRIVATE TAVO_DESKTOP_ID="${ARG_ID}")
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
 
   set(TAVO_ID ${ARG_ID})

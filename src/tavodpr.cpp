@@ -1,5 +1,6 @@
 #include "exercise/programme.h"
 #include "platform/application.h"
+#include "platform/zoom.h"
 
 #include <QApplication>
 
@@ -7,5 +8,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVO_DESKTOP_ID));
     platform::UseMetricCompatibleFonts();
+    // Before the first window: every window is laid out at the chosen scale.
+    platform::AppliquerZoom();
     return ExecuterProgramme();
 }
