@@ -34,20 +34,9 @@ done
 
 if [ -x "$work/root/usr/bin/tavodpr" ]; then
   echo "== tavodpr extracted into $work/root"
-  home=$work/home
-  mkdir -p "$home/config" "$home/data" "$home/run" "$home/scores" "$work/nodata"
-  chmod 700 "$home/run"
-  printf '[Installation]\nScores=%s\n' "$home/scores" >"$home/config/rodazuve.ini"
-  {
-    printf '\006DUPONT\000\000\000\000\000\000\000\000\000\000\000\000\000\000'
-    printf '\004Jean\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000'
-    printf '\003CM2\000\000\000\000\000\000\000'
-  } >"$home/scores/DUPONT.sco"
-  HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/run \
-    XDG_DATA_DIRS=$work/nodata QT_QPA_PLATFORM=xcb TAVODPR_TRACE_BOITES=1 \
-    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    tests/install/demarrer-installe.sh "$work/root/usr/bin/tavodpr" "$work/tavodpr.err" ||
-    { cat "$work/tavodpr.err" >&2; fail "tavodpr from its package"; }
+  mkdir "$work/run"
+  tests/install/demarrer-installe.sh "$work/root/usr/bin/tavodpr" "$work/run" ||
+    fail "tavodpr from its package"
 else
   fail "no package holds usr/bin/tavodpr"
 fi

@@ -87,20 +87,9 @@ done
 # shows, and F1 opens its help, found under the prefix only (no data folder
 # of the machine is searched).
 echo "== tavodpr from $prefix"
-home=$work/home
-mkdir -p "$home/config" "$home/data" "$home/run" "$home/scores" "$work/nodata"
-chmod 700 "$home/run"
-printf '[Installation]\nScores=%s\n' "$home/scores" >"$home/config/rodazuve.ini"
-{
-  printf '\006DUPONT\000\000\000\000\000\000\000\000\000\000\000\000\000\000'
-  printf '\004Jean\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000'
-  printf '\003CM2\000\000\000\000\000\000\000'
-} >"$home/scores/DUPONT.sco"
-HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/run \
-  XDG_DATA_DIRS=$work/nodata QT_QPA_PLATFORM=xcb TAVODPR_TRACE_BOITES=1 \
-  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-  "$here/demarrer-installe.sh" "$prefix/bin/tavodpr" "$work/tavodpr.err" ||
-  { cat "$work/tavodpr.err" >&2; fail "the installed program"; }
+mkdir "$work/run"
+"$here/demarrer-installe.sh" "$prefix/bin/tavodpr" "$work/run" || fail "the installed program"
+
 # What the uninstallation (make uninstall) removes: every installed file.
 echo "== uninstall"
 cmake -DMANIFEST="$work/installed-files.txt" -P "$here/../../cmake/TavoUninstall.cmake" >"$work/uninstall.log" ||
