@@ -61,4 +61,12 @@ chaque élève ses essais et son dernier score par exercice, avec des filtres
 par classe, programme et thème, un résumé et un graphique ; exporte en CSV
 et en PDF. Il n'écrit jamais dans un fichier de scores.")
 
+# What the packages hold, and nothing else (not the tests): `make deb` builds
+# this target, and CPack's install step (CMAKE_SKIP_INSTALL_ALL_DEPENDENCY)
+# builds nothing more.
+add_custom_target(tavo_programmes)
+foreach(program ${tavo_programs})
+  add_dependencies(tavo_programmes ${program} ${program}_desktop)
+endforeach()
+
 include(CPack)
