@@ -12,11 +12,14 @@
 #include <QList>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
+#include <optional>
 
 namespace scores {
 
@@ -371,6 +374,73 @@ QString CapitalName(const QString& code) {
 
 } // namespace
 
+namespace {
+
+// The score files' names of one folder, read once and kept: a class's folder
+// may hold thousands of files, and a code typed in another letter case than
+// its file's would otherwise cost a listing at every open of the run. The
+// folder's identity and change time tell when the names must be read again.
+// A folder whose entries changed within the last seconds before its reading
+// is never kept, as a file system that stores coarse times could not show a
+// later change within the same tick.
+struct ScoreNames {
+    QString folder;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed{};
+    timespec modified{};
+    bool settled = false; // the folder had not changed for a while
+    QStringList sorted; // names ending in ".sco" in any letter case
+};
+
+std::optional<ScoreNames>& KeptNames() {
+    static std::optional<ScoreNames> kept;
+    return kept;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Without a stat per entry: only the names are wanted.
+QStringList ReadScoreNames(const QString& folder) {
+    QStringList names;
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name.endsWith(ExtensionSco(), Qt::CaseInsensitive))
+            names.append(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const QStringList& ScoreNamesOf(const QString& folder) {
+    std::optional<ScoreNames>& kept = KeptNames();
+    struct stat info{};
+    if (stat(QFile::encodeName(folder).constData(), &info) != 0) {
+        kept.reset();
+        static const QStringList none;
+        return none;
+    }
+    if (kept && kept->settled && kept->folder == folder && kept->device == info.st_dev &&
+        kept->inode == info.st_ino && SameTime(kept->changed, info.st_ctim) &&
+        SameTime(kept->modified, info.st_mtim))
+        return kept->sorted;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    constexpr time_t kTick = 2; // the coarsest times: 2 s on FAT
+    const bool settled = info.st_mtim.tv_sec + kTick < now.tv_sec;
+    kept = ScoreNames{folder,         info.st_dev, info.st_ino, info.st_ctim,
+                      info.st_mtim, settled,     ReadScoreNames(folder)};
+    return kept->sorted;
+}
+
+} // namespace
+
 QString TrouverFichierScore(const QString& code) {
     if (!NamesAFile(code))
         return QString();
@@ -378,7 +448,11 @@ QString TrouverFichierScore(const QString& code) {
     const QString exact = DossierScores() + QLatin1Char('/') + wanted;
     if (QFileInfo::exists(exact))
         return exact;
-    for (const QString& name : SortedEntries())
+    // The name new files get, before any listing.
+    const QString capital = DossierScores() + QLatin1Char('/') + CapitalName(code) + ExtensionSco();
+    if (capital != exact && QFileInfo::exists(capital))
+        return capital;
+    for (const QString& name : ScoreNamesOf(FolderToList()))
         if (name.compare(wanted, Qt::CaseInsensitive) == 0)
             return DossierScores() + QLatin1Char('/') + name;
     return QString();

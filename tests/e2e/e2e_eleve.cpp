@@ -16,6 +16,7 @@
 #include "exercise/unit1.h"
 #include "plane/tavoplan.h"
 #include "platform/application.h"
+#include "platform/zoom.h"
 #include "scores/scorefile.h"
 
 #include <QDir>
@@ -104,6 +105,8 @@ void TestBoutEnBout::initTestCase() {
     scores::SetDossierScores(temoin);
     platform::SetParams({"/3", "TEMOIN"});
     qputenv("TAVODPR_GRAINE", kGraine);
+    // The program scales its design to the screen; so does this copy.
+    platform::AppliquerZoom();
     Form1 = new TForm1;
     OptionDlg = new TOptionDlg;
     Form1->show();
@@ -111,13 +114,27 @@ void TestBoutEnBout::initTestCase() {
     QCOMPARE(Form1->windowTitle(), kTitreFenetre);
     QVERIFY(!Form1->ModeLire);
     QCOMPARE(Form1->Serie->Count(), 10);
+    // The whole screen, in its device pixels, whatever the zoom.
+    const double f = Form1->devicePixelRatioF();
+    const QSize ecran = Form1->screen()->geometry().size() * f;
+    QVERIFY2(qAbs(Form1->width() * f - ecran.width()) < f + 1 &&
+                 qAbs(Form1->height() * f - ecran.height()) < f + 1,
+             qPrintable(QString("window %1 x %2 at %3 on a screen of %4 x %5")
+                            .arg(Form1->width())
+                            .arg(Form1->height())
+                            .arg(f)
+                            .arg(ecran.width())
+                            .arg(ecran.height())));
     TTavoPlan* plan = Form1->TavoPlan1();
     for (int k = 0; k < Form1->Serie->Count(); ++k) {
         int16_t colonne = 0;
         int16_t ligne = 0;
         plan->PixelDeValeur(Form1->PositionDeValeur(Form1->Serie->Items(k)->Abscisse), 0, colonne,
                             ligne);
-        points_.append(plan->mapToGlobal(QPoint(colonne, ligne)));
+        // xdotool speaks in the screen's device pixels: the middle of the
+        // block that shows the point's design column.
+        const QPointF logique = plan->mapToGlobal(plan->PositionDePixel(QPoint(colonne, ligne)));
+        points_.append((logique * f).toPoint());
     }
     delete OptionDlg;
     OptionDlg = nullptr;
@@ -169,11 +186,17 @@ void TestBoutEnBout::RepondreSerie() {
     for (int k = 0; k < points_.size(); ++k) {
         const QPoint p = points_.at(k);
         // Moved there from beside it, so that the line sees a move even when
-        // the point is where the mouse already stands.
-        Xdotool({"mousemove", QString::number(p.x() + 9), QString::number(p.y())});
-        Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
-        Xdotool({"click", "1"});
-        const QString boite = Attendre("(Information|Avertissement)");
+        // the point is where the mouse already stands. Events that reach the
+        // window while the last box is still being taken down are dropped,
+        // as for any blocked window: a click that brings no box is given
+        // again (a box still to come blocks the second one in its turn).
+        QString boite;
+        for (int essai = 0; essai < 3 && boite.isEmpty(); ++essai) {
+            Xdotool({"mousemove", QString::number(p.x() + 9), QString::number(p.y())});
+            Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
+            Xdotool({"click", "1"});
+            boite = Attendre("(Information|Avertissement)", 3000);
+        }
         QVERIFY2(!boite.isEmpty(), qPrintable(QString("no box after answer %1").arg(k + 1)));
         QCOMPARE(Xdotool({"getwindowname", boite}), QString("Information"));
         Focaliser(boite);

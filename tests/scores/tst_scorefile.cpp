@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -169,6 +170,8 @@ private slots:
     void scoreInit();
     void codesCannotLeaveTheFolder_data();
     void codesCannotLeaveTheFolder();
+    void lookupFollowsTheFolder_data();
+    void lookupFollowsTheFolder();
     void unopenableFiles_data();
     void unopenableFiles();
     void readOnlyFilesAreRead_data();
@@ -270,6 +273,9 @@ void TestScoreFile::lireFiche_data() {
     QTest::newRow("exact name first")
         << QStringList{"PIERRE.SCO=AUTRE", "PIERRE.sco=EXACT"} << "PIERRE"
         << "EXACT";
+    QTest::newRow("the capital name new files get, before other cases")
+        << QStringList{"PIERRE.SCO=AUTRE", "PIERRE.sco=MAJUSCULES"} << "pierre"
+        << "MAJUSCULES";
     QTest::newRow("first match in sorted order")
         << QStringList{"pierre.SCO=SECOND", "Pierre.sco=PREMIER"} << "PIERRE"
         << "PREMIER";
@@ -563,6 +569,41 @@ void TestScoreFile::codesCannotLeaveTheFolder() {
     for (const QString& p :
          {Path("OUT.sco"), scores + "/sub/X.sco", scores + "/a\\b.sco", scores + "/OUT.sco"})
         QCOMPARE(ReadAll(p), outside);
+}
+
+// The names of a folder that has not changed for a while are read once for
+// the lookups in another letter case; a change made afterwards, by hand or
+// by another program of the family, must still be seen by the next lookup.
+void TestScoreFile::lookupFollowsTheFolder_data() {
+    QTest::addColumn<QString>("change"); // "+name", "-name" or "name>new name"
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("found"); // empty: none
+    QTest::newRow("nothing changed") << "" << "paul" << "Paul.sco";
+    QTest::newRow("a file made in another case") << "+Marie.sco" << "marie" << "Marie.sco";
+    QTest::newRow("a file removed") << "-Paul.sco" << "paul" << "";
+    QTest::newRow("a file renamed in another case") << "Paul.sco>pAUL.sco" << "paul" << "pAUL.sco";
+    QTest::newRow("an earlier name in sorted order")
+        << "+PAul.sco" << "paul" << "PAul.sco";
+}
+
+void TestScoreFile::lookupFollowsTheFolder() {
+    QFETCH(QString, change);
+    QFETCH(QString, code);
+    QFETCH(QString, found);
+    WriteAll(Path("Paul.sco"), Fiche("DURAND"));
+    WriteAll(Path("Pierre.sco"), Fiche("DUPONT"));
+    const auto past = std::time(nullptr) - 3600;
+    const timespec times[2] = {{past, 0}, {past, 0}};
+    QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(dir_->path()).constData(), times, 0), 0);
+    QCOMPARE(TrouverFichierScore("pierre"), Path("Pierre.sco"));
+
+    if (change.startsWith('+'))
+        WriteAll(Path(change.mid(1)), Fiche("NOUVEAU"));
+    else if (change.startsWith('-'))
+        QVERIFY(QFile::remove(Path(change.mid(1))));
+    else if (change.contains('>'))
+        QVERIFY(QFile::rename(Path(change.section('>', 0, 0)), Path(change.section('>', 1))));
+    QCOMPARE(TrouverFichierScore(code), found.isEmpty() ? QString() : Path(found));
 }
 
 // Every routine stays quiet: unknown pupil, 0 and 0, nothing written, no
