@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 
 #include <cerrno>
@@ -328,7 +329,9 @@ struct ScoreNames {
     timespec changed{};
     timespec modified{};
     bool settled = false; // the folder had not changed for a while
-    QStringList sorted; // names ending in ".sco" in any letter case
+    // Each score file's name whatever its letter case (case-folded), to the
+    // first of its names in sorted order.
+    QHash<QString, QString> byFoldedName;
 };
 
 std::optional<ScoreNames>& KeptNames() {
@@ -341,40 +344,45 @@ bool SameTime(const timespec& a, const timespec& b) {
 }
 
 // Without a stat per entry: only the names are wanted.
-QStringList ReadScoreNames(const QString& folder) {
+QHash<QString, QString> ReadScoreNames(const QString& folder) {
     QStringList names;
-    DIR* dir = opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return names;
-    while (const dirent* entry = readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name.endsWith(ExtensionSco(), Qt::CaseInsensitive))
-            names.append(name);
+    if (DIR* dir = opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent* entry = readdir(dir)) {
+            const QString name = QFile::decodeName(entry->d_name);
+            if (name.endsWith(ExtensionSco(), Qt::CaseInsensitive))
+                names.append(name);
+        }
+        closedir(dir);
     }
-    closedir(dir);
     std::sort(names.begin(), names.end());
-    return names;
+    QHash<QString, QString> byFoldedName;
+    byFoldedName.reserve(names.size());
+    // From the last name to the first, so that the first of a case stays.
+    for (auto name = names.crbegin(); name != names.crend(); ++name)
+        byFoldedName.insert(name->toCaseFolded(), *name);
+    return byFoldedName;
 }
 
-const QStringList& ScoreNamesOf(const QString& folder) {
+// The first name in sorted order that equals `wanted` whatever the letter
+// case, or a null string.
+QString ScoreNameIn(const QString& folder, const QString& wanted) {
     std::optional<ScoreNames>& kept = KeptNames();
     struct stat info{};
     if (stat(QFile::encodeName(folder).constData(), &info) != 0) {
         kept.reset();
-        static const QStringList none;
-        return none;
+        return QString();
     }
-    if (kept && kept->settled && kept->folder == folder && kept->device == info.st_dev &&
-        kept->inode == info.st_ino && SameTime(kept->changed, info.st_ctim) &&
-        SameTime(kept->modified, info.st_mtim))
-        return kept->sorted;
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    constexpr time_t kTick = 2; // the coarsest times: 2 s on FAT
-    const bool settled = info.st_mtim.tv_sec + kTick < now.tv_sec;
-    kept = ScoreNames{folder,         info.st_dev, info.st_ino, info.st_ctim,
-                      info.st_mtim, settled,     ReadScoreNames(folder)};
-    return kept->sorted;
+    if (!kept || !kept->settled || kept->folder != folder || kept->device != info.st_dev ||
+        kept->inode != info.st_ino || !SameTime(kept->changed, info.st_ctim) ||
+        !SameTime(kept->modified, info.st_mtim)) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        constexpr time_t kTick = 2; // the coarsest times: 2 s on FAT
+        const bool settled = info.st_mtim.tv_sec + kTick < now.tv_sec;
+        kept = ScoreNames{folder,       info.st_dev, info.st_ino,           info.st_ctim,
+                          info.st_mtim, settled,     ReadScoreNames(folder)};
+    }
+    return kept->byFoldedName.value(wanted.toCaseFolded());
 }
 
 } // namespace
@@ -390,10 +398,8 @@ QString TrouverFichierScore(const QString& code) {
     const QString capital = DossierScores() + QLatin1Char('/') + CapitalName(code) + ExtensionSco();
     if (capital != exact && QFileInfo::exists(capital))
         return capital;
-    for (const QString& name : ScoreNamesOf(FolderToList()))
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return DossierScores() + QLatin1Char('/') + name;
-    return QString();
+    const QString name = ScoreNameIn(FolderToList(), wanted);
+    return name.isNull() ? QString() : DossierScores() + QLatin1Char('/') + name;
 }
 
 QStringList FichiersScores() {
