@@ -5,9 +5,9 @@
 #include "ui_form1.h"
 
 #include "exercise/dessinquestion.h"
-#include "exercise/pavenumerique.h"
 #include "exercise/optiondlg.h"
 #include "exercise/optionsserie.h"
+#include "exercise/pavenumerique.h"
 #include "plane/tavoplan.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
@@ -15,9 +15,9 @@
 #include "platform/reglages.h"
 #include "scores/tavoscore.h"
 
-#include <QLabel>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 
@@ -201,10 +201,10 @@ void TForm1::TavoPlan1Click() {
     // recorded.
     const bool juste = PointPlaceJuste();
     TTavoPlan* plan = TavoPlan1();
-    Reponses.push_back({platform::FormatFloat(QuestionCourante->Abscisse),
-                        ValeurSousLaColonne(*this, AbscisseDePixel(*plan, SourisX, SourisY),
-                                            plan->PixelsPourX()),
-                        juste});
+    Reponses.push_back(
+        {platform::FormatFloat(QuestionCourante->Abscisse),
+         ValeurSousLaColonne(*this, AbscisseDePixel(*plan, SourisX, SourisY), plan->PixelsPourX()),
+         juste});
     if (juste)
         ReponseJuste();
     else

@@ -640,8 +640,8 @@ void RenderScaled(const Canvas& canvas, double f, QImage& out) {
     QPainter painter(&out);
     for (const DeferredText& t : canvas.DeferredTexts()) {
         painter.setFont(t.face);
-        painter.setPen(QColor(qRed(ToPixel(t.color)), qGreen(ToPixel(t.color)),
-                              qBlue(ToPixel(t.color))));
+        painter.setPen(
+            QColor(qRed(ToPixel(t.color)), qGreen(ToPixel(t.color)), qBlue(ToPixel(t.color))));
         const QFontMetricsF metrics(t.face, &out);
         painter.drawText(QPointF(t.x, t.y + metrics.ascent()), t.text);
     }
