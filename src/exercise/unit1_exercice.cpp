@@ -5,9 +5,9 @@
 #include "ui_form1.h"
 
 #include "exercise/dessinquestion.h"
-#include "exercise/pavenumerique.h"
 #include "exercise/optiondlg.h"
 #include "exercise/optionsserie.h"
+#include "exercise/pavenumerique.h"
 #include "plane/tavoplan.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
@@ -15,9 +15,9 @@
 #include "platform/reglages.h"
 #include "scores/tavoscore.h"
 
-#include <QLabel>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 
@@ -98,11 +98,17 @@ void TForm1::ReponseFausse() {
     // The pupil sees where the answer was while the box is read; the box
     // itself says no more than before.
     CorrectionMontree = platform::ReglageOuiNon(QStringLiteral("Correction"), true);
-    if (CorrectionMontree)
-        TavoPlan1()->Rafraichir();
+    QRect ligne;
+    if (CorrectionMontree) {
+        TTavoPlan* plan = TavoPlan1();
+        plan->Rafraichir();
+        // A box centred on the screen would hide the middle of the line.
+        ligne = QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size());
+    }
     {
         const auto fin = qScopeGuard([this] { CorrectionMontree = false; });
-        platform::MessageDlg(QString::fromUtf8(TexteFaux), platform::DialogType::Warning);
+        platform::MessageDlg(QString::fromUtf8(TexteFaux), platform::DialogType::Warning,
+                             platform::BoxButtons::Ok, ligne);
     }
     QuestionSuivante();
 }
@@ -185,10 +191,10 @@ void TForm1::TavoPlan1Click() {
     // recorded.
     const bool juste = PointPlaceJuste();
     TTavoPlan* plan = TavoPlan1();
-    Reponses.push_back({platform::FormatFloat(QuestionCourante->Abscisse),
-                        ValeurSousLaColonne(*this, AbscisseDePixel(*plan, SourisX, SourisY),
-                                            plan->PixelsPourX()),
-                        juste});
+    Reponses.push_back(
+        {platform::FormatFloat(QuestionCourante->Abscisse),
+         ValeurSousLaColonne(*this, AbscisseDePixel(*plan, SourisX, SourisY), plan->PixelsPourX()),
+         juste});
     if (juste)
         ReponseJuste();
     else

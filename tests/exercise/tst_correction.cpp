@@ -183,6 +183,9 @@ void TestCorrection::correctionSurLaDroite() {
     QCOMPARE(boxes.Count(), 1);
     QVERIFY(BoiteFausse(boxes.Last()));
     QVERIFY(!pendant.isNull());
+    // The box must not hide the answer it shows: it leaves the line visible.
+    QCOMPARE(boxes.Last().keepVisible,
+             montree ? QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size()) : QRect());
 
     // The value under the axis, centred on the graduation as the labelled
     // ones are; a cross on the axis in place mode only (A is the cross in
@@ -222,19 +225,18 @@ void TestCorrection::revueDeLaSerie_data() {
     const QString verdicts = "FJJFJJFJJF";
     // Column c shows x = c / 20 - 10.95, the value itself in case 1.
     const QStringList colonnes{"300", "219", "222", "100", "216", "219", "20", "219", "219", "437"};
-    const QStringList placees{"4.05", "0", "0.15", "-5.95", "-0.15", "0", "-9.95", "0", "0", "10.9"};
+    const QStringList placees{"4.05", "0",     "0.15", "-5.95", "-0.15",
+                              "0",    "-9.95", "0",    "0",     "10.9"};
     QTest::newRow("read, Fermer") << oui << "/-1" << tapees << tapees << verdicts << false;
     QTest::newRow("read, Escape") << oui << "/-1" << tapees << tapees << verdicts << true;
     QTest::newRow("place, Fermer") << oui << "/1" << colonnes << placees << verdicts << false;
     QTest::newRow("place, Escape") << oui << "/1" << colonnes << placees << verdicts << true;
     QTest::newRow("no file: no review")
         << QByteArray() << "/1" << colonnes << QStringList() << verdicts << false;
-    QTest::newRow("Revue=0: no review")
-        << QByteArray("[TAVODPR]\nRevue=0\n") << "/-1" << tapees << QStringList() << verdicts
-        << false;
-    QTest::newRow("unreadable: no review")
-        << QByteArray("[TAVODPR]\nRevue=2\n") << "/-1" << tapees << QStringList() << verdicts
-        << false;
+    QTest::newRow("Revue=0: no review") << QByteArray("[TAVODPR]\nRevue=0\n") << "/-1" << tapees
+                                        << QStringList() << verdicts << false;
+    QTest::newRow("unreadable: no review") << QByteArray("[TAVODPR]\nRevue=2\n") << "/-1" << tapees
+                                           << QStringList() << verdicts << false;
 }
 
 void TestCorrection::revueDeLaSerie() {
@@ -384,8 +386,7 @@ void TestCorrection::paveTape_data() {
         << "1,55" << true;
     QTest::newRow("1.8 with a point, wrong")
         << QChar('.') << "/-4" << 10 << QStringList{"1", "Separateur", "8"} << "1.8" << false;
-    QTest::newRow("-7 right") << virgule << "/-1" << 3 << QStringList{"Moins", "7"} << "-7"
-                              << true;
+    QTest::newRow("-7 right") << virgule << "/-1" << 3 << QStringList{"Moins", "7"} << "-7" << true;
     QTest::newRow("every digit") << virgule << "/-1" << 3
                                  << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}
                                  << "1234567890" << false;

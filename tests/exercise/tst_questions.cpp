@@ -398,8 +398,8 @@ void TestQuestions::tapJugeOuIlTombe() {
         QMouseEvent appui(QEvent::MouseButtonPress, ici, plan->mapToGlobal(ici), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(plan, &appui);
-        QMouseEvent relache(QEvent::MouseButtonRelease, ici, plan->mapToGlobal(ici),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent relache(QEvent::MouseButtonRelease, ici, plan->mapToGlobal(ici), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(plan, &relache);
     }
     QCOMPARE(boxes.Count(), 1);
