@@ -110,6 +110,7 @@ private slots:
     void paveTape_data();
     void paveTape();
     void paveLaisseAltV();
+    void paveRepondUneSerie();
     // Last: the touch screen it registers stays for the rest of the run.
     void paveAutoSurEcranTactile();
 };
@@ -437,6 +438,29 @@ void TestCorrection::paveLaisseAltV() {
     QCOMPARE(pave->text(), QString("&Vérification"));
     QVERIFY(pave->shortcut().isEmpty());
     QCOMPARE(bitBtn4->shortcut(), QKeySequence(Qt::ALT | Qt::Key_V));
+}
+
+// A whole read-mode series answered with the pad alone, to the summary.
+void TestCorrection::paveRepondUneSerie() {
+    SetDecimalSeparator(QLatin1Char(','));
+    EcrireReglages("[TAVODPR]\nPave=1\n");
+    BoxRecorder boxes;
+    RandomScript tirages({10}); // every question at 1.55
+    TForm1 form;
+    Demarrer(form, "/-4");
+    TPaveNumerique* pave = form.PaveNumerique1();
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(form.IndexQuestion, int16_t(i));
+        const QStringList touches = i % 2 ? QStringList{"1", "Separateur", "5", "5"}
+                                          : QStringList{"1", "Separateur", "5", "5", "0"};
+        for (const QString& t : touches)
+            QTest::mouseClick(pave->findChild<QPushButton*>("Touche" + t), Qt::LeftButton);
+        QTest::mouseClick(pave->findChild<QPushButton*>("ToucheVerification"), Qt::LeftButton);
+    }
+    QVERIFY(!form.isVisible());
+    QCOMPARE(boxes.Count(), 11);
+    QCOMPARE(form.TavoScore1()->Note(), int16_t(100));
+    QVERIFY(boxes.Last().text.contains("Ton score est de 100%."));
 }
 
 void TestCorrection::paveAutoSurEcranTactile() {
