@@ -5,6 +5,7 @@
 // own rodazuve.ini.
 
 #include "common/eleves.h"
+#include "common/fenetre.h"
 #include "exercise/pavenumerique.h"
 #include "exercise/revue.h"
 #include "exercise/unit1.h"
@@ -26,14 +27,9 @@
 #include <QtTest>
 
 using namespace platform;
+using namespace fenetre;
 
 namespace {
-
-void Demarrer(TForm1& form, const QString& argument) {
-    SetParams({argument});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-}
 
 // The teacher's settings; a null content leaves no file at all.
 void EcrireReglages(const QByteArray& contenu) {
@@ -45,18 +41,6 @@ void EcrireReglages(const QByteArray& contenu) {
     QFile f(chemin);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(contenu);
-}
-
-bool BoiteFausse(const BoxRequest& box) {
-    return box.kind == BoxKind::MessageDialog && box.caption == "Avertissement" &&
-           box.icon == BoxIcon::Warning && box.buttons == BoxButtons::Ok &&
-           box.text == "Erreur, passons à la suite ...";
-}
-
-int LigneAxe(const TTavoPlan& plan) {
-    int16_t colonne, ligne;
-    plan.PixelDeValeur(0, 0, colonne, ligne);
-    return ligne;
 }
 
 // A cross of 9 pixels each way (Fleche 5) centred on the pixel.
