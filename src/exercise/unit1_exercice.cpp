@@ -114,11 +114,17 @@ void TForm1::ReponseFausse() {
     // The pupil sees where the answer was while the box is read; the box
     // itself says no more than before.
     CorrectionMontree = platform::ReglageOuiNon(QStringLiteral("Correction"), true);
-    if (CorrectionMontree)
-        TavoPlan1()->Rafraichir();
+    QRect ligne;
+    if (CorrectionMontree) {
+        TTavoPlan* plan = TavoPlan1();
+        plan->Rafraichir();
+        // A box centred on the screen would hide the middle of the line.
+        ligne = QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size());
+    }
     {
         const auto fin = qScopeGuard([this] { CorrectionMontree = false; });
-        platform::MessageDlg(QString::fromUtf8(TexteFaux), platform::DialogType::Warning);
+        platform::MessageDlg(QString::fromUtf8(TexteFaux), platform::DialogType::Warning,
+                             platform::BoxButtons::Ok, ligne);
     }
     QuestionSuivante();
 }

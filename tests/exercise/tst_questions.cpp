@@ -3,6 +3,7 @@
 // the draws given by the test.
 
 #include "common/eleves.h"
+#include "common/fenetre.h"
 #include "common/fauxdialogue.h"
 #include "exercise/optiondlg.h"
 #include "exercise/unit1.h"
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 using namespace platform;
+using namespace fenetre;
 
 namespace {
 
@@ -32,32 +34,6 @@ template <class T> T* Control(QWidget* form, const char* name) {
     if (!w)
         qFatal("no control %s", name);
     return w;
-}
-
-// The window shown with the given first argument, as the program starts.
-void Demarrer(TForm1& form, const QString& argument) {
-    SetParams(argument.isNull() ? QStringList() : QStringList{argument});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-}
-
-bool BoiteJuste(const BoxRequest& box) {
-    return box.kind == BoxKind::MessageDialog && box.caption == "Information" &&
-           box.icon == BoxIcon::Information && box.buttons == BoxButtons::Ok &&
-           box.text == "Trés bien";
-}
-
-bool BoiteFausse(const BoxRequest& box) {
-    return box.kind == BoxKind::MessageDialog && box.caption == "Avertissement" &&
-           box.icon == BoxIcon::Warning && box.buttons == BoxButtons::Ok &&
-           box.text == "Erreur, passons à la suite ...";
-}
-
-// The row of the axis on the line, as the plane maps y = 0.
-int LigneAxe(const TTavoPlan& plan) {
-    int16_t colonne, ligne;
-    plan.PixelDeValeur(0, 0, colonne, ligne);
-    return ligne;
 }
 
 // A blue cross (9 pixels each way) centred on the pixel, in the back buffer.
