@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <QValidator>
 
 TOptionDlg* OptionDlg = nullptr;
 
@@ -25,6 +26,24 @@ void Check(QButtonGroup* group, int index) {
     if (QAbstractButton* item = group->button(index))
         item->setChecked(true);
 }
+
+// What the boxes may hold, however the text comes in (typed or pasted):
+// digits and one decimal mark, a comma that the change handler turns into a
+// point. Whether the number can draw a series is judged at OK.
+class FiltreNombre : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        int marques = 0;
+        for (const QChar c : input) {
+            if (c == u'.' || c == u',')
+                ++marques;
+            else if (c < u'0' || c > u'9')
+                return Invalid;
+        }
+        return marques <= 1 ? Acceptable : Invalid;
+    }
+};
 
 // The pixel height the form asks for; a form description only holds points.
 void SetFontPixels(QWidget* widget, int pixels) {
@@ -67,6 +86,7 @@ void TOptionDlg::Construire() {
             platform::RunGuarded([this] { RadioGroup3Click(); });
     });
     for (QLineEdit* box : {ui_->Edit1, ui_->Edit2}) {
+        box->setValidator(new FiltreNombre(box));
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this,
                 [this, box] { platform::RunGuarded([this, box] { Edit2Change(box); }); });

@@ -5,6 +5,7 @@
 // own rodazuve.ini.
 
 #include "common/eleves.h"
+#include "common/fenetre.h"
 #include "exercise/pavenumerique.h"
 #include "exercise/revue.h"
 #include "exercise/unit1.h"
@@ -26,14 +27,9 @@
 #include <QtTest>
 
 using namespace platform;
+using namespace fenetre;
 
 namespace {
-
-void Demarrer(TForm1& form, const QString& argument) {
-    SetParams({argument});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-}
 
 // The teacher's settings; a null content leaves no file at all.
 void EcrireReglages(const QByteArray& contenu) {
@@ -45,18 +41,6 @@ void EcrireReglages(const QByteArray& contenu) {
     QFile f(chemin);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(contenu);
-}
-
-bool BoiteFausse(const BoxRequest& box) {
-    return box.kind == BoxKind::MessageDialog && box.caption == "Avertissement" &&
-           box.icon == BoxIcon::Warning && box.buttons == BoxButtons::Ok &&
-           box.text == "Erreur, passons à la suite ...";
-}
-
-int LigneAxe(const TTavoPlan& plan) {
-    int16_t colonne, ligne;
-    plan.PixelDeValeur(0, 0, colonne, ligne);
-    return ligne;
 }
 
 // A cross of 9 pixels each way (Fleche 5) centred on the pixel.
@@ -110,6 +94,7 @@ private slots:
     void paveTape_data();
     void paveTape();
     void paveLaisseAltV();
+    void paveRepondUneSerie();
     // Last: the touch screen it registers stays for the rest of the run.
     void paveAutoSurEcranTactile();
 };
@@ -183,6 +168,9 @@ void TestCorrection::correctionSurLaDroite() {
     QCOMPARE(boxes.Count(), 1);
     QVERIFY(BoiteFausse(boxes.Last()));
     QVERIFY(!pendant.isNull());
+    // The box must not hide the answer it shows: it leaves the line visible.
+    QCOMPARE(boxes.Last().keepVisible,
+             montree ? QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size()) : QRect());
 
     // The value under the axis, centred on the graduation as the labelled
     // ones are; a cross on the axis in place mode only (A is the cross in
@@ -434,6 +422,29 @@ void TestCorrection::paveLaisseAltV() {
     QCOMPARE(pave->text(), QString("&Vérification"));
     QVERIFY(pave->shortcut().isEmpty());
     QCOMPARE(bitBtn4->shortcut(), QKeySequence(Qt::ALT | Qt::Key_V));
+}
+
+// A whole read-mode series answered with the pad alone, to the summary.
+void TestCorrection::paveRepondUneSerie() {
+    SetDecimalSeparator(QLatin1Char(','));
+    EcrireReglages("[TAVODPR]\nPave=1\n");
+    BoxRecorder boxes;
+    RandomScript tirages({10}); // every question at 1.55
+    TForm1 form;
+    Demarrer(form, "/-4");
+    TPaveNumerique* pave = form.PaveNumerique1();
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(form.IndexQuestion, int16_t(i));
+        const QStringList touches = i % 2 ? QStringList{"1", "Separateur", "5", "5"}
+                                          : QStringList{"1", "Separateur", "5", "5", "0"};
+        for (const QString& t : touches)
+            QTest::mouseClick(pave->findChild<QPushButton*>("Touche" + t), Qt::LeftButton);
+        QTest::mouseClick(pave->findChild<QPushButton*>("ToucheVerification"), Qt::LeftButton);
+    }
+    QVERIFY(!form.isVisible());
+    QCOMPARE(boxes.Count(), 11);
+    QCOMPARE(form.TavoScore1()->Note(), int16_t(100));
+    QVERIFY(boxes.Last().text.contains("Ton score est de 100%."));
 }
 
 void TestCorrection::paveAutoSurEcranTactile() {
