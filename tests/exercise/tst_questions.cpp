@@ -146,16 +146,13 @@ void TestQuestions::label4EntierPourLesLongsNombres_data() {
     QTest::addColumn<int>("nombres");
     QTest::addColumn<int>("m");
     QTest::addColumn<QString>("label4");
-    QTest::newRow("12347.75") << "12345.25"
-                              << "0.25" << 0 << 10 << "12347.75 .";
-    QTest::newRow("15 digits") << "123456789012.25"
-                               << "0.25" << 0 << 15 << "123456789016 .";
-    QTest::newRow("15 digits with decimals") << "12345678901.25"
-                                             << "0.25" << 0 << 11 << "12345678904 .";
-    QTest::newRow("negative, long") << "0.000001234567891"
-                                    << "0.000001" << 1 << 0 << "-3.765432109E-6 .";
-    QTest::newRow("short") << "2"
-                           << "0.5" << 0 << 1 << "2.5 .";
+    QTest::newRow("12347.75") << "12345.25" << "0.25" << 0 << 10 << "12347.75 .";
+    QTest::newRow("15 digits") << "123456789012.25" << "0.25" << 0 << 15 << "123456789016 .";
+    QTest::newRow("15 digits with decimals")
+        << "12345678901.25" << "0.25" << 0 << 11 << "12345678904 .";
+    QTest::newRow("negative, long")
+        << "0.000001234567891" << "0.000001" << 1 << 0 << "-3.765432109E-6 .";
+    QTest::newRow("short") << "2" << "0.5" << 0 << 1 << "2.5 .";
 }
 
 void TestQuestions::label4EntierPourLesLongsNombres() {
