@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
+#include "platform/zoom.h"
 #include "scores/tavoscore.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ private:
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form1>()) {
     ui_->setupUi(this);
+    platform::AdapterImages(this);
     // No border: the window is the whole screen.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
 

@@ -2,8 +2,13 @@
 
 #include "platform/reglages.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QtGui/private/qhighdpiscaling_p.h>
 
 #include <algorithm>
@@ -81,6 +86,54 @@ int PremierPixelEcran(int pixelDessin, double f) {
 
 int TailleEcran(int longueurDessin, double f) {
     return PremierPixelEcran(longueurDessin, f);
+}
+
+namespace {
+
+QPixmap RenduSvg(const QString& nom, QSize taille, double r) {
+    QSvgRenderer rendu(QStringLiteral(":/") + nom + QStringLiteral(".svg"));
+    if (!rendu.isValid() || taille.isEmpty())
+        return QPixmap();
+    QImage image(QSize(qRound(taille.width() * r), qRound(taille.height() * r)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        rendu.render(&painter);
+    }
+    image.setDevicePixelRatio(r);
+    return QPixmap::fromImage(std::move(image));
+}
+
+} // namespace
+
+void AdapterImages(QWidget* forme) {
+    const double r = forme->devicePixelRatioF();
+    if (r == 1.0)
+        return;
+    QList<QWidget*> widgets = forme->findChildren<QWidget*>();
+    widgets.prepend(forme);
+    for (QWidget* w : widgets) {
+        const QString nom = w->property("imageSource").toString();
+        if (nom.isEmpty())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            // Shown at the design bitmap's size, as the form lays it out.
+            const QSize taille = label->pixmap().deviceIndependentSize().toSize();
+            const QPixmap image = RenduSvg(nom, taille, r);
+            if (!image.isNull())
+                label->setPixmap(image);
+        } else if (auto* bouton = qobject_cast<QAbstractButton*>(w)) {
+            const QPixmap image = RenduSvg(nom, bouton->iconSize(), r);
+            if (image.isNull())
+                continue;
+            QIcon icone(image);
+            const QString grise = w->property("imageSourceGrise").toString();
+            if (!grise.isEmpty())
+                icone.addPixmap(RenduSvg(grise, bouton->iconSize(), r), QIcon::Disabled);
+            bouton->setIcon(icone);
+        }
+    }
 }
 
 QSize TailleDansEcran(QSize voulue, QRect disponible) {

@@ -13,6 +13,8 @@
 
 #include <optional>
 
+class QWidget;
+
 namespace platform {
 
 // The size the windows were designed for.
@@ -49,6 +51,14 @@ int TailleEcran(int longueurDessin, double f);
 // The first device pixel that shows the design pixel: the inverse of
 // DessinDePixelEcran on its left edge.
 int PremierPixelEcran(int pixelDessin, double f);
+
+// On a scaled screen, the pictures of a form drawn again from their SVG
+// sources at the size they are shown, in device pixels, instead of
+// enlarging the bitmaps built for the design size. A picture names its
+// source in its widget's property imageSource (and imageSourceGrise for a
+// button's disabled state): the base name of ":/<name>.svg". Nothing is done
+// at the design scale. Called once a form's widgets exist.
+void AdapterImages(QWidget* forme);
 
 // A window's size kept inside the available area of its screen, with room
 // left for the window manager's frame.
