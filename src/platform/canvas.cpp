@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -596,25 +597,52 @@ void RenderScaled(const Canvas& canvas, double f, QImage& out) {
     const QSize size(w > 0 ? TailleEcran(w, f) : 0, h > 0 ? TailleEcran(h, f) : 0);
     if (out.size() != size || out.format() != QImage::Format_RGB32)
         out = QImage(size, QImage::Format_RGB32);
-    out.setDevicePixelRatio(f);
+    // Each of these may copy a shared picture: once per painting, not per row.
+    if (out.devicePixelRatio() != f)
+        out.setDevicePixelRatio(f);
     if (out.isNull() || source.isNull())
         return;
+    uchar* const bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
 
-    // Which picture column each device column shows, worked out once.
-    std::vector<int> columns(size_t(size.width()));
-    for (int j = 0; j < size.width(); ++j)
-        columns[size_t(j)] = std::min(DessinDePixelEcran(j, f), w - 1);
+    // Which picture column each device column shows, worked out once for a
+    // width and a scale (a plane repaints at every mouse move).
+    static thread_local struct {
+        int width = -1;
+        double scale = 0;
+        std::vector<int> columns;
+    } table;
+    if (table.width != size.width() || table.scale != f) {
+        table.width = size.width();
+        table.scale = f;
+        table.columns.resize(size_t(size.width()));
+        for (int j = 0; j < size.width(); ++j)
+            table.columns[size_t(j)] = std::min(DessinDePixelEcran(j, f), w - 1);
+    }
+    const int* const columns = table.columns.data();
+    const int whole = f == std::floor(f) ? int(f) : 0;
     int previous = -1;
     for (int y = 0; y < size.height(); ++y) {
         const int row = std::min(DessinDePixelEcran(y, f), h - 1);
-        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride);
         if (row == previous) {
-            std::memcpy(line, out.constScanLine(y - 1), size_t(size.width()) * sizeof(QRgb));
+            std::memcpy(line, bits + (y - 1) * stride, size_t(size.width()) * sizeof(QRgb));
             continue;
         }
         const QRgb* from = reinterpret_cast<const QRgb*>(source.constScanLine(row));
-        for (int j = 0; j < size.width(); ++j)
-            line[j] = from[columns[size_t(j)]];
+        if (whole == 2 && size.width() == 2 * w) {
+            // Two device pixels a design pixel, written as one 64-bit word.
+            auto* pairs = reinterpret_cast<quint64*>(line);
+            for (int x = 0; x < w; ++x)
+                pairs[x] = quint64(from[x]) * 0x100000001ULL;
+        } else if (whole > 0 && size.width() == w * whole) {
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < whole; ++k)
+                    *line++ = from[x];
+        } else {
+            for (int j = 0; j < size.width(); ++j)
+                line[j] = from[columns[j]];
+        }
         previous = row;
     }
 
