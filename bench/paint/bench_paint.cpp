@@ -196,11 +196,19 @@ std::unique_ptr<TTavoPlan> DroiteSuivantLaSouris(int16_t& colonne) {
 void BM_PremierePeintureZoom(benchmark::State& state) {
     ZoomDuBanc zoom(Zoom(state));
     int16_t colonne = 219;
+    int peintures = 0;
     for (auto _ : state) {
         auto p = DroiteSuivantLaSouris(colonne);
+        const auto dessin = p->OnPaint();
+        p->SetOnPaint([&peintures, dessin](TTavoPlan* t) {
+            ++peintures;
+            dessin(t);
+        });
+        // The window's first exposure paints it.
         p->show();
-        p->repaint();
+        QApplication::processEvents();
     }
+    state.counters["peintures"] = benchmark::Counter(peintures, benchmark::Counter::kAvgIterations);
     state.SetLabel("f " + std::to_string(Zoom(state)).substr(0, 4));
 }
 
@@ -209,7 +217,7 @@ void BM_PlancherPremierePeintureZoom(benchmark::State& state) {
     for (auto _ : state) {
         PlancherEcran w(438, 53, Zoom(state));
         w.show();
-        w.repaint();
+        QApplication::processEvents();
     }
     state.SetLabel("f " + std::to_string(Zoom(state)).substr(0, 4));
 }

@@ -52,7 +52,8 @@ long long MonotonicNanoseconds() {
 struct Sandbox {
     std::string root;
 
-    Sandbox() {
+    // reglages: more of rodazuve.ini, after the scores folder.
+    explicit Sandbox(const char* reglages = "") {
         char pattern[] = "/tmp/bench_startup.XXXXXX";
         if (!mkdtemp(pattern)) {
             std::perror("mkdtemp");
@@ -62,7 +63,7 @@ struct Sandbox {
         for (const char* sub : {"/config", "/data", "/run", "/scores"})
             mkdir((root + sub).c_str(), 0700);
         std::ofstream(root + "/config/rodazuve.ini")
-            << "[Installation]\nScores=" << root << "/scores\n";
+            << "[Installation]\nScores=" << root << "/scores\n" << reglages;
         // A registered pupil without scores: the 53-byte header alone.
         std::string header(53, '\0');
         auto put = [&](size_t at, const std::string& text) {
@@ -204,6 +205,10 @@ int main(int argc, char* argv[]) {
     Sandbox box;
     const std::vector<std::string> programArgs{"/1", "BENCH"};
     Series program, floor;
+    // The same start-up with the design kept at its size (Zoom=1), beside
+    // the default, where the design is scaled to the screen.
+    Sandbox designSize("[TAVODPR]\nZoom=1\n");
+    Series unscaled;
     Sample s;
     for (int i = 0; i < 2; ++i) {
         if (!RunOnce(FLOOR_EXE, {}, "Floor", box, s) ||
@@ -217,6 +222,9 @@ int main(int argc, char* argv[]) {
         if (!RunOnce(TAVODPR_EXE, programArgs, "Form1", box, s))
             return 1;
         program.Add(s);
+        if (!RunOnce(TAVODPR_EXE, programArgs, "Form1", designSize, s))
+            return 1;
+        unscaled.Add(s);
     }
     const double pMs = Median(program.ms), fMs = Median(floor.ms);
     const double pKb = double(Median(program.kb)), fKb = double(Median(floor.kb));
@@ -236,5 +244,11 @@ int main(int argc, char* argv[]) {
     std::printf("  floor    %8.1f MiB\n", fKb / 1024);
     std::printf("  ratio    %8.2f\n", pKb / fKb);
     std::printf("(aim: both ratios within 1.3)\n");
+    const double uMs = Median(unscaled.ms), uCpu = Median(unscaled.cpu);
+    std::printf("design zoom on the screen (default) against Zoom=1, median:\n");
+    std::printf("  to first paint  %8.1f ms against %8.1f ms, ratio %.3f\n", pMs, uMs, pMs / uMs);
+    std::printf("  processor time  %8.1f ms against %8.1f ms, ratio %.3f\n", pCpu, uCpu,
+                pCpu / uCpu);
+    std::printf("(aim: within 1.05)\n");
     return 0;
 }

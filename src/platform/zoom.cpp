@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -90,20 +92,51 @@ int TailleEcran(int longueurDessin, double f) {
 
 namespace {
 
-QPixmap RenduSvg(const QString& nom, QSize taille, double r) {
+QPixmap RenduSvg(const QString& nom, QSize tailleEcran) {
     QSvgRenderer rendu(QStringLiteral(":/") + nom + QStringLiteral(".svg"));
-    if (!rendu.isValid() || taille.isEmpty())
+    if (!rendu.isValid() || tailleEcran.isEmpty())
         return QPixmap();
-    QImage image(QSize(qRound(taille.width() * r), qRound(taille.height() * r)),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(tailleEcran, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         rendu.render(&painter);
     }
-    image.setDevicePixelRatio(r);
     return QPixmap::fromImage(std::move(image));
 }
+
+// A button's picture drawn from its SVG source at the device size it is
+// asked for, when it is first painted in that state: a hidden button (the
+// other mode's question area) or a state never shown costs nothing.
+class IconeSvg : public QIconEngine {
+public:
+    IconeSvg(QString normale, QString grise)
+        : normale_(std::move(normale)), grise_(std::move(grise)) {}
+    QIconEngine* clone() const override { return new IconeSvg(normale_, grise_); }
+    QPixmap pixmap(const QSize& taille, QIcon::Mode mode, QIcon::State) override {
+        const bool grisee = mode == QIcon::Disabled && !grise_.isEmpty();
+        const quint64 cle = (quint64(quint32(taille.width())) << 33) |
+                            (quint64(quint32(taille.height())) << 1) | quint64(grisee);
+        auto trouvee = rendus_.constFind(cle);
+        if (trouvee != rendus_.constEnd())
+            return *trouvee;
+        const QPixmap image = RenduSvg(grisee ? grise_ : normale_, taille);
+        rendus_.insert(cle, image);
+        return image;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const double r = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap image = pixmap(rect.size() * r, mode, state);
+        image.setDevicePixelRatio(r);
+        painter->drawPixmap(rect.topLeft(), image);
+    }
+
+private:
+    QString normale_;
+    QString grise_;
+    QHash<quint64, QPixmap> rendus_;
+};
 
 } // namespace
 
@@ -120,18 +153,15 @@ void AdapterImages(QWidget* forme) {
         if (auto* label = qobject_cast<QLabel*>(w)) {
             // Shown at the design bitmap's size, as the form lays it out.
             const QSize taille = label->pixmap().deviceIndependentSize().toSize();
-            const QPixmap image = RenduSvg(nom, taille, r);
-            if (!image.isNull())
-                label->setPixmap(image);
-        } else if (auto* bouton = qobject_cast<QAbstractButton*>(w)) {
-            const QPixmap image = RenduSvg(nom, bouton->iconSize(), r);
+            QPixmap image =
+                RenduSvg(nom, QSize(qRound(taille.width() * r), qRound(taille.height() * r)));
             if (image.isNull())
                 continue;
-            QIcon icone(image);
-            const QString grise = w->property("imageSourceGrise").toString();
-            if (!grise.isEmpty())
-                icone.addPixmap(RenduSvg(grise, bouton->iconSize(), r), QIcon::Disabled);
-            bouton->setIcon(icone);
+            image.setDevicePixelRatio(r);
+            label->setPixmap(image);
+        } else if (auto* bouton = qobject_cast<QAbstractButton*>(w)) {
+            bouton->setIcon(
+                QIcon(new IconeSvg(nom, w->property("imageSourceGrise").toString())));
         }
     }
 }
