@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
+#include <QStaticText>
 
 #include <algorithm>
 #include <climits>
@@ -650,13 +651,29 @@ void RenderScaled(const Canvas& canvas, double f, QImage& out) {
         return;
     // In the picture's pixels: the painter scales them by f, and the fonts
     // are rasterised at the device's size, f times the design's.
+    // A plane writes the same few labels at every mouse move: each is laid
+    // out once in its face at this scale and kept.
+    static thread_local QHash<QString, QStaticText> misesEnPage;
+    static thread_local double echelle = 0;
+    if (echelle != f || misesEnPage.size() > 256) {
+        misesEnPage.clear();
+        echelle = f;
+    }
     QPainter painter(&out);
     for (const DeferredText& t : canvas.DeferredTexts()) {
         painter.setFont(t.face);
         painter.setPen(QColor(qRed(ToPixel(t.color)), qGreen(ToPixel(t.color)),
                               qBlue(ToPixel(t.color))));
-        const QFontMetricsF metrics(t.face, &out);
-        painter.drawText(QPointF(t.x, t.y + metrics.ascent()), t.text);
+        const QString cle = t.face.key() + QLatin1Char('\x1f') + t.text;
+        auto trouvee = misesEnPage.find(cle);
+        if (trouvee == misesEnPage.end()) {
+            QStaticText texte(t.text);
+            texte.setTextFormat(Qt::PlainText);
+            texte.prepare(painter.deviceTransform(), t.face);
+            trouvee = misesEnPage.insert(cle, texte);
+        }
+        // A static text is placed by the top of its line, as a cell is.
+        painter.drawStaticText(QPointF(t.x, t.y), *trouvee);
     }
 }
 
