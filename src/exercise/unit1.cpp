@@ -130,7 +130,7 @@ TTavoPlan* TForm1::TavoPlan1() const {
 }
 
 void TForm1::FormCreate() {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = platform::GeometrieEcranEntiere(QGuiApplication::primaryScreen());
     resize(screen.size());
     // Centred on the screen, which it covers.
     move(screen.x() + (screen.width() - width()) / 2,

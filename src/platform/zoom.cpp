@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qplatformscreen.h>
 
 #include <algorithm>
 #include <cmath>
@@ -164,6 +165,16 @@ void AdapterImages(QWidget* forme) {
                 QIcon(new IconeSvg(nom, w->property("imageSourceGrise").toString())));
         }
     }
+}
+
+QRect GeometrieEcranEntiere(const QScreen* screen) {
+    const QRect logique = screen->geometry();
+    const double r = screen->devicePixelRatio();
+    if (r == 1.0 || !screen->handle())
+        return logique;
+    const QRect natif = screen->handle()->geometry();
+    return QRect(logique.topLeft(), QSize(int(std::ceil(natif.width() / r - 1e-9)),
+                                          int(std::ceil(natif.height() / r - 1e-9))));
 }
 
 QSize TailleDansEcran(QSize voulue, QRect disponible) {

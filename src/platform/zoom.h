@@ -13,6 +13,7 @@
 
 #include <optional>
 
+class QScreen;
 class QWidget;
 
 namespace platform {
@@ -59,6 +60,12 @@ int PremierPixelEcran(int pixelDessin, double f);
 // button's disabled state): the base name of ":/<name>.svg". Nothing is done
 // at the design scale. Called once a form's widgets exist.
 void AdapterImages(QWidget* forme);
+
+// A screen's geometry in its logical pixels, rounded outwards so that a
+// window of that geometry covers every device pixel of the screen (at a
+// fractional scale Qt rounds the logical size down, leaving the last column
+// or row of the screen uncovered).
+QRect GeometrieEcranEntiere(const QScreen* screen);
 
 // A window's size kept inside the available area of its screen, with room
 // left for the window manager's frame.

@@ -138,8 +138,14 @@ void TestZoom::appliquer() {
     QCOMPARE(AppliquerZoom(), attendu);
     QCOMPARE(ZoomCourant(), attendu);
     QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), attendu);
+    // A window of the screen's whole geometry covers all its device pixels.
+    const QRect entiere = GeometrieEcranEntiere(QGuiApplication::primaryScreen());
+    QVERIFY(entiere.width() * attendu >= 800 && (entiere.width() - 1) * attendu < 800);
+    QVERIFY(entiere.height() * attendu >= 800 && (entiere.height() - 1) * attendu < 800);
     FixerZoom(1.0);
     QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
+    QCOMPARE(GeometrieEcranEntiere(QGuiApplication::primaryScreen()),
+             QGuiApplication::primaryScreen()->geometry());
 }
 
 // Each device pixel shows the design pixel its centre falls in: the blocks
