@@ -233,8 +233,8 @@ void BM_MouvementSourisZoom(benchmark::State& state) {
     int k = 0;
     for (auto _ : state) {
         const QPointF ici((k++ % 400) + 10.5, 26);
-        QMouseEvent move(QEvent::MouseMove, ici, p->mapToGlobal(ici), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, ici, p->mapToGlobal(ici), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(p.get(), &move);
         p->repaint();
     }

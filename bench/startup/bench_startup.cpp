@@ -109,7 +109,8 @@ struct Sandbox {
         for (const char* sub : {"/config", "/data", "/run", "/scores"})
             mkdir((root + sub).c_str(), 0700);
         std::ofstream(root + "/config/rodazuve.ini")
-            << "[Installation]\nScores=" << Scores() << "\n" << reglages;
+            << "[Installation]\nScores=" << Scores() << "\n"
+            << reglages;
         std::ofstream(Scores() + "/" + pupilFile, std::ios::binary) << Header("MESURE");
         char name[32];
         for (int i = 0; i < others; ++i) {

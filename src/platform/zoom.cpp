@@ -161,8 +161,7 @@ void AdapterImages(QWidget* forme) {
             image.setDevicePixelRatio(r);
             label->setPixmap(image);
         } else if (auto* bouton = qobject_cast<QAbstractButton*>(w)) {
-            bouton->setIcon(
-                QIcon(new IconeSvg(nom, w->property("imageSourceGrise").toString())));
+            bouton->setIcon(QIcon(new IconeSvg(nom, w->property("imageSourceGrise").toString())));
         }
     }
 }
