@@ -99,7 +99,9 @@ std::string Header(const std::string& nom) {
 struct Sandbox {
     std::string root;
 
-    explicit Sandbox(const std::string& pupilFile = "BENCH.sco", int others = 0) {
+    // reglages: more of rodazuve.ini, after the scores folder.
+    explicit Sandbox(const std::string& pupilFile = "BENCH.sco", int others = 0,
+                     const char* reglages = "") {
         char pattern[] = "/tmp/bench_startup.XXXXXX";
         if (!mkdtemp(pattern)) {
             std::perror("mkdtemp");
@@ -109,7 +111,8 @@ struct Sandbox {
         for (const char* sub : {"/config", "/data", "/run", "/scores"})
             mkdir((root + sub).c_str(), 0700);
         std::ofstream(root + "/config/rodazuve.ini")
-            << "[Installation]\nScores=" << Scores() << "\n";
+            << "[Installation]\nScores=" << Scores() << "\n"
+            << reglages;
         std::ofstream(Scores() + "/" + pupilFile, std::ios::binary) << Header("MESURE");
         char name[32];
         for (int i = 0; i < others; ++i) {
@@ -373,6 +376,19 @@ int main(int argc, char* argv[]) {
     const double ratioCode = s[1].Ms() / s[0].Ms(), ratioDialog = s[3].Ms() / s[2].Ms();
     const double ratioMemory = std::max(s[1].Mib() / s[0].Mib(), s[3].Mib() / s[2].Mib());
 
+    // The design scaled to the screen (the default) against Zoom=1, which
+    // keeps it at its size.
+    Sandbox designSize("BENCH.sco", 0, "[TAVODPR]\nZoom=1\n");
+    const Run unscaled{program, {"/1", "BENCH"}, "Form1", &designSize};
+    std::vector<Series> z;
+    if (!Interleave({withCode, unscaled}, runs, z))
+        return 1;
+    std::printf("design zoom on the screen against Zoom=1, median of %d runs:\n", runs);
+    std::printf("  first paint %7.1f ms against %7.1f ms, ratio %.3f; processor %7.1f ms against "
+                "%7.1f ms, ratio %.3f\n",
+                z[0].Ms(), z[1].Ms(), z[0].Ms() / z[1].Ms(), z[0].Cpu(), z[1].Cpu(),
+                z[0].Cpu() / z[1].Cpu());
+
     double ratioInstructions = 0;
     if (callgrind) {
         const std::string profiles = "/tmp/bench_startup-profiles";
@@ -424,6 +440,8 @@ int main(int argc, char* argv[]) {
     std::printf("  first paint    with a code %.2f, to the code dialog %.2f   (aim 1.10)\n",
                 ratioCode, ratioDialog);
     std::printf("  peak memory    %.2f   (aim 1.10)\n", ratioMemory);
+    std::printf("  design zoom against Zoom=1, first paint %.3f   (aim 1.05)\n",
+                z[0].Ms() / z[1].Ms());
     if (ratioInstructions > 0)
         std::printf("  instructions   %.2f   (aim 1.30)\n", ratioInstructions);
     std::printf("  20,000 files against 10: start-up %.2f, save %.2f   (aim 1.10)\n",
