@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <unordered_map>
 
 namespace resultats {
 
@@ -79,7 +81,28 @@ Lecture LireOctets(const QString& chemin, QByteArray& octets) {
 
 } // namespace
 
-TEleveLu LireEleveDepuis(const QString& fichier, const QByteArray& octets) {
+namespace {
+
+// A folder holds few distinct themes and programmes in many lines: each is
+// converted once and its text shared.
+class Textes {
+public:
+    QString Texte(const scores::ShortString<8>& s) {
+        quint64 cle = 0;
+        const QByteArray octets = s.Bytes();
+        std::memcpy(&cle, octets.constData(), static_cast<size_t>(octets.size()));
+        auto& place = textes_[octets.size()];
+        auto it = place.find(cle);
+        if (it == place.end())
+            it = place.emplace(cle, s.Latin1()).first;
+        return it->second;
+    }
+
+private:
+    std::unordered_map<quint64, QString> textes_[9];
+};
+
+TEleveLu LireEleve(const QString& fichier, const QByteArray& octets, Textes& textes) {
     TEleveLu eleve;
     eleve.Fichier = fichier;
     eleve.Code = fichier;
@@ -108,10 +131,17 @@ TEleveLu LireEleveDepuis(const QString& fichier, const QByteArray& octets) {
             eleve.Abime = true;
             continue;
         }
-        eleve.Scores.append(
-            TScoreLu{ligne.Theme.Latin1(), ligne.Programme.Latin1(), ligne.NbEssais, ligne.Score});
+        eleve.Scores.append(TScoreLu{textes.Texte(ligne.Theme), textes.Texte(ligne.Programme),
+                                     ligne.NbEssais, ligne.Score});
     }
     return eleve;
+}
+
+} // namespace
+
+TEleveLu LireEleveDepuis(const QString& fichier, const QByteArray& octets) {
+    Textes textes;
+    return LireEleve(fichier, octets, textes);
 }
 
 namespace {
@@ -160,10 +190,11 @@ TDossierLu LireDossier(const QString& dossier) {
     const QStringList fichiers = FichiersDe(dossier);
     lu.Eleves.reserve(fichiers.size());
     QByteArray octets;
+    Textes textes;
     for (const QString& fichier : fichiers) {
         switch (LireOctets(dossier + QLatin1Char('/') + fichier, octets)) {
         case Lecture::Lu:
-            lu.Eleves.append(LireEleveDepuis(fichier, octets));
+            lu.Eleves.append(LireEleve(fichier, octets, textes));
             break;
         case Lecture::Illisible: {
             TEleveLu eleve = LireEleveDepuis(fichier, QByteArray());

@@ -526,10 +526,10 @@ private slots:
         QCOMPARE(Enfant<QComboBox>(fenetre, "ComboTheme")->itemText(0), QString("(tous)"));
         Enfant<QComboBox>(fenetre, "ComboClasse")->setCurrentIndex(Enfant<QComboBox>(fenetre, "ComboClasse")->findText("6B"));
         QCOMPARE(fenetre.Filtre()->rowCount(), 3);
-        QCOMPARE(Enfant<QTableWidget>(fenetre, "TableResume")->rowCount(), 2); // Lire1 in AUTRE and in TAVODPR
+        QTRY_COMPARE(Enfant<QTableWidget>(fenetre, "TableResume")->rowCount(), 2); // Lire1 in AUTRE and in TAVODPR
         Enfant<QLineEdit>(fenetre, "EditRecherche")->setText("  petit ");
         QCOMPARE(fenetre.Filtre()->rowCount(), 1);
-        QCOMPARE(Enfant<QTableWidget>(fenetre, "TableResume")->rowCount(), 0);
+        QTRY_COMPARE(Enfant<QTableWidget>(fenetre, "TableResume")->rowCount(), 0);
         QVERIFY(fenetre.ExporterCsv(ailleurs_.filePath("6b.csv")));
         QCOMPARE(Lire(ailleurs_.filePath("6b.csv")).count("\r\n"), 2);
 
