@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -126,7 +127,7 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
 TFenetreResultats::~TFenetreResultats() = default;
 
 void TFenetreResultats::OuvrirDossier(const QString& dossier) {
-    dossier_ = QDir::cleanPath(dossier);
+    dossier_ = QDir::cleanPath(QFileInfo(dossier).absoluteFilePath());
     empreinte_.clear();
     ui_->TableResultats->selectionModel()->clearSelection();
     Actualiser(true);
