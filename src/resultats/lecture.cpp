@@ -87,14 +87,16 @@ namespace {
 // converted once and its text shared.
 class Textes {
 public:
-    QString Texte(const scores::ShortString<8>& s) {
+    // stored: the string as the file holds it, its length byte first
+    // (already known to be possible). Read in place, without a copy.
+    QString Texte(const char* stored) {
+        const int longueur = static_cast<uint8_t>(stored[0]);
         quint64 cle = 0;
-        const QByteArray octets = s.Bytes();
-        std::memcpy(&cle, octets.constData(), static_cast<size_t>(octets.size()));
-        auto& place = textes_[octets.size()];
+        std::memcpy(&cle, stored + 1, static_cast<size_t>(longueur));
+        auto& place = textes_[longueur];
         auto it = place.find(cle);
         if (it == place.end())
-            it = place.emplace(cle, s.Latin1()).first;
+            it = place.emplace(cle, QString::fromLatin1(stored + 1, longueur)).first;
         return it->second;
     }
 
@@ -123,15 +125,17 @@ TEleveLu LireEleve(const QString& fichier, const QByteArray& octets, Textes& tex
         eleve.Abime = true;
     eleve.Scores.reserve(lignes);
     for (qsizetype k = 0; k < lignes; ++k) {
-        const TLigneScore ligne = TLigneScore::FromBytes(
-            QByteArrayView(octets).sliced(TFicheEleve::kSize + k * TLigneScore::kSize));
+        const char* stored = octets.constData() + TFicheEleve::kSize + k * TLigneScore::kSize;
+        const TLigneScore ligne = TLigneScore::FromBytes(QByteArrayView(stored, TLigneScore::kSize));
         // A line whose theme or programme cannot be what was written is
         // unreadable: it is left out, and the file is marked.
         if (!LongueurPossible(ligne.Theme) || !LongueurPossible(ligne.Programme)) {
             eleve.Abime = true;
             continue;
         }
-        eleve.Scores.append(TScoreLu{textes.Texte(ligne.Theme), textes.Texte(ligne.Programme),
+        // The theme first in the line, the programme right after it.
+        eleve.Scores.append(TScoreLu{textes.Texte(stored),
+                                     textes.Texte(stored + scores::ShortString<8>::kSize),
                                      ligne.NbEssais, ligne.Score});
     }
     return eleve;

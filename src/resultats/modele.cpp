@@ -38,8 +38,21 @@ QColor CouleurScore(int score) {
 // folder holds a few thousand names but hundreds of thousands of lines.
 class Rangs {
 public:
-    void Ajouter(const QString& texte) { rangs_.insert(texte, 0); }
-    int Rang(const QString& texte) const { return rangs_.value(texte); }
+    // The reading shares one text among all the lines of a theme or a
+    // programme: its address finds it again without hashing the text. The
+    // texts all live in the model while it ranks them.
+    void Ajouter(const QString& texte) {
+        if (!parAdresse_.contains(texte.constData())) {
+            parAdresse_.insert(texte.constData(), 0);
+            rangs_.insert(texte, 0);
+        }
+    }
+    int Rang(const QString& texte) {
+        auto it = parAdresse_.find(texte.constData());
+        if (it == parAdresse_.end())
+            it = parAdresse_.insert(texte.constData(), rangs_.value(texte));
+        return *it;
+    }
     // The distinct texts, in order.
     QStringList Classer(const QCollator& collator) {
         std::vector<std::pair<QCollatorSortKey, QString>> cles;
@@ -57,11 +70,13 @@ public:
             rangs_[cles[i].second] = static_cast<int>(i);
             textes.append(cles[i].second);
         }
+        parAdresse_.clear();
         return textes;
     }
 
 private:
     QHash<QString, int> rangs_;
+    QHash<const QChar*, int> parAdresse_;
 };
 
 QStringList SansVide(QStringList textes) {
