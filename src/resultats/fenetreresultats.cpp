@@ -151,7 +151,6 @@ void TFenetreResultats::Actualiser(bool force) {
         choisies.insert(CleDe(*modele_, filtre_->mapToSource(i).row()));
 
     TDossierLu lu = LireDossier(dossier_);
-    const bool lisible = lu.Lisible;
     modele_->Charger(std::move(lu));
     RemplirFiltres();
     FiltresChanges();
@@ -175,9 +174,6 @@ void TFenetreResultats::Actualiser(bool force) {
     }
     Surveiller();
     setWindowTitle(QStringLiteral("Résultats des élèves - %1").arg(dossier_));
-    if (!lisible)
-        statusBar()->showMessage(
-            QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.").arg(dossier_));
 }
 
 void TFenetreResultats::Surveiller() {
@@ -291,6 +287,8 @@ void TFenetreResultats::MettreAJourResume() {
         etat += QStringLiteral(", %1 fichier(s) abîmé(s) ou illisible(s)").arg(abimes);
     if (!dossier_.isEmpty())
         etat += QStringLiteral(" - %1").arg(dossier_);
+    if (!dossier_.isEmpty() && !modele_->Dossier().Lisible)
+        etat = QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.").arg(dossier_);
     statusBar()->showMessage(etat);
 }
 
