@@ -113,8 +113,8 @@ int main(int argc, char* argv[]) {
         return MesurerMemoire(QString::fromLocal8Bit(argv[2]));
 
     QTemporaryDir racine;
-    std::printf("%8s %10s %10s %10s %10s %8s %8s %12s %12s\n", "fichiers", "plancher", "lecture", "modele",
-                "fenetre", "x modele", "x fen.", "us/fichier", "us/f. plancher");
+    std::printf("%8s %10s %10s %10s %10s %8s %8s %12s %12s\n", "fichiers", "plancher", "lecture",
+                "modele", "fenetre", "x modele", "x fen.", "us/fichier", "us/f. plancher");
     for (const int n : {30, 2000, 20000}) {
         const QString dossier = racine.filePath(QString::number(n));
         Remplir(dossier, n);
@@ -134,8 +134,9 @@ int main(int argc, char* argv[]) {
             fenetre.repaint();
             QApplication::processEvents();
         });
-        std::printf("%8d %8.2fms %8.2fms %8.2fms %8.2fms %8.2f %8.2f %12.2f %12.2f\n", n, plancher, lecture, modele,
-                    vue, modele / plancher, vue / plancher, vue * 1000 / n, plancher * 1000 / n);
+        std::printf("%8d %8.2fms %8.2fms %8.2fms %8.2fms %8.2f %8.2f %12.2f %12.2f\n", n, plancher,
+                    lecture, modele, vue, modele / plancher, vue / plancher, vue * 1000 / n,
+                    plancher * 1000 / n);
         std::fflush(stdout);
     }
 

@@ -2,8 +2,8 @@
 
 #include <QBuffer>
 #include <QChart>
-#include <QGraphicsScene>
 #include <QFont>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -48,9 +48,9 @@ QByteArray TexteCsv(const TModeleResultats& modele, const std::vector<int>& rang
         QList<QByteArray> champs;
         for (int c = 0; c < NbColonnes; ++c) {
             if (c == ColEssais || c == ColScore)
-                champs.append(score ? nombres.toString(c == ColEssais ? score->Essais : score->Score)
-                                          .toUtf8()
-                                    : QByteArray());
+                champs.append(
+                    score ? nombres.toString(c == ColEssais ? score->Essais : score->Score).toUtf8()
+                          : QByteArray());
             else
                 champs.append(ChampCsv(modele.Texte(row, c)));
         }
@@ -161,7 +161,8 @@ int EcrirePdf(const QString& chemin, const TModeleResultats& modele,
     police.setPointSizeF(8.5);
     document.setDefaultFont(police);
     if (!resumes.empty())
-        document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("graphique:repartition")),
+        document.addResource(QTextDocument::ImageResource,
+                             QUrl(QStringLiteral("graphique:repartition")),
                              ImageGraphique(resumes));
     document.setHtml(html);
 

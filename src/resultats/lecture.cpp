@@ -42,8 +42,8 @@ enum class Lecture { Lu, Illisible, PasUnFichier };
 // The whole file, opened for reading only. Only regular files count (a pipe
 // would block the listing).
 Lecture LireOctets(const QString& chemin, QByteArray& octets) {
-    const int fd = ::open(QFile::encodeName(chemin).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd =
+        ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         struct stat st {};
         return ::stat(QFile::encodeName(chemin).constData(), &st) == 0 && S_ISREG(st.st_mode)
@@ -62,7 +62,8 @@ Lecture LireOctets(const QString& chemin, QByteArray& octets) {
         for (;;) {
             if (lus == octets.size())
                 octets.resize(lus + 4096); // the file grew while we read it
-            const ssize_t n = ::read(fd, octets.data() + lus, static_cast<size_t>(octets.size() - lus));
+            const ssize_t n =
+                ::read(fd, octets.data() + lus, static_cast<size_t>(octets.size() - lus));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
@@ -126,7 +127,8 @@ TEleveLu LireEleve(const QString& fichier, const QByteArray& octets, Textes& tex
     eleve.Scores.reserve(lignes);
     for (qsizetype k = 0; k < lignes; ++k) {
         const char* stored = octets.constData() + TFicheEleve::kSize + k * TLigneScore::kSize;
-        const TLigneScore ligne = TLigneScore::FromBytes(QByteArrayView(stored, TLigneScore::kSize));
+        const TLigneScore ligne =
+            TLigneScore::FromBytes(QByteArrayView(stored, TLigneScore::kSize));
         // A line whose theme or programme cannot be what was written is
         // unreadable: it is left out, and the file is marked.
         if (!LongueurPossible(ligne.Theme) || !LongueurPossible(ligne.Programme)) {

@@ -4,9 +4,9 @@
 #include <QBarSet>
 #include <QChart>
 #include <QCollator>
-#include <map>
 #include <QStackedBarSeries>
 #include <QValueAxis>
+#include <map>
 
 #include <algorithm>
 #include <cmath>

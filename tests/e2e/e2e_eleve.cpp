@@ -335,7 +335,8 @@ void TestBoutEnBout::missingScoresFolder() {
     const QString absent = racine_->filePath("partage-absent");
     const QString config = racine_->filePath("config-absent");
     QVERIFY(QDir().mkpath(config));
-    eleves::Ecrire(config + "/rodazuve.ini", "[Installation]\r\nScores=" + absent.toUtf8() + "\r\n");
+    eleves::Ecrire(config + "/rodazuve.ini",
+                   "[Installation]\r\nScores=" + absent.toUtf8() + "\r\n");
 
     vues_.clear();
     QProcess programme;

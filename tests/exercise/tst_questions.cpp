@@ -3,6 +3,7 @@
 // the draws given by the test.
 
 #include "common/eleves.h"
+#include "common/fenetre.h"
 #include "common/fauxdialogue.h"
 #include "exercise/optiondlg.h"
 #include "exercise/unit1.h"
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 using namespace platform;
+using namespace fenetre;
 
 namespace {
 
@@ -32,32 +34,6 @@ template <class T> T* Control(QWidget* form, const char* name) {
     if (!w)
         qFatal("no control %s", name);
     return w;
-}
-
-// The window shown with the given first argument, as the program starts.
-void Demarrer(TForm1& form, const QString& argument) {
-    SetParams(argument.isNull() ? QStringList() : QStringList{argument});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-}
-
-bool BoiteJuste(const BoxRequest& box) {
-    return box.kind == BoxKind::MessageDialog && box.caption == "Information" &&
-           box.icon == BoxIcon::Information && box.buttons == BoxButtons::Ok &&
-           box.text == "Trés bien";
-}
-
-bool BoiteFausse(const BoxRequest& box) {
-    return box.kind == BoxKind::MessageDialog && box.caption == "Avertissement" &&
-           box.icon == BoxIcon::Warning && box.buttons == BoxButtons::Ok &&
-           box.text == "Erreur, passons à la suite ...";
-}
-
-// The row of the axis on the line, as the plane maps y = 0.
-int LigneAxe(const TTavoPlan& plan) {
-    int16_t colonne, ligne;
-    plan.PixelDeValeur(0, 0, colonne, ligne);
-    return ligne;
 }
 
 // A blue cross (9 pixels each way) centred on the pixel, in the back buffer.
@@ -99,6 +75,8 @@ private slots:
     void marqueSuitLaSouris();
     void lectureIgnoreLaSouris();
     void pointALu();
+    void label4EntierPourLesLongsNombres_data();
+    void label4EntierPourLesLongsNombres();
     void dixReponsesFermentLaFenetre_data();
     void dixReponsesFermentLaFenetre();
     void sansArgumentLeDialogue();
@@ -155,6 +133,53 @@ void TestQuestions::panneaux() {
         QVERIFY(Control<QLineEdit>(&form, "Edit1")->text().isEmpty());
     else
         QCOMPARE(Control<QLabel>(&form, "Label4")->text(), label4);
+    QCOMPARE(boxes.Count(), 0);
+}
+
+// Label4 grows to its text, its left edge kept, so that the number to place
+// is never cut; the panel that holds it makes room for it.
+void TestQuestions::label4EntierPourLesLongsNombres_data() {
+    QTest::addColumn<QString>("depart");
+    QTest::addColumn<QString>("unite");
+    QTest::addColumn<int>("nombres");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<QString>("label4");
+    QTest::newRow("12347.75") << "12345.25" << "0.25" << 0 << 10 << "12347.75 .";
+    QTest::newRow("15 digits") << "123456789012.25" << "0.25" << 0 << 15 << "123456789016 .";
+    QTest::newRow("15 digits with decimals")
+        << "12345678901.25" << "0.25" << 0 << 11 << "12345678904 .";
+    QTest::newRow("negative, long")
+        << "0.000001234567891" << "0.000001" << 1 << 0 << "-3.765432109E-6 .";
+    QTest::newRow("short") << "2" << "0.5" << 0 << 1 << "2.5 .";
+}
+
+void TestQuestions::label4EntierPourLesLongsNombres() {
+    QFETCH(QString, depart);
+    QFETCH(QString, unite);
+    QFETCH(int, nombres);
+    QFETCH(int, m);
+    QFETCH(QString, label4);
+    BoxRecorder boxes;
+    RandomScript tirages({m});
+    FauxDialogue dialogue({[&] {
+        Choix c = Personnalise(nombres, depart, unite);
+        c.mode = 1;
+        return c;
+    }()});
+    TForm1 form;
+    form.Options = &dialogue;
+    Demarrer(form, QString());
+    auto* label = Control<QLabel>(&form, "Label4");
+    QCOMPARE(label->text(), label4);
+    QCOMPARE(label->x(), 327);
+    QVERIFY(label->width() >= 51);
+    QVERIFY2(label->width() >= label->sizeHint().width(),
+             qPrintable(QString("%1 < %2").arg(label->width()).arg(label->sizeHint().width())));
+    // Nothing of it outside the panels that hold it.
+    auto* panel6 = Control<QWidget>(&form, "Panel6");
+    auto* panel4 = Control<QWidget>(&form, "Panel4");
+    QVERIFY(panel6->rect().contains(label->geometry()));
+    QVERIFY(panel4->rect().contains(panel6->geometry()));
     QCOMPARE(boxes.Count(), 0);
 }
 
@@ -398,8 +423,8 @@ void TestQuestions::tapJugeOuIlTombe() {
         QMouseEvent appui(QEvent::MouseButtonPress, ici, plan->mapToGlobal(ici), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(plan, &appui);
-        QMouseEvent relache(QEvent::MouseButtonRelease, ici, plan->mapToGlobal(ici),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent relache(QEvent::MouseButtonRelease, ici, plan->mapToGlobal(ici), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(plan, &relache);
     }
     QCOMPARE(boxes.Count(), 1);
