@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 
 #include <memory>
 
@@ -65,6 +66,9 @@ private:
     QButtonGroup* group1_;
     QButtonGroup* group2_;
     QButtonGroup* group3_;
+    // The frame size the dialog was last centred with: the window manager
+    // adds its frame only once the dialog is on the screen.
+    QSize cadreCentre_;
 };
 
 // The program's options dialog, from start-up to the end.
