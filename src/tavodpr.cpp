@@ -1,10 +1,13 @@
 #include "exercise/programme.h"
 #include "platform/application.h"
+#include "platform/zoom.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     platform::UseMetricCompatibleFonts();
+    // Before the first window: every window is laid out at the chosen scale.
+    platform::AppliquerZoom();
     return ExecuterProgramme();
 }

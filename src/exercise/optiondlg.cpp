@@ -55,7 +55,22 @@ void SetFontPixels(QWidget* widget, int pixels) {
 
 } // namespace
 
-TOptionDlg::TOptionDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::OptionDlg>()) {
+TOptionDlg::TOptionDlg(QWidget* parent, Widgets widgets) : QDialog(parent) {
+    // Found by its form's name before its controls are made too.
+    setObjectName(QStringLiteral("OptionDlg"));
+    if (widgets == Widgets::Now)
+        Construire();
+}
+
+Ui::OptionDlg* TOptionDlg::Built() const {
+    const_cast<TOptionDlg*>(this)->Construire();
+    return ui_.get();
+}
+
+void TOptionDlg::Construire() {
+    if (ui_)
+        return;
+    ui_ = std::make_unique<Ui::OptionDlg>();
     ui_->setupUi(this);
     // A dialog border: a close box, nothing to resize or minimise.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -79,6 +94,12 @@ TOptionDlg::TOptionDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
     }
 }
 
+void TOptionDlg::setVisible(bool visible) {
+    if (visible)
+        Construire();
+    QDialog::setVisible(visible);
+}
+
 TOptionDlg::~TOptionDlg() {
     if (OptionDlg == this)
         OptionDlg = nullptr;
@@ -89,28 +110,34 @@ int TOptionDlg::ShowModal() {
 }
 
 int TOptionDlg::RadioGroup1ItemIndex() const {
+    Built();
     return group1_->checkedId();
 }
 int TOptionDlg::RadioGroup2ItemIndex() const {
+    Built();
     return group2_->checkedId();
 }
 int TOptionDlg::RadioGroup3ItemIndex() const {
+    Built();
     return group3_->checkedId();
 }
 void TOptionDlg::SetRadioGroup1ItemIndex(int index) {
+    Construire();
     Check(group1_, index);
 }
 void TOptionDlg::SetRadioGroup2ItemIndex(int index) {
+    Construire();
     Check(group2_, index);
 }
 void TOptionDlg::SetRadioGroup3ItemIndex(int index) {
+    Construire();
     Check(group3_, index);
 }
 QString TOptionDlg::Edit1Text() const {
-    return ui_->Edit1->text();
+    return Built()->Edit1->text();
 }
 QString TOptionDlg::Edit2Text() const {
-    return ui_->Edit2->text();
+    return Built()->Edit2->text();
 }
 
 void TOptionDlg::FormActivate() {
@@ -145,6 +172,7 @@ void TOptionDlg::Edit2Change(QLineEdit* sender) {
 }
 
 void TOptionDlg::ActiverPersonnalise(bool enabled) {
+    Construire();
     ui_->Label1->setEnabled(enabled);
     ui_->Edit1->setEnabled(enabled);
     ui_->Label2->setEnabled(enabled);
@@ -180,7 +208,7 @@ bool TOptionDlg::event(QEvent* e) {
 }
 
 bool TOptionDlg::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::KeyPress || (watched != ui_->Edit1 && watched != ui_->Edit2))
+    if (e->type() != QEvent::KeyPress || !ui_ || (watched != ui_->Edit1 && watched != ui_->Edit2))
         return QDialog::eventFilter(watched, e);
     auto* press = static_cast<QKeyEvent*>(e);
     const QString typed = press->text();

@@ -239,7 +239,8 @@ bool TSerieExercice::ReponseLueJuste(const QString& texte) const {
 }
 
 long double TSerieExercice::PasGrille() const {
-    return ((long double)ValeurGradu2 - ValeurGradu1) / ((long double)PositionGradu2 - PositionGradu1);
+    return ((long double)ValeurGradu2 - ValeurGradu1) /
+           ((long double)PositionGradu2 - PositionGradu1);
 }
 
 bool TSerieExercice::PointPlaceJuste(double x) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exercise/revue.h"
 #include "exercise/serie.h"
 
 #include <QString>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class QChar;
+class TPaveNumerique;
 class TTavoPlan;
 
 namespace scores {
@@ -56,6 +58,15 @@ public:
     // The last mouse position over the line in place mode, in its pixels.
     int16_t SourisX = 0;
     int16_t SourisY = 0;
+    // Set while the box of a wrong answer is open and the teacher's
+    // Correction setting asks the line to show the right answer meanwhile.
+    bool CorrectionMontree = false;
+    // The answers of the series so far, for the review after the summary.
+    std::vector<TReponseRevue> Reponses;
+    // Read mode shows the on-screen number pad (the Pave setting, looked at
+    // when the series is drawn).
+    bool PaveMontre = false;
+    TPaveNumerique* PaveNumerique1() const { return pave_; }
 
     // The options dialog that the series asks when the argument does not
     // preset it: the program's OptionDlg unless a test gives another.
@@ -78,7 +89,13 @@ public:
     void Edit1KeyPress(QChar& Key);
     void TavoPlan1Click();
     void TavoPlan1MouseMove(Qt::KeyboardModifiers Shift, int16_t X, int16_t Y);
+    // A press records its place as a move would, so that a tap on a touch
+    // screen, which no move precedes, is judged where it lands.
+    void TavoPlan1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int16_t X,
+                            int16_t Y);
     void TavoPlan1Paint(TTavoPlan* Sender);
+    // A key of the number pad, typed into Edit1 as the keyboard types it.
+    void PaveNumerique1Touche(int Key, const QString& Texte);
 
     // Draws the series of questions (at the first show).
     void PreparerSerie();
@@ -122,6 +139,7 @@ private:
     std::unique_ptr<Ui::Form1> ui_;
     std::unique_ptr<KeyPreview> keyPreview_;
     scores::TTavoScore* tavoScore1_ = nullptr;
+    TPaveNumerique* pave_ = nullptr;
 };
 
 // The program's main window while it runs.

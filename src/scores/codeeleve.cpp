@@ -43,11 +43,31 @@ QString CodeDeLArgument(const QString& argument) {
         return QString(); // the exercise's settings, no pupil
     if (e == QLatin1String(".SCO"))
         a = a.left(MajusculesAscii(a).indexOf(QLatin1String(".SCO")));
-    return a.left(kLongueurCode);
+    return CouperCode(a);
 }
 
-TCodeEleveForm::TCodeEleveForm(QWidget* owner)
-    : FormeIdentification(owner), ui(std::make_unique<Ui::TCodeEleveForm>()) {
+void SignalerDossierInutilisable(QWidget* parent) {
+    if (DossierUtilisable())
+        return;
+    platform::SystemMessageBox(parent, TexteDossierInutilisable(),
+                               QStringLiteral("Dossier des scores"), platform::BoxIcon::Warning);
+}
+
+TCodeEleveForm::TCodeEleveForm(QWidget* owner, Widgets widgets) : FormeIdentification(owner) {
+    // Found by its form's name before its controls are made too.
+    setObjectName(QStringLiteral("TCodeEleveForm"));
+    if (widgets == Widgets::Now)
+        Construire();
+    // A short header read here is reported and the dialog is still made.
+    platform::RunGuarded([this] { FormCreate(); });
+}
+
+TCodeEleveForm::~TCodeEleveForm() = default;
+
+void TCodeEleveForm::Construire() {
+    if (ui)
+        return;
+    ui = std::make_unique<Ui::TCodeEleveForm>();
     ui->setupUi(this);
     FormeChargee(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowStaysOnTopHint);
@@ -62,11 +82,13 @@ TCodeEleveForm::TCodeEleveForm(QWidget* owner)
     connect(ui->BitBtnLister, &QPushButton::clicked, this,
             [this] { platform::RunGuarded([this] { BitBtnListerClick(); }); });
     ui->MaskCodeEleve->setFocus();
-    // A short header read here is reported and the dialog is still made.
-    platform::RunGuarded([this] { FormCreate(); });
 }
 
-TCodeEleveForm::~TCodeEleveForm() = default;
+void TCodeEleveForm::setVisible(bool visible) {
+    if (visible)
+        Construire();
+    FormeIdentification::setVisible(visible);
+}
 
 void TCodeEleveForm::FormCreate() {
     if (platform::ParamCount() == 0 || !CodeEleve().isEmpty())
@@ -81,9 +103,13 @@ void TCodeEleveForm::FormCreate() {
 }
 
 int TCodeEleveForm::ObtenirEleve(QString& nom, QString& prenom, QString& classe, bool premier) {
-    ui->MaskCodeEleve->SetText(CodeEleve());
+    const bool deLaLigneDeCommande = premier && !FicheEleve().Nom.IsEmpty();
+    if (ui || !deLaLigneDeCommande) {
+        Construire();
+        ui->MaskCodeEleve->SetText(CodeEleve());
+    }
     int resultat;
-    if (premier && !FicheEleve().Nom.IsEmpty())
+    if (deLaLigneDeCommande)
         resultat = platform::mrOk; // the pupil of the command line
     else
         resultat = ShowModal();
@@ -97,6 +123,9 @@ int TCodeEleveForm::ObtenirEleve(QString& nom, QString& prenom, QString& classe,
 
 bool TCodeEleveForm::EnregistrerScore(const QString& theme, const QString& programme,
                                       int16_t note) {
+    // From the read of the line to its write, no other program that locks
+    // can save into the same file: its attempt would be lost.
+    const VerrouScore verrou(CodeEleve());
     TLigneScore& ligne = LigneScore();
     ligne.Theme.AssignLatin1(theme.left(8));
     ligne.Programme.AssignLatin1(programme.left(8));
@@ -107,6 +136,7 @@ bool TCodeEleveForm::EnregistrerScore(const QString& theme, const QString& progr
 }
 
 void TCodeEleveForm::MaskCodeEleveChange() {
+    Construire();
     const QString texte = ui->MaskCodeEleve->Text().left(kLongueurCode);
     QString code;
     for (QChar c : texte)
@@ -117,6 +147,7 @@ void TCodeEleveForm::MaskCodeEleveChange() {
 }
 
 void TCodeEleveForm::MaskCodeEleveKeyPress(QChar& key) {
+    Construire();
     if (key == QChar(13)) {
         key = QChar(); // taken here, so the default button does not run it again
         TraiterCode();
@@ -124,6 +155,7 @@ void TCodeEleveForm::MaskCodeEleveKeyPress(QChar& key) {
 }
 
 void TCodeEleveForm::TraiterCode() {
+    Construire();
     const QString code = ui->MaskCodeEleve->Text();
     if (code.isEmpty()) {
         platform::SystemMessageBox(this, kCodeVide, QStringLiteral("Identification RodaZuve"),
@@ -133,7 +165,16 @@ void TCodeEleveForm::TraiterCode() {
     }
     LireFiche(code, FicheEleve());
     if (!FicheEleve().Nom.IsEmpty()) {
-        SetCodeEleve(code.left(kLongueurCode));
+        SetCodeEleve(code);
+        done(platform::mrOk);
+        return;
+    }
+    // A pupil of a folder that is missing or out of reach is not unknown:
+    // registering him would make a second file elsewhere or none at all.
+    // He works without his score, as the message says.
+    if (!DossierUtilisable()) {
+        SignalerDossierInutilisable(this);
+        SetCodeEleve(code);
         done(platform::mrOk);
         return;
     }
@@ -154,11 +195,12 @@ void TCodeEleveForm::TraiterCode() {
         resultat = inscription.ShowModal();
     }
     if (resultat == platform::mrOk)
-        SetCodeEleve(code.left(kLongueurCode));
+        SetCodeEleve(code);
     done(resultat);
 }
 
 void TCodeEleveForm::BitBtnListerClick() {
+    Construire();
     TListeCodesForm liste(this);
     if (liste.ShowModal() == platform::mrOk && liste.ItemIndex() >= 0)
         ui->MaskCodeEleve->SetText(liste.LigneChoisie().mid(1, 9));

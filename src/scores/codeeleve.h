@@ -19,7 +19,7 @@ class TCodeEleveForm : public FormeIdentification {
 public:
     // Runs FormCreate, which may already identify the pupil from the
     // command line.
-    explicit TCodeEleveForm(QWidget* owner);
+    explicit TCodeEleveForm(QWidget* owner, Widgets widgets = Widgets::Now);
     ~TCodeEleveForm() override;
 
     // Gives the modal result; on OK the three names (converted for the
@@ -38,9 +38,18 @@ public:
     void MaskCodeEleveKeyPress(QChar& key);
     void BitBtnListerClick();
 
+    void setVisible(bool visible) override;
+
 private:
+    // Makes the designed controls, once.
+    void Construire();
+
     std::unique_ptr<Ui::TCodeEleveForm> ui;
 };
+
+// When the scores folder in use is missing or cannot be written: a box that
+// names it and says the score will not be saved. Nothing otherwise.
+void SignalerDossierInutilisable(QWidget* parent);
 
 // The code that a command-line argument names: its extension (upper case)
 // ".CFG" names nobody (null result), ".SCO" is cut off, and the first 8

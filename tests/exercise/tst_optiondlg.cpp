@@ -33,6 +33,8 @@ private slots:
     void closeBoxIsNotOk();
     void escapeDoesNotClose();
     void choicesStayForTheNextOpening();
+    void builtOnFirstUse_data();
+    void builtOnFirstUse();
 };
 
 namespace {
@@ -359,6 +361,47 @@ void TestOptionDlg::choicesStayForTheNextOpening() {
              int(mrOk));
     QVERIFY(enabledOnReopen);
     QCOMPARE(dlg.RadioGroup3ItemIndex(), 5);
+}
+
+// The program's dialog makes its controls on first use: whatever comes
+// first, it must be the designed dialog with the designed choices.
+void TestOptionDlg::builtOnFirstUse_data() {
+    QTest::addColumn<QString>("first");
+    QTest::newRow("reading a choice") << "read";
+    QTest::newRow("setting a choice") << "set";
+    QTest::newRow("asking for the controls") << "controls";
+    QTest::newRow("showing it") << "show";
+}
+
+void TestOptionDlg::builtOnFirstUse() {
+    QFETCH(QString, first);
+    TOptionDlg designed;
+    TOptionDlg later(nullptr, TOptionDlg::Widgets::OnFirstUse);
+    if (first == "read") {
+        QCOMPARE(later.RadioGroup3ItemIndex(), 0);
+        QCOMPARE(later.Edit1Text(), QString("0"));
+    } else if (first == "set") {
+        later.SetRadioGroup3ItemIndex(TOptionDlg::IndexPersonnalise);
+        designed.SetRadioGroup3ItemIndex(TOptionDlg::IndexPersonnalise);
+    } else if (first == "controls") {
+        QVERIFY(later.Controls() != nullptr);
+    }
+    QCOMPARE(later.objectName(), designed.objectName());
+    QCOMPARE(later.RadioGroup1ItemIndex(), designed.RadioGroup1ItemIndex());
+    QCOMPARE(later.RadioGroup2ItemIndex(), designed.RadioGroup2ItemIndex());
+    QCOMPARE(later.RadioGroup3ItemIndex(), designed.RadioGroup3ItemIndex());
+    QCOMPARE(later.Edit2Text(), designed.Edit2Text());
+    QImage shown[2];
+    TOptionDlg* both[2] = {&designed, &later};
+    for (int i : {1, 0}) {
+        RunModal(*both[i], [&] {
+            shown[i] = both[i]->grab().toImage();
+            both[i]->done(QDialog::Accepted);
+        });
+    }
+    QCOMPARE(later.size(), designed.size());
+    QCOMPARE(later.windowFlags(), designed.windowFlags());
+    QVERIFY(shown[1] == shown[0]);
 }
 
 QTEST_MAIN(TestOptionDlg)

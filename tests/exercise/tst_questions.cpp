@@ -3,6 +3,7 @@
 // the draws given by the test.
 
 #include "common/eleves.h"
+#include "common/fenetre.h"
 #include "common/fauxdialogue.h"
 #include "exercise/optiondlg.h"
 #include "exercise/unit1.h"
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 using namespace platform;
+using namespace fenetre;
 
 namespace {
 
@@ -32,32 +34,6 @@ template <class T> T* Control(QWidget* form, const char* name) {
     if (!w)
         qFatal("no control %s", name);
     return w;
-}
-
-// The window shown with the given first argument, as the program starts.
-void Demarrer(TForm1& form, const QString& argument) {
-    SetParams(argument.isNull() ? QStringList() : QStringList{argument});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-}
-
-bool BoiteJuste(const BoxRequest& box) {
-    return box.kind == BoxKind::MessageDialog && box.caption == "Information" &&
-           box.icon == BoxIcon::Information && box.buttons == BoxButtons::Ok &&
-           box.text == "Trés bien";
-}
-
-bool BoiteFausse(const BoxRequest& box) {
-    return box.kind == BoxKind::MessageDialog && box.caption == "Avertissement" &&
-           box.icon == BoxIcon::Warning && box.buttons == BoxButtons::Ok &&
-           box.text == "Erreur, passons à la suite ...";
-}
-
-// The row of the axis on the line, as the plane maps y = 0.
-int LigneAxe(const TTavoPlan& plan) {
-    int16_t colonne, ligne;
-    plan.PixelDeValeur(0, 0, colonne, ligne);
-    return ligne;
 }
 
 // A blue cross (9 pixels each way) centred on the pixel, in the back buffer.
@@ -94,6 +70,8 @@ private slots:
     void placement_data();
     void placement();
     void clicJugeLaDernierePosition();
+    void tapJugeOuIlTombe_data();
+    void tapJugeOuIlTombe();
     void marqueSuitLaSouris();
     void lectureIgnoreLaSouris();
     void pointALu();
@@ -401,6 +379,57 @@ void TestQuestions::clicJugeLaDernierePosition() {
     emit plan->Click();
     QCOMPARE(boxes.Count(), 1);
     QVERIFY(BoiteFausse(boxes.Last()));
+}
+
+// A touch screen or a whiteboard pen: the finger lands with no move before
+// it, far from where the previous question left the mark. The line sees a
+// touch through the mouse events that Qt makes of it; a pen driver may give
+// the press alone, with no move on its way.
+void TestQuestions::tapJugeOuIlTombe_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<bool>("toucher");
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<bool>("juste");
+    for (const bool toucher : {true, false}) {
+        const char* par = toucher ? "touch" : "press without move";
+        QTest::addRow("%s, e=1, 213", par) << "/1" << toucher << 213 << true;
+        QTest::addRow("%s, e=1, 225", par) << "/1" << toucher << 225 << true;
+        QTest::addRow("%s, e=1, 226", par) << "/1" << toucher << 226 << false;
+        QTest::addRow("%s, e=10, 228", par) << "/4" << toucher << 228 << true;
+        QTest::addRow("%s, e=10, 230", par) << "/4" << toucher << 230 << false;
+        QTest::addRow("%s, e=10, 60", par) << "/4" << toucher << 60 << false;
+    }
+}
+
+void TestQuestions::tapJugeOuIlTombe() {
+    QFETCH(QString, argument);
+    QFETCH(bool, toucher);
+    QFETCH(int, colonne);
+    QFETCH(bool, juste);
+    BoxRecorder boxes;
+    RandomScript tirages({10}); // every question at plane abscissa 0
+    TForm1 form;
+    Demarrer(form, argument);
+    TTavoPlan* plan = form.TavoPlan1();
+    // The mark starts far from the tap: a judge of the recorded place would
+    // give the opposite verdict on the right column and on the wrong ones.
+    form.SourisX = int16_t(juste ? 400 : 219);
+    const QPoint ici(colonne, 30);
+    if (toucher) {
+        static QPointingDevice* ecran = QTest::createTouchDevice();
+        QTest::touchEvent(&form, ecran).press(0, plan->mapTo(&form, ici), &form);
+        QTest::touchEvent(&form, ecran).release(0, plan->mapTo(&form, ici), &form);
+    } else {
+        QMouseEvent appui(QEvent::MouseButtonPress, ici, plan->mapToGlobal(ici), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(plan, &appui);
+        QMouseEvent relache(QEvent::MouseButtonRelease, ici, plan->mapToGlobal(ici), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(plan, &relache);
+    }
+    QCOMPARE(boxes.Count(), 1);
+    QVERIFY(juste ? BoiteJuste(boxes.Last()) : BoiteFausse(boxes.Last()));
+    QCOMPARE(form.IndexQuestion, int16_t(1));
 }
 
 void TestQuestions::marqueSuitLaSouris() {
