@@ -7,6 +7,7 @@
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
+#include "platform/zoom.h"
 #include "scores/tavoscore.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ private:
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form1>()) {
     ui_->setupUi(this);
+    platform::AdapterImages(this);
     // No border: the window is the whole screen.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
 
@@ -131,7 +133,7 @@ TTavoPlan* TForm1::TavoPlan1() const {
 }
 
 void TForm1::FormCreate() {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = platform::GeometrieEcranEntiere(QGuiApplication::primaryScreen());
     resize(screen.size());
     // Centred on the screen, which it covers.
     move(screen.x() + (screen.width() - width()) / 2,
