@@ -4,6 +4,7 @@
 
 #include "exercise/serie.h"
 #include "platform/errors.h"
+#include "platform/formfonts.h"
 #include "platform/messagebox.h"
 
 #include <QButtonGroup>
@@ -193,7 +194,17 @@ void TOptionDlg::accept() {
 bool TOptionDlg::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate)
         platform::RunGuarded([this] { FormActivate(); });
-    return QDialog::event(e);
+    const bool result = QDialog::event(e);
+    // Centred on the screen with its frame: again when the frame it was
+    // centred with turns out another (the window manager's, known only once
+    // the dialog is shown), never after the user moved it.
+    const QEvent::Type t = e->type();
+    if ((t == QEvent::Move || t == QEvent::Resize || t == QEvent::WindowActivate) && isVisible() &&
+        frameGeometry().size() != cadreCentre_) {
+        cadreCentre_ = frameGeometry().size();
+        platform::CentreOnScreen(this);
+    }
+    return result;
 }
 
 bool TOptionDlg::eventFilter(QObject* watched, QEvent* e) {
@@ -218,6 +229,8 @@ bool TOptionDlg::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TOptionDlg::showEvent(QShowEvent* e) {
+    cadreCentre_ = frameGeometry().size();
+    platform::CentreOnScreen(this);
     QDialog::showEvent(e);
     ui_->OKBtn->setFocus(Qt::OtherFocusReason);
 }
