@@ -9,6 +9,7 @@
 #include <memory>
 
 class QChar;
+class QLabel;
 class TTavoPlan;
 
 namespace scores {
@@ -78,6 +79,9 @@ public:
     void Edit1KeyPress(QChar& Key);
     void TavoPlan1Click();
     void TavoPlan1MouseMove(Qt::KeyboardModifiers Shift, int16_t X, int16_t Y);
+    // Place mode by keyboard: the arrows, Home and End move A as the mouse
+    // would; Enter and Space answer as a click. Key is cleared when used.
+    void TavoPlan1KeyDown(int& Key, Qt::KeyboardModifiers Shift);
     void TavoPlan1Paint(TTavoPlan* Sender);
 
     // Draws the series of questions (at the first show).
@@ -103,6 +107,11 @@ public:
     // Asks the window to close, through FormCloseQuery.
     void Close();
 
+    // Tells a screen reader what the line shows now, and the bottom bar
+    // where the pupil stands in the series.
+    void DecrireLaLigne();
+    void AfficherProgression();
+
     // The texts of the confirmation before an early exit.
     static const char* const TexteConfirmation;
     // Said when the pupil's score line could not be written.
@@ -120,6 +129,8 @@ private:
     std::unique_ptr<Ui::Form1> ui_;
     std::unique_ptr<KeyPreview> keyPreview_;
     scores::TTavoScore* tavoScore1_ = nullptr;
+    // "Question n sur 10", in the bottom bar beside the buttons.
+    QLabel* progression_ = nullptr;
 };
 
 // The program's main window while it runs.

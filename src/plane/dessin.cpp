@@ -178,4 +178,26 @@ void DessinerRepere(platform::Canvas& c, const TGeometriePlan& g, const TDessinR
         AxeDesY(c, g, d, o, image);
 }
 
+std::vector<int16_t> ColonnesDeGrille(const TGeometriePlan& g, double pasGradu) {
+    std::vector<int16_t> colonnes;
+    if (!(pasGradu > 0))
+        return colonnes;
+    const TCroisement o = PointDeCroisement(g);
+    int16_t col, row;
+    auto garder = [&](double x) {
+        g.PixelDeValeur(x, o.cy, col, row);
+        if (col >= 0 && col < g.Width)
+            colonnes.push_back(col);
+        return true;
+    };
+    const int pasMax = PasMaxParMarche(g.Width);
+    Marcher(
+        o.cx, -pasGradu, false, pasMax, [&](double x) { return x > g.Xmin; }, garder);
+    Marcher(
+        o.cx, pasGradu, false, pasMax, [&](double x) { return x < g.Xmax; }, garder);
+    std::sort(colonnes.begin(), colonnes.end());
+    colonnes.erase(std::unique(colonnes.begin(), colonnes.end()), colonnes.end());
+    return colonnes;
+}
+
 } // namespace TavoPlan
