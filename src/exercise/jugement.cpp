@@ -5,7 +5,7 @@
 #include <cmath>
 
 bool ReponseLueJuste(double abscisse, const QString& texte) {
-    const long double a = platform::StrToFloat(texte);
+    const long double a = platform::StrToFloatEitherMark(texte);
     return std::fabs(static_cast<long double>(abscisse) - a) < 0.2L;
 }
 

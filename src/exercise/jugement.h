@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The read-mode test: the pupil's text, read as a real with the system's
-// decimal separator at extended precision, is right when it lies strictly
+// The read-mode test: the pupil's text, read as a real at extended precision
+// with the system's decimal separator or the other of "," and ".", is right when it lies strictly
 // less than 0.2 from the expected abscissa. The difference and the 0.2 are
 // both taken at extended precision, so that an answer exactly 0.2 away falls
 // on the side its binary rounding gives (49.8 is wrong for 50, 1.75 right

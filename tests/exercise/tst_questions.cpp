@@ -177,6 +177,8 @@ void TestQuestions::reponseLue_data() {
     QTest::newRow("1.745: 1.745") << "/-5" << 0 << point << "1.745" << true;
     QTest::newRow("French 1.55: 1,4") << "/-4" << 10 << QChar(',') << "1,4" << true;
     QTest::newRow("French 1.55: 1,8") << "/-4" << 10 << QChar(',') << "1,8" << false;
+    QTest::newRow("French 1.55: 1.4") << "/-4" << 10 << QChar(',') << "1.4" << true;
+    QTest::newRow("1.55: 1,4") << "/-4" << 10 << point << "1,4" << true;
 }
 
 void TestQuestions::reponseLue() {
@@ -209,7 +211,7 @@ void TestQuestions::reponseNonNumerique_data() {
     QTest::newRow("letter") << QChar('.') << "a";
     QTest::newRow("empty box") << QChar('.') << "";
     QTest::newRow("two points") << QChar('.') << "1.2.3";
-    QTest::newRow("point under a French locale") << QChar(',') << "1.5";
+    QTest::newRow("both marks under a French locale") << QChar(',') << "1,5.3";
 }
 
 void TestQuestions::reponseNonNumerique() {
