@@ -15,6 +15,7 @@
 #include "platform/numberformat.h"
 #include "scores/tavoscore.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -235,6 +236,9 @@ void TForm1::DecrireLaLigne() {
 void TForm1::AfficherProgression() {
     progression_->setText(QStringLiteral("Question ") + QString::number(IndexQuestion + 1) +
                          QStringLiteral(" sur ") + QString::number(NbQuestions));
+    // A label does not announce its new text itself.
+    QAccessibleEvent annonce(progression_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&annonce);
 }
 
 void TForm1::TavoPlan1Paint(TTavoPlan* Sender) {

@@ -1,5 +1,7 @@
 #include "scores/maskcodeedit.h"
 
+#include "scores/maskcodeaccessible.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -19,6 +21,7 @@ MaskCodeEdit::MaskCodeEdit(QWidget* parent) : QLineEdit(parent) {
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
     ShowCells(EmptyCells(), 0);
+    MaskCodeAccessible::Installer();
 }
 
 void MaskCodeEdit::setMaxLength(int) {
