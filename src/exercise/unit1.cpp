@@ -140,6 +140,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
     tavoScore1_->setProperty("Note", 0);
 
     platform::RunGuarded([this] { FormCreate(); });
+    // Read once: the line repaints at every mouse move.
+    Couleurs = CouleursDuReglage();
 }
 
 TForm1::~TForm1() {

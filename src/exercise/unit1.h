@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exercise/dessinquestion.h"
 #include "exercise/serie.h"
 
 #include <QString>
@@ -54,6 +55,8 @@ public:
     // The window's own state beside the series. Everything starts false, 0
     // or empty; FormCreate then sets what a new exercise needs.
     bool PremierAffichage = false;
+    // The colours of the marks on the line, from the teacher's settings.
+    CouleursQuestion Couleurs;
     // The last mouse position over the line in place mode, in its pixels.
     int16_t SourisX = 0;
     int16_t SourisY = 0;

@@ -242,5 +242,5 @@ void TForm1::AfficherProgression() {
 }
 
 void TForm1::TavoPlan1Paint(TTavoPlan* Sender) {
-    DessinerQuestion(*Sender, *this, SourisX, SourisY);
+    DessinerQuestion(*Sender, *this, SourisX, SourisY, Couleurs);
 }
