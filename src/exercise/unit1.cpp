@@ -33,8 +33,9 @@ void NommerPourLecteurDEcran(Ui::Form1& ui) {
     ui.TavoBitBtn2->setAccessibleDescription(QStringLiteral("Montre tes scores."));
     ui.TavoBitBtn3->setAccessibleName(QStringLiteral("Aide"));
     ui.TavoBitBtn3->setAccessibleDescription(QStringLiteral("Ouvre l'aide du programme."));
-    ui.Image1->setAccessibleName(QStringLiteral("Image"));
-    ui.Image1->setAccessibleDescription(QStringLiteral("Un dessin qui accompagne l'exercice."));
+    ui.Image1->setAccessibleName(QStringLiteral("Dessin"));
+    ui.Image1->setAccessibleDescription(
+        QStringLiteral("Un élève assis devant un ordinateur qui montre une droite graduée."));
 }
 
 } // namespace

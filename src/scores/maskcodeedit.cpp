@@ -2,6 +2,7 @@
 
 #include "scores/maskcodeaccessible.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -22,6 +23,12 @@ MaskCodeEdit::MaskCodeEdit(QWidget* parent) : QLineEdit(parent) {
     setAcceptDrops(false);
     ShowCells(EmptyCells(), 0);
     MaskCodeAccessible::Installer();
+    // While a screen reader listens, Qt may have made the entry's interface
+    // when it was still a plain line edit, which reads the blanks: the
+    // entry's own replaces it.
+    QAccessibleInterface* lu = QAccessible::queryAccessibleInterface(this);
+    if (lu && !dynamic_cast<MaskCodeAccessible*>(lu))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(lu));
 }
 
 void MaskCodeEdit::setMaxLength(int) {

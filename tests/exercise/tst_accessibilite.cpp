@@ -118,7 +118,7 @@ void TestAccessibilite::controlesDeLaFenetre_data() {
     QTest::newRow("quit") << "TavoBitBtn1" << int(QAccessible::Button) << "Quitter" << "*";
     QTest::newRow("scores") << "TavoBitBtn2" << int(QAccessible::Button) << "Scores" << "*";
     QTest::newRow("help") << "TavoBitBtn3" << int(QAccessible::Button) << "Aide" << "*";
-    QTest::newRow("picture") << "Image1" << int(QAccessible::Graphic) << "Image" << "*";
+    QTest::newRow("picture") << "Image1" << int(QAccessible::Graphic) << "Dessin" << "*";
     QTest::newRow("progress") << "LabelProgression" << int(QAccessible::StaticText)
                               << "Question 1 sur 10" << "";
     QTest::newRow("subtitle") << "Label2" << int(QAccessible::StaticText)
