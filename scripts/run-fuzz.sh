@@ -28,12 +28,20 @@ seeds() {
     { line; header; } >"$dir/registered"
     { line; header; line; } >"$dir/one-line"
     { line; header; line; printf '\005Lir'; } >"$dir/torn"
+    # Found a fault once: the cut of this code to 8 UTF-16 units split the
+    # emoji, and the file made could never be found again.
+    { printf 'abcdefg\360\237\230\200h\000\000\000\000\000\000\000\000\000\000'; header; } \
+      >"$dir/surrogate-cut"
     ;;
   fuzz_profile)
     printf '/srv/notes\n; famille\r\n[Installation]\r\nDossier=/srv/ecole\r\nScores = /x\r\n[Autre]\r\nScores=1\r\n' >"$dir/crlf"
     printf '\n[installation]\nSCORES=/a\n' >"$dir/plain"
     ;;
   esac
+  # Inputs kept in the repository (cases that once found a fault).
+  if [ -d "tests/fuzz/corpus/$(basename "$dir")" ]; then
+    cp -n "tests/fuzz/corpus/$(basename "$dir")"/* "$dir"/ 2>/dev/null || true
+  fi
 }
 
 status=0

@@ -1,15 +1,26 @@
-// Measures the program's start-up, from process start to its main window's
-// first paint, and its peak memory, beside a minimal Qt Widgets program (the
-// floor) run the same way in the same run; prints both and their ratios.
+// Measures the program's start-up, from process start to the first paint of
+// its first window, and its peak memory, beside a minimal Qt Widgets program
+// (the floor) run the same way in the same run; prints both and their ratios.
 //
-// Each run starts the program with the probe library preloaded, which prints
-// the time of the first paint and ends the run; the peak resident size comes
-// from the child's resource usage. The runs of the two programs alternate so
-// that both see the same state of the machine. The program is given a preset
-// series and a pupil whose score file is laid in a temporary scores folder,
-// so that no dialog comes before the window.
+// Two starts are measured: with a preset series and a pupil's code (the
+// main window comes first) and without arguments (the code dialog comes
+// first). Each run starts the program with the probe library preloaded,
+// which prints the time of the first paint of the named window and ends the
+// run; the peak resident size comes from the child's resource usage. The
+// runs of the programs alternate so that all see the same state of the
+// machine. The instructions executed to the first paint are counted once per
+// program under callgrind, whose profiles are kept for reading.
 //
-// Usage: bench_startup [runs]   (default 15 of each, after 2 warm-up runs)
+// Then the start with a code typed in another letter case than its file's
+// name, and the end-of-series save, in scores folders of 10 and of 20,000
+// pupil files.
+//
+// On an X server when one is available: under DISPLAY, else in a server of
+// its own started by xvfb-run; offscreen when neither is there.
+//
+// Usage: bench_startup [runs] [--program PATH] [--no-callgrind]
+//   runs: of each start (default 15, after 2 warm-up runs)
+//   PATH: another build of the program, to compare with
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,6 +30,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,7 +39,9 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -40,6 +54,8 @@ struct Sample {
     // less sensitive than the wall clock to other work on the machine.
     double cpuMilliseconds = 0;
     long peakKilobytes = 0;
+    std::string output;
+    std::string errors;
 };
 
 long long MonotonicNanoseconds() {
@@ -48,11 +64,40 @@ long long MonotonicNanoseconds() {
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
+bool Executable(const std::string& path) {
+    return access(path.c_str(), X_OK) == 0;
+}
+
+std::string FoundOnPath(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (!dir.empty() && Executable(dir + "/" + name))
+            return dir + "/" + name;
+    return {};
+}
+
+// The pupil's header: 53 bytes, a registered pupil without scores.
+std::string Header(const std::string& nom) {
+    std::string header(53, '\0');
+    auto put = [&](size_t at, const std::string& text) {
+        header[at] = char(text.size());
+        header.replace(at + 1, text.size(), text);
+    };
+    put(0, nom);
+    put(21, "Demarrage");
+    put(42, "BENCH");
+    return header;
+}
+
 // A temporary home for the measured programs: settings, scores, runtime.
+// The scores folder holds the pupil's file under `pupilFile` and `others`
+// files of other pupils.
 struct Sandbox {
     std::string root;
 
-    Sandbox() {
+    explicit Sandbox(const std::string& pupilFile = "BENCH.sco", int others = 0) {
         char pattern[] = "/tmp/bench_startup.XXXXXX";
         if (!mkdtemp(pattern)) {
             std::perror("mkdtemp");
@@ -62,27 +107,37 @@ struct Sandbox {
         for (const char* sub : {"/config", "/data", "/run", "/scores"})
             mkdir((root + sub).c_str(), 0700);
         std::ofstream(root + "/config/rodazuve.ini")
-            << "[Installation]\nScores=" << root << "/scores\n";
-        // A registered pupil without scores: the 53-byte header alone.
-        std::string header(53, '\0');
-        auto put = [&](size_t at, const std::string& text) {
-            header[at] = char(text.size());
-            header.replace(at + 1, text.size(), text);
-        };
-        put(0, "MESURE");
-        put(21, "Demarrage");
-        put(42, "BENCH");
-        std::ofstream(root + "/scores/BENCH.sco", std::ios::binary) << header;
+            << "[Installation]\nScores=" << Scores() << "\n";
+        std::ofstream(Scores() + "/" + pupilFile, std::ios::binary) << Header("MESURE");
+        char name[32];
+        for (int i = 0; i < others; ++i) {
+            std::snprintf(name, sizeof name, "/E%07d.sco", i);
+            std::ofstream(Scores() + name, std::ios::binary) << Header("AUTRE");
+        }
+        // A class's folder was filled long before the lesson.
+        const utimbuf past{std::time(nullptr) - 3600, std::time(nullptr) - 3600};
+        utime(Scores().c_str(), &past);
     }
     ~Sandbox() {
         const std::string command = "rm -rf '" + root + "'";
         if (std::system(command.c_str()) != 0)
             std::fprintf(stderr, "could not remove %s\n", root.c_str());
     }
+    std::string Scores() const { return root + "/scores"; }
 };
 
-bool RunOnce(const std::string& exe, const std::vector<std::string>& args,
-             const std::string& window, const Sandbox& box, Sample& sample) {
+struct Run {
+    Run(std::string e, std::vector<std::string> a, std::string w, const Sandbox* b)
+        : exe(std::move(e)), args(std::move(a)), window(std::move(w)), box(b) {}
+    std::string exe;
+    std::vector<std::string> args;
+    std::string window; // the probe's window; empty: no probe
+    const Sandbox* box = nullptr;
+    std::vector<std::string> wrapper; // a command that runs the program (callgrind)
+    int seconds = 20;
+};
+
+bool RunOnce(const Run& run, Sample& sample) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -93,17 +148,22 @@ bool RunOnce(const std::string& exe, const std::vector<std::string>& args,
                          [&](const char* p) { return entry.rfind(p, 0) == 0; }))
             env.push_back(entry);
     }
-    env.push_back(std::string("LD_PRELOAD=") + PROBE_LIB);
-    env.push_back("STARTUP_PROBE_WINDOW=" + window);
-    env.push_back("HOME=" + box.root);
-    env.push_back("XDG_CONFIG_HOME=" + box.root + "/config");
-    env.push_back("XDG_DATA_HOME=" + box.root + "/data");
-    env.push_back("XDG_RUNTIME_DIR=" + box.root + "/run");
+    if (!run.window.empty()) {
+        env.push_back(std::string("LD_PRELOAD=") + PROBE_LIB);
+        env.push_back("STARTUP_PROBE_WINDOW=" + run.window);
+    }
+    env.push_back("HOME=" + run.box->root);
+    env.push_back("XDG_CONFIG_HOME=" + run.box->root + "/config");
+    env.push_back("XDG_DATA_HOME=" + run.box->root + "/data");
+    env.push_back("XDG_RUNTIME_DIR=" + run.box->root + "/run");
     if (!std::getenv("QT_QPA_PLATFORM"))
-        env.push_back("QT_QPA_PLATFORM=offscreen");
+        env.push_back(std::getenv("DISPLAY") ? "QT_QPA_PLATFORM=xcb" : "QT_QPA_PLATFORM=offscreen");
 
-    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-    for (const std::string& a : args)
+    std::vector<std::string> words = run.wrapper;
+    words.push_back(run.exe);
+    words.insert(words.end(), run.args.begin(), run.args.end());
+    std::vector<char*> argv;
+    for (const std::string& a : words)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
@@ -111,72 +171,89 @@ bool RunOnce(const std::string& exe, const std::vector<std::string>& args,
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    int out[2];
+    int out[2], err[2];
     if (pipe(out) != 0)
+        return false;
+    if (pipe(err) != 0)
         return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
 
     const long long start = MonotonicNanoseconds();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
+    close(err[1]);
     if (spawned != 0) {
-        std::fprintf(stderr, "cannot start %s: %s\n", exe.c_str(), std::strerror(spawned));
+        std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(spawned));
         close(out[0]);
+        close(err[0]);
         return false;
     }
 
-    std::string output;
-    char buffer[256];
-    pollfd fd{out[0], POLLIN, 0};
-    const long long deadline = start + 20LL * 1000000000LL;
+    sample.output.clear();
+    sample.errors.clear();
+    char buffer[4096];
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    const long long deadline = start + run.seconds * 1000000000LL;
     bool timedOut = false;
-    for (;;) {
+    int open = 2;
+    while (open > 0) {
         const long long left = (deadline - MonotonicNanoseconds()) / 1000000;
         if (left <= 0) {
             timedOut = true;
             break;
         }
-        const int ready = poll(&fd, 1, int(left));
+        const int ready = poll(fds, 2, int(left));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0) {
             timedOut = true;
             break;
         }
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        output.append(buffer, size_t(n));
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
+                continue;
+            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                fds[i].fd = -1;
+                --open;
+                continue;
+            }
+            (i == 0 ? sample.output : sample.errors).append(buffer, size_t(n));
+        }
     }
     close(out[0]);
+    close(err[0]);
     if (timedOut)
         kill(pid, SIGKILL);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     if (timedOut) {
-        std::fprintf(stderr, "%s: no first paint within 20 s\n", exe.c_str());
-        return false;
-    }
-    long long painted = 0;
-    const size_t at = output.find("first-paint ");
-    if (at == std::string::npos ||
-        std::sscanf(output.c_str() + at, "first-paint %lld", &painted) != 1) {
-        std::fprintf(stderr, "%s: the probe reported no paint\n", exe.c_str());
+        std::fprintf(stderr, "%s: no end within %d s\n", run.exe.c_str(), run.seconds);
         return false;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        std::fprintf(stderr, "%s: exit status %d\n", exe.c_str(), status);
-    sample.milliseconds = double(painted - start) / 1e6;
+        std::fprintf(stderr, "%s: exit status %d\n", run.exe.c_str(), status);
     sample.peakKilobytes = usage.ru_maxrss;
     auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
     sample.cpuMilliseconds = ms(usage.ru_utime) + ms(usage.ru_stime);
+    if (run.window.empty())
+        return true;
+    long long painted = 0;
+    const size_t at = sample.output.find("first-paint ");
+    if (at == std::string::npos ||
+        std::sscanf(sample.output.c_str() + at, "first-paint %lld", &painted) != 1) {
+        std::fprintf(stderr, "%s: the probe reported no paint\n", run.exe.c_str());
+        return false;
+    }
+    sample.milliseconds = double(painted - start) / 1e6;
     return true;
 }
 
@@ -195,46 +272,156 @@ struct Series {
         cpu.push_back(s.cpuMilliseconds);
         kb.push_back(s.peakKilobytes);
     }
+    double Ms() const { return Median(ms); }
+    double MinMs() const { return *std::min_element(ms.begin(), ms.end()); }
+    double Cpu() const { return Median(cpu); }
+    double Mib() const { return double(Median(kb)) / 1024; }
 };
+
+// Every run alternates with a run of the others, warm-up runs first.
+bool Interleave(const std::vector<Run>& runs, int count, std::vector<Series>& series) {
+    series.assign(runs.size(), Series{});
+    Sample s;
+    for (int i = -2; i < count; ++i)
+        for (size_t r = 0; r < runs.size(); ++r) {
+            if (!RunOnce(runs[r], s))
+                return false;
+            if (i >= 0)
+                series[r].Add(s);
+        }
+    return true;
+}
+
+void PrintStart(const char* title, const Series& program, const Series& floor, int runs) {
+    std::printf("%s, median of %d runs (min):\n", title, runs);
+    std::printf("  first paint  tavodpr %7.1f ms (%.1f)  floor %7.1f ms (%.1f)  ratio %.2f\n",
+                program.Ms(), program.MinMs(), floor.Ms(), floor.MinMs(), program.Ms() / floor.Ms());
+    std::printf("  processor    tavodpr %7.1f ms        floor %7.1f ms        ratio %.2f\n",
+                program.Cpu(), floor.Cpu(), program.Cpu() / floor.Cpu());
+    std::printf("  peak memory  tavodpr %7.1f MiB       floor %7.1f MiB       ratio %.2f\n",
+                program.Mib(), floor.Mib(), program.Mib() / floor.Mib());
+}
+
+// The instructions of one run under callgrind, to the probe's end; the
+// profile stays in `profile` for callgrind_annotate. 0 when it failed.
+long long Instructions(Run run, const std::string& profile) {
+    run.wrapper = {FoundOnPath("valgrind"), "--tool=callgrind", "--callgrind-out-file=" + profile};
+    run.seconds = 300;
+    Sample s;
+    if (run.wrapper[0].empty() || !RunOnce(run, s))
+        return 0;
+    std::ifstream in(profile);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("summary: ", 0) == 0)
+            return std::atoll(line.c_str() + 9);
+    return 0;
+}
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    int runs = 15;
+    std::string program = TAVODPR_EXE;
+    bool callgrind = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--program" && i + 1 < argc)
+            program = argv[++i];
+        else if (a == "--no-callgrind")
+            callgrind = false;
+        else
+            runs = std::max(1, std::atoi(argv[i]));
+    }
+
+    // An X server of our own when there is none, and xvfb-run can start one.
+    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM") &&
+        !std::getenv("BENCH_STARTUP_NESTED")) {
+        const std::string xvfb = FoundOnPath("xvfb-run");
+        if (!xvfb.empty()) {
+            setenv("BENCH_STARTUP_NESTED", "1", 1);
+            std::vector<char*> again{const_cast<char*>(xvfb.c_str()), const_cast<char*>("-a"),
+                                     const_cast<char*>("-s"),
+                                     const_cast<char*>("-screen 0 1920x1080x24")};
+            for (int i = 0; i < argc; ++i)
+                again.push_back(argv[i]);
+            again.push_back(nullptr);
+            execv(xvfb.c_str(), again.data());
+            std::perror("xvfb-run");
+        }
+    }
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    std::printf("display: %s\n", platform                            ? platform
+                                 : std::getenv("BENCH_STARTUP_NESTED") ? "X server of xvfb-run"
+                                 : std::getenv("DISPLAY")              ? "X server of DISPLAY"
+                                                                       : "offscreen");
+
     Sandbox box;
-    const std::vector<std::string> programArgs{"/1", "BENCH"};
-    Series program, floor;
-    Sample s;
-    for (int i = 0; i < 2; ++i) {
-        if (!RunOnce(FLOOR_EXE, {}, "Floor", box, s) ||
-            !RunOnce(TAVODPR_EXE, programArgs, "Form1", box, s))
-            return 1;
+    const Run floor{FLOOR_EXE, {}, "Floor", &box};
+    const Run withCode{program, {"/1", "BENCH"}, "Form1", &box};
+    const Run codeDialog{program, {}, "TCodeEleveForm", &box};
+    std::vector<Series> s;
+    if (!Interleave({floor, withCode, floor, codeDialog}, runs, s))
+        return 1;
+    PrintStart("start with a pupil's code (/1 BENCH) to the main window", s[1], s[0], runs);
+    PrintStart("start without arguments to the code dialog", s[3], s[2], runs);
+    const double ratioCode = s[1].Ms() / s[0].Ms(), ratioDialog = s[3].Ms() / s[2].Ms();
+    const double ratioMemory = std::max(s[1].Mib() / s[0].Mib(), s[3].Mib() / s[2].Mib());
+
+    double ratioInstructions = 0;
+    if (callgrind) {
+        const std::string profiles = "/tmp/bench_startup-profiles";
+        mkdir(profiles.c_str(), 0755);
+        const long long f = Instructions(floor, profiles + "/floor.out");
+        const long long c = Instructions(withCode, profiles + "/code.out");
+        const long long d = Instructions(codeDialog, profiles + "/dialog.out");
+        if (f > 0 && c > 0 && d > 0) {
+            std::printf("instructions to first paint (callgrind, profiles in /tmp/bench_startup-profiles):\n");
+            std::printf("  floor %7.1f M   with a code %7.1f M (%.2f)   code dialog %7.1f M (%.2f)\n",
+                        double(f) / 1e6, double(c) / 1e6, double(c) / double(f),
+                        double(d) / 1e6, double(d) / double(f));
+            ratioInstructions = std::max(double(c), double(d)) / double(f);
+        } else {
+            std::printf("instructions: callgrind did not run\n");
+        }
     }
-    for (int i = 0; i < runs; ++i) {
-        if (!RunOnce(FLOOR_EXE, {}, "Floor", box, s))
+
+    // A code typed in lower case, its file named in mixed case.
+    std::printf("scores folder, code in another letter case than its file's, median of %d runs:\n",
+                runs);
+    double startMs[2] = {}, saveMs[2] = {};
+    const int sizes[2] = {10, 20000};
+    for (int k = 0; k < 2; ++k) {
+        Sandbox folder("Bench.sco", sizes[k] - 1);
+        const Run start{program, {"/1", "bench"}, "Form1", &folder};
+        const Run save{SAVE_EXE, {folder.Scores(), "bench"}, "", &folder};
+        std::vector<Series> f;
+        if (!Interleave({floor, start}, runs, f))
             return 1;
-        floor.Add(s);
-        if (!RunOnce(TAVODPR_EXE, programArgs, "Form1", box, s))
-            return 1;
-        program.Add(s);
+        std::vector<double> saves;
+        Sample one;
+        for (int i = 0; i < runs; ++i) {
+            double ms = 0;
+            if (!RunOnce(save, one) || std::sscanf(one.output.c_str(), "save %lf", &ms) != 1) {
+                std::fprintf(stderr, "the save did not run: %s\n", one.errors.c_str());
+                return 1;
+            }
+            saves.push_back(ms);
+        }
+        startMs[k] = f[1].Ms() / f[0].Ms(); // against the floor, for a fair comparison
+        saveMs[k] = Median(saves);
+        std::printf("  %5d files  first paint %7.1f ms (floor %.1f, ratio %.2f)  peak %5.1f MiB"
+                    "  save %7.2f ms\n",
+                    sizes[k], f[1].Ms(), f[0].Ms(), startMs[k], f[1].Mib(), saveMs[k]);
     }
-    const double pMs = Median(program.ms), fMs = Median(floor.ms);
-    const double pKb = double(Median(program.kb)), fKb = double(Median(floor.kb));
-    std::printf("start-up to first paint, median of %d runs (min):\n", runs);
-    std::printf("  tavodpr  %8.1f ms (%.1f)\n", pMs,
-                *std::min_element(program.ms.begin(), program.ms.end()));
-    std::printf("  floor    %8.1f ms (%.1f)\n", fMs,
-                *std::min_element(floor.ms.begin(), floor.ms.end()));
-    std::printf("  ratio    %8.2f\n", pMs / fMs);
-    const double pCpu = Median(program.cpu), fCpu = Median(floor.cpu);
-    std::printf("processor time of the run, median:\n");
-    std::printf("  tavodpr  %8.1f ms\n", pCpu);
-    std::printf("  floor    %8.1f ms\n", fCpu);
-    std::printf("  ratio    %8.2f\n", pCpu / fCpu);
-    std::printf("peak resident memory, median:\n");
-    std::printf("  tavodpr  %8.1f MiB\n", pKb / 1024);
-    std::printf("  floor    %8.1f MiB\n", fKb / 1024);
-    std::printf("  ratio    %8.2f\n", pKb / fKb);
-    std::printf("(aim: both ratios within 1.3)\n");
+
+    std::printf("aims:\n");
+    std::printf("  first paint    with a code %.2f, to the code dialog %.2f   (aim 1.10)\n",
+                ratioCode, ratioDialog);
+    std::printf("  peak memory    %.2f   (aim 1.10)\n", ratioMemory);
+    if (ratioInstructions > 0)
+        std::printf("  instructions   %.2f   (aim 1.30)\n", ratioInstructions);
+    std::printf("  20,000 files against 10: start-up %.2f, save %.2f   (aim 1.10)\n",
+                startMs[1] / startMs[0], saveMs[1] / saveMs[0]);
     return 0;
 }

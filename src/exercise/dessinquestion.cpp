@@ -24,7 +24,7 @@ double AbscisseDePixel(const TTavoPlan& plan, int16_t colonne, int16_t ligne) {
 }
 
 void DessinerQuestion(TTavoPlan& plan, const TSerieExercice& exercice, int16_t sourisX,
-                      int16_t sourisY, const CouleursQuestion& couleurs) {
+                      int16_t sourisY, bool correction, const CouleursQuestion& couleurs) {
     plan.Crayon().SetColor(couleurs.Graduations);
     plan.EtiquetteCentree = true;
     // At -0.1 each number stands just under the axis, centred on its mark.
@@ -44,4 +44,15 @@ void DessinerQuestion(TTavoPlan& plan, const TSerieExercice& exercice, int16_t s
                          ? exercice.PositionDeValeur(exercice.QuestionCourante->Abscisse)
                          : AbscisseDePixel(plan, sourisX, sourisY);
     plan.MarquerPoint(x, 0, QStringLiteral("A"));
+    if (!correction)
+        return;
+    // Drawn over A, which may stand close by: the answer must read whole.
+    const double juste = exercice.PositionDeValeur(exercice.QuestionCourante->Abscisse);
+    plan.Crayon().SetColor(platform::clGreen);
+    plan.EtiquetteCentree = true;
+    plan.EcrireEtiquette(juste, -0.1, platform::FormatFloat(exercice.QuestionCourante->Abscisse));
+    if (!exercice.ModeLire)
+        plan.MarquerPoint(juste, 0, QString());
+    plan.Crayon().SetColor(couleurs.PointA);
+    plan.EtiquetteCentree = false;
 }

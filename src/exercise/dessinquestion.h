@@ -22,8 +22,12 @@ CouleursQuestion CouleursDuReglage();
 // the point A in blue on the axis (read mode: where the question's abscissa
 // lies; place mode: at the mouse column given). Before the first question
 // only the graduations are drawn.
+// With correction (while a wrong answer's box is open) the right answer is
+// drawn too, in green: in place mode a cross at the question's graduation,
+// in both modes its value written under it as the graduations' are.
 void DessinerQuestion(TTavoPlan& plan, const TSerieExercice& exercice, int16_t sourisX,
-                      int16_t sourisY, const CouleursQuestion& couleurs = {});
+                      int16_t sourisY, bool correction = false,
+                      const CouleursQuestion& couleurs = {});
 
 // The plane abscissa under a pixel of the line; the row does not matter.
 double AbscisseDePixel(const TTavoPlan& plan, int16_t colonne, int16_t ligne);

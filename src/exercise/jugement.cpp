@@ -2,11 +2,13 @@
 
 #include "platform/numberformat.h"
 
+#include <algorithm>
 #include <cmath>
 
-bool ReponseLueJuste(double abscisse, const QString& texte) {
+bool ReponseLueJuste(double abscisse, const QString& texte, long double pas) {
     const long double a = platform::StrToFloatEitherMark(texte);
-    return std::fabs(static_cast<long double>(abscisse) - a) < 0.2L;
+    const long double tolerance = std::min(0.2L, std::fabs(pas) / 2);
+    return std::fabs(static_cast<long double>(abscisse) - a) < tolerance;
 }
 
 bool PointPlaceJuste(double x, double b, double e) {

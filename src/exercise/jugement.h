@@ -4,11 +4,14 @@
 
 // The read-mode test: the pupil's text, read as a real at extended precision
 // with the system's decimal separator or the other of "," and ".", is right when it lies strictly
-// less than 0.2 from the expected abscissa. The difference and the 0.2 are
-// both taken at extended precision, so that an answer exactly 0.2 away falls
-// on the side its binary rounding gives (49.8 is wrong for 50, 1.75 right
-// for 1.55). A text that is not a number throws platform::PlatformError.
-bool ReponseLueJuste(double abscisse, const QString& texte);
+// less than 0.2 from the expected abscissa, and less than half a grid step
+// (pas, in the line's own values) where the grid is finer: on a line
+// graduated in hundredths, a reading one graduation off is wrong. The
+// difference and the tolerance are taken at extended precision, so that an
+// answer exactly 0.2 away falls on the side its binary rounding gives (49.8
+// is wrong for 50). A text that is not a number throws
+// platform::PlatformError.
+bool ReponseLueJuste(double abscisse, const QString& texte, long double pas);
 
 // The place-mode test: x is the plane abscissa clicked, b the one where the
 // point belongs and e the plane distance between the labelled graduations.

@@ -214,7 +214,11 @@ bool TSerieExercice::PasserQuestionSuivante() {
 }
 
 bool TSerieExercice::ReponseLueJuste(const QString& texte) const {
-    return ::ReponseLueJuste(QuestionCourante->Abscisse, texte);
+    return ::ReponseLueJuste(QuestionCourante->Abscisse, texte, PasGrille());
+}
+
+long double TSerieExercice::PasGrille() const {
+    return ((long double)ValeurGradu2 - ValeurGradu1) / ((long double)PositionGradu2 - PositionGradu1);
 }
 
 bool TSerieExercice::PointPlaceJuste(double x) const {

@@ -133,6 +133,10 @@ public:
     bool ReponseLueJuste(const QString& texte) const;
     bool PointPlaceJuste(double x) const;
 
+    // The distance between neighbouring grid lines in the line's own values
+    // (1, 10, 0.5, 0.01, 0.001 or the custom unit), at extended precision.
+    long double PasGrille() const;
+
     // Puts the two labelled graduations of a case on the number line.
     void AppliquerGraduations(const Graduations& g);
 };

@@ -2,6 +2,8 @@
 
 #include "ui_form1.h"
 
+#include "exercise/pavenumerique.h"
+
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
@@ -119,8 +121,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
     connect(ui_->TavoPlan1, &TTavoPlan::Click, this, &TForm1::TavoPlan1Click);
     connect(ui_->TavoPlan1, &TTavoPlan::MouseMove, this, &TForm1::TavoPlan1MouseMove);
     connect(ui_->TavoPlan1, &TTavoPlan::KeyDown, this, &TForm1::TavoPlan1KeyDown);
+    connect(ui_->TavoPlan1, &TTavoPlan::MouseDown, this, &TForm1::TavoPlan1MouseDown);
     ui_->TavoPlan1->SetOnPaint([this](TTavoPlan* sender) { TavoPlan1Paint(sender); });
     ui_->Edit1->installEventFilter(this);
+    // Under the read-mode area, in the room left above the subtitle.
+    pave_ = new TPaveNumerique(ui_->Panel4);
+    pave_->setObjectName(QStringLiteral("PaveNumerique1"));
+    pave_->setGeometry(146, 273, 388, 88);
+    pave_->hide();
+    connect(pave_, &TPaveNumerique::Touche, this, &TForm1::PaveNumerique1Touche);
     ui_->Panel4->installEventFilter(this);
     keyPreview_ = std::make_unique<KeyPreview>(this);
 

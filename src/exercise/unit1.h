@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exercise/dessinquestion.h"
+#include "exercise/revue.h"
 #include "exercise/serie.h"
 
 #include <QString>
@@ -11,6 +12,7 @@
 
 class QChar;
 class QLabel;
+class TPaveNumerique;
 class TTavoPlan;
 
 namespace scores {
@@ -60,6 +62,15 @@ public:
     // The last mouse position over the line in place mode, in its pixels.
     int16_t SourisX = 0;
     int16_t SourisY = 0;
+    // Set while the box of a wrong answer is open and the teacher's
+    // Correction setting asks the line to show the right answer meanwhile.
+    bool CorrectionMontree = false;
+    // The answers of the series so far, for the review after the summary.
+    std::vector<TReponseRevue> Reponses;
+    // Read mode shows the on-screen number pad (the Pave setting, looked at
+    // when the series is drawn).
+    bool PaveMontre = false;
+    TPaveNumerique* PaveNumerique1() const { return pave_; }
 
     // The options dialog that the series asks when the argument does not
     // preset it: the program's OptionDlg unless a test gives another.
@@ -85,7 +96,13 @@ public:
     // Place mode by keyboard: the arrows, Home and End move A as the mouse
     // would; Enter and Space answer as a click. Key is cleared when used.
     void TavoPlan1KeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    // A press records its place as a move would, so that a tap on a touch
+    // screen, which no move precedes, is judged where it lands.
+    void TavoPlan1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int16_t X,
+                            int16_t Y);
     void TavoPlan1Paint(TTavoPlan* Sender);
+    // A key of the number pad, typed into Edit1 as the keyboard types it.
+    void PaveNumerique1Touche(int Key, const QString& Texte);
 
     // Draws the series of questions (at the first show).
     void PreparerSerie();
@@ -134,6 +151,7 @@ private:
     scores::TTavoScore* tavoScore1_ = nullptr;
     // "Question n sur 10", in the bottom bar beside the buttons.
     QLabel* progression_ = nullptr;
+    TPaveNumerique* pave_ = nullptr;
 };
 
 // The program's main window while it runs.

@@ -7,17 +7,22 @@
 #include "exercise/clavierligne.h"
 #include "exercise/descriptionligne.h"
 #include "exercise/dessinquestion.h"
+#include "exercise/pavenumerique.h"
 #include "exercise/optiondlg.h"
 #include "exercise/optionsserie.h"
 #include "plane/tavoplan.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
 #include "platform/numberformat.h"
+#include "platform/reglages.h"
 #include "scores/tavoscore.h"
 
 #include <QAccessible>
 #include <QLabel>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace {
 
@@ -37,6 +42,8 @@ const char* const TForm1::TexteQuitterSansScore =
 void TForm1::PreparerSerie() {
     OptionsDuDialogue programme(OptionDlg);
     TSerieExercice::PreparerSerie(Options ? *Options : programme);
+    Reponses.clear();
+    PaveMontre = PaveNumeriqueVoulu();
     // Scores are kept per mode and precision (Lire1, Placer6...).
     TavoScore1()->SetTheme(Theme);
 }
@@ -55,10 +62,13 @@ void TForm1::QuestionSuivante() {
         ui_->Edit1->clear();
         ui_->Edit1->setFocus(Qt::OtherFocusReason);
         plan->setCursor(Qt::CrossCursor);
+        pave_->SetSeparateur(platform::DecimalSeparator());
+        pave_->setVisible(PaveMontre);
     } else {
         ui_->Label2->setText(QString::fromUtf8(SousTitrePlacer));
         ui_->Panel5->hide();
         ui_->Panel6->show();
+        pave_->hide();
         // The mark A starts in the middle of the line.
         SourisX = int16_t(plan->Width() / 2);
         SourisY = int16_t(plan->Height() / 2);
@@ -92,7 +102,15 @@ void TForm1::ReponseJuste() {
 }
 
 void TForm1::ReponseFausse() {
-    platform::MessageDlg(QString::fromUtf8(TexteFaux), platform::DialogType::Warning);
+    // The pupil sees where the answer was while the box is read; the box
+    // itself says no more than before.
+    CorrectionMontree = platform::ReglageOuiNon(QStringLiteral("Correction"), true);
+    if (CorrectionMontree)
+        TavoPlan1()->Rafraichir();
+    {
+        const auto fin = qScopeGuard([this] { CorrectionMontree = false; });
+        platform::MessageDlg(QString::fromUtf8(TexteFaux), platform::DialogType::Warning);
+    }
     QuestionSuivante();
 }
 
@@ -129,6 +147,10 @@ void TForm1::ConclureExercice(bool& CanClose) {
         resume +=
             QLatin1Char('\r') + QString::fromUtf8(TexteScoreNonEnregistre) + QLatin1Char('\r');
     platform::MessageDlg(resume, platform::DialogType::Information);
+    if (!Reponses.empty() && platform::ReglageOuiNon(QStringLiteral("Revue"), false)) {
+        TFormRevue revue(Reponses, score.Note(), this);
+        revue.exec();
+    }
 }
 
 void TForm1::FormDestroy() {
@@ -148,7 +170,10 @@ void TForm1::BitBtn4Click() {
     QuestionCourante = Serie->Items(IndexQuestion);
     // A text that is not a number ends here with the conversion error: the
     // question stays as it was.
-    if (ReponseLueJuste())
+    const bool juste = ReponseLueJuste();
+    Reponses.push_back(
+        {platform::FormatFloat(QuestionCourante->Abscisse), ui_->Edit1->text(), juste});
+    if (juste)
         ReponseJuste();
     else
         ReponseFausse();
@@ -163,8 +188,15 @@ void TForm1::TavoPlan1Click() {
     if (ModeLire || IndexQuestion < 0 || IndexQuestion >= NbQuestions)
         return;
     QuestionCourante = Serie->Items(IndexQuestion);
-    // The position judged is the last one the mouse moves recorded.
-    if (PointPlaceJuste())
+    // The position judged is the last one the mouse moves (or a press)
+    // recorded.
+    const bool juste = PointPlaceJuste();
+    TTavoPlan* plan = TavoPlan1();
+    Reponses.push_back({platform::FormatFloat(QuestionCourante->Abscisse),
+                        ValeurSousLaColonne(*this, AbscisseDePixel(*plan, SourisX, SourisY),
+                                            plan->PixelsPourX()),
+                        juste});
+    if (juste)
         ReponseJuste();
     else
         ReponseFausse();
@@ -241,6 +273,22 @@ void TForm1::AfficherProgression() {
     QAccessible::updateAccessibility(&annonce);
 }
 
+void TForm1::TavoPlan1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int16_t X,
+                                int16_t Y) {
+    if (Button == Qt::LeftButton)
+        TavoPlan1MouseMove(Shift, X, Y);
+}
+
+void TForm1::PaveNumerique1Touche(int Key, const QString& Texte) {
+    // Through the box's own key handling, Enter included: the pad answers
+    // exactly as the keyboard does.
+    QLineEdit* edit = ui_->Edit1;
+    QKeyEvent appui(QEvent::KeyPress, Key, Qt::NoModifier, Texte);
+    QCoreApplication::sendEvent(edit, &appui);
+    QKeyEvent relache(QEvent::KeyRelease, Key, Qt::NoModifier, Texte);
+    QCoreApplication::sendEvent(edit, &relache);
+}
+
 void TForm1::TavoPlan1Paint(TTavoPlan* Sender) {
-    DessinerQuestion(*Sender, *this, SourisX, SourisY, Couleurs);
+    DessinerQuestion(*Sender, *this, SourisX, SourisY, CorrectionMontree, Couleurs);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/errors.h"
 #include "platform/messagebox.h"
+#include "platform/zoom.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace TavoPlan;
 using platform::TColor;
@@ -306,6 +308,9 @@ void TTavoPlan::paintEvent(QPaintEvent*) {
 }
 
 void TTavoPlan::Paint() {
+    // On a scaled screen the texts are written at the device's resolution
+    // by CopierFond, over the enlarged back buffer.
+    BitmapFond_->SetTextScale(EchelleEcran());
     PeindreFond();
     if (OnPaint_)
         platform::RunGuarded([this] { OnPaint_(this); });
@@ -321,6 +326,7 @@ void TTavoPlan::PeindreFond() {
     c.Brush().SetColor(Color());
     c.Brush().SetStyle(platform::BrushStyle::Solid);
     c.FillRect(ZoneFond_.Left, ZoneFond_.Top, ZoneFond_.Right, ZoneFond_.Bottom);
+    c.ClearDeferredTexts();
     if (OnPerpareRepere_)
         platform::RunGuarded([this] { OnPerpareRepere_(this); });
     // Everything below is read after the owner's preparation, which may
@@ -358,7 +364,14 @@ void TTavoPlan::CopierFond() {
     QPainter painter(this);
     const QRect zone(ZoneFond_.Left, ZoneFond_.Top, ZoneFond_.Right - ZoneFond_.Left,
                      ZoneFond_.Bottom - ZoneFond_.Top);
-    BitmapFond_->CopyTo(painter, zone);
+    const double f = EchelleEcran();
+    if (f == 1.0) {
+        BitmapFond_->CopyTo(painter, zone);
+        return;
+    }
+    platform::RenderScaled(*BitmapFond_, f, Ecran_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), Ecran_);
 }
 
 // ---- Point marks
@@ -472,12 +485,38 @@ void TTavoPlan::focusOutEvent(QFocusEvent* event) {
 
 // ---- Mouse
 
+QPoint TTavoPlan::PixelDeSouris(const QPointF& position) const {
+    const double f = EchelleEcran();
+    if (f == 1.0)
+        return position.toPoint();
+    // The enlarged back buffer starts at the device pixel nearest to the
+    // control's corner; the mouse stands on a whole device pixel.
+    const QPointF coin = mapTo(window(), QPointF(0, 0)) * f;
+    const auto pixel = [f](double logique, double origine) {
+        const int ecran = qRound(logique * f + origine) - qRound(origine);
+        return platform::DessinDePixelEcran(ecran, f);
+    };
+    return QPoint(pixel(position.x(), coin.x()), pixel(position.y(), coin.y()));
+}
+
+QPointF TTavoPlan::PositionDePixel(QPoint pixel) const {
+    const double f = EchelleEcran();
+    if (f == 1.0)
+        return QPointF(pixel);
+    const QPointF coin = mapTo(window(), QPointF(0, 0)) * f;
+    const auto position = [f](int dessin, double origine) {
+        const int ecran = int(std::floor((dessin + 0.5) * f));
+        return (ecran + qRound(origine) - origine) / f;
+    };
+    return QPointF(position(pixel.x(), coin.x()), position(pixel.y(), coin.y()));
+}
+
 // The owner's handlers run inside these events (and inside painting): an
 // error that ends one reaches the default error report here, never the
 // event loop.
 
 void TTavoPlan::mousePressEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PixelDeSouris(event->position());
     if (event->button() == Qt::LeftButton)
         Clicked_ = true;
     platform::RunGuarded([&] {
@@ -486,7 +525,7 @@ void TTavoPlan::mousePressEvent(QMouseEvent* event) {
 }
 
 void TTavoPlan::mouseDoubleClickEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PixelDeSouris(event->position());
     // The second press of a double click is a double click, not the start
     // of a click.
     if (event->button() == Qt::LeftButton)
@@ -497,13 +536,13 @@ void TTavoPlan::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TTavoPlan::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PixelDeSouris(event->position());
     platform::RunGuarded(
         [&] { emit MouseMove(event->modifiers(), int16_t(p.x()), int16_t(p.y())); });
 }
 
 void TTavoPlan::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PixelDeSouris(event->position());
     // A click is a left press and release on the control, released inside it.
     if (event->button() == Qt::LeftButton && Clicked_) {
         Clicked_ = false;

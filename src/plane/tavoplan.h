@@ -170,6 +170,19 @@ public:
     // be drawn without one.
     void PeindreFond();
 
+    // The design pixel under a mouse position given in the control's own
+    // (logical) coordinates. On a screen that scales the control by f, each
+    // design pixel covers the device pixels whose centres fall inside it,
+    // as painting shows it; every mouse event of the control goes through
+    // here, so what is judged is the pixel the pupil sees under the mouse.
+    QPoint PixelDeSouris(const QPointF& position) const;
+    // The other way: where, in the control's coordinates, the mouse stands
+    // on the device pixel at the middle of a design pixel's block.
+    QPointF PositionDePixel(QPoint pixel) const;
+    // The device pixels per design pixel on the control's screen: the
+    // design zoom times the desktop's own scaling.
+    double EchelleEcran() const { return devicePixelRatioF(); }
+
     // Point marks for the owner's OnPaint: a cross of 2 x Fleche - 1 pixels
     // each way, and its label.
     void MarquerPoint(double x, double y, const QString& etiquette);
@@ -276,6 +289,8 @@ private:
     bool PosPointAuto_;
     std::unique_ptr<platform::Canvas> BitmapFond_;
     TZone ZoneFond_;
+    // The back buffer enlarged for a scaled screen, kept between paintings.
+    QImage Ecran_;
 
     int InvalidateRequests_ = 0;
     int RafraichirRequests_ = 0;

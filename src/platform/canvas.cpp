@@ -1,5 +1,7 @@
 #include "platform/canvas.h"
 
+#include "platform/zoom.h"
+
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
@@ -560,6 +562,11 @@ void Canvas::TextOut(int x, int y, const QString& text) {
     if (backgroundMode_ == platform::BackgroundMode::Opaque)
         FillRect(x, y, int(std::min<long long>((long long)x + picture.width, INT_MAX)),
                  int(std::min<long long>((long long)y + picture.height, INT_MAX)));
+    if (textScale_ != 1.0) {
+        deferredTexts_.push_back(
+            {x, y, picture.width, picture.height, text, font_.Face(), font_.Color()});
+        return;
+    }
     const QRgb colour = ToPixel(font_.Color());
     for (const TextRun& run : picture.runs) {
         const long long row = (long long)y + run.dy;
@@ -580,6 +587,49 @@ void Canvas::CopyTo(QPainter& painter, const QRect& rect) const {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(rect.topLeft(), image_, rect);
     painter.restore();
+}
+
+void RenderScaled(const Canvas& canvas, double f, QImage& out) {
+    const QImage& source = canvas.Image();
+    const int w = canvas.Width();
+    const int h = canvas.Height();
+    const QSize size(w > 0 ? TailleEcran(w, f) : 0, h > 0 ? TailleEcran(h, f) : 0);
+    if (out.size() != size || out.format() != QImage::Format_RGB32)
+        out = QImage(size, QImage::Format_RGB32);
+    out.setDevicePixelRatio(f);
+    if (out.isNull() || source.isNull())
+        return;
+
+    // Which picture column each device column shows, worked out once.
+    std::vector<int> columns(size_t(size.width()));
+    for (int j = 0; j < size.width(); ++j)
+        columns[size_t(j)] = std::min(DessinDePixelEcran(j, f), w - 1);
+    int previous = -1;
+    for (int y = 0; y < size.height(); ++y) {
+        const int row = std::min(DessinDePixelEcran(y, f), h - 1);
+        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        if (row == previous) {
+            std::memcpy(line, out.constScanLine(y - 1), size_t(size.width()) * sizeof(QRgb));
+            continue;
+        }
+        const QRgb* from = reinterpret_cast<const QRgb*>(source.constScanLine(row));
+        for (int j = 0; j < size.width(); ++j)
+            line[j] = from[columns[size_t(j)]];
+        previous = row;
+    }
+
+    if (canvas.DeferredTexts().empty())
+        return;
+    // In the picture's pixels: the painter scales them by f, and the fonts
+    // are rasterised at the device's size, f times the design's.
+    QPainter painter(&out);
+    for (const DeferredText& t : canvas.DeferredTexts()) {
+        painter.setFont(t.face);
+        painter.setPen(QColor(qRed(ToPixel(t.color)), qGreen(ToPixel(t.color)),
+                              qBlue(ToPixel(t.color))));
+        const QFontMetricsF metrics(t.face, &out);
+        painter.drawText(QPointF(t.x, t.y + metrics.ascent()), t.text);
+    }
 }
 
 } // namespace platform

@@ -121,6 +121,19 @@ private:
 // glyphs: opaque paints them in the brush colour when the brush is solid.
 enum class BackgroundMode { Transparent, Opaque };
 
+// A text written while the picture is to be shown at another scale than 1:
+// its cell in the picture's pixels and what to write there, at the
+// device's resolution (see RenderScaled).
+struct DeferredText {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    QString text;
+    QFont face;
+    TColor color = 0;
+};
+
 // A raster picture with the drawing state of the old platform's canvas:
 // lines leave out their end pixel, texts are placed by the top-left corner
 // of their cell, and every pixel is written by our own code so that results
@@ -182,6 +195,15 @@ public:
     // painter's device, replacing what was there (a plain source copy).
     void CopyTo(QPainter& painter, const QRect& rect) const;
 
+    // The scale at which the picture will be shown. At 1 texts go into the
+    // picture's pixels; at any other scale TextOut keeps them apart (after
+    // filling an opaque cell), so that they are written sharp at the
+    // device's resolution instead of being enlarged with the pixels.
+    double TextScale() const { return textScale_; }
+    void SetTextScale(double scale) { textScale_ = scale; }
+    const std::vector<DeferredText>& DeferredTexts() const { return deferredTexts_; }
+    void ClearDeferredTexts() { deferredTexts_.clear(); }
+
 private:
     void Resize(int width, int height);
     void PlotWithPen(int x, int y, bool inDash);
@@ -199,6 +221,16 @@ private:
     platform::BackgroundMode backgroundMode_ = platform::BackgroundMode::Opaque;
     QPoint penPos_;
     mutable std::unique_ptr<TextCache> textCache_;
+    double textScale_ = 1.0;
+    std::vector<DeferredText> deferredTexts_;
 };
+
+// The picture as a screen of device scale f shows it, into out (reused when
+// it has the right size): each device pixel takes the colour of the picture's
+// pixel its centre falls in (blocks of f x f pixels when f is whole, never
+// blended), then the deferred texts are written over it at the device's
+// resolution, each with its cell at the scaled place. out's device pixel
+// ratio is f, so it is drawn at the picture's place in logical pixels.
+void RenderScaled(const Canvas& canvas, double f, QImage& out);
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/messagebox.h"
+#include "platform/zoom.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -115,9 +116,13 @@ bool ShowContents(const QString& helpFile) {
     if (!Window()) {
         Window() = new HelpWindow;
         Window()->setAttribute(Qt::WA_DeleteOnClose);
-        // Over the middle of the full-screen exercise, where the pupil looks.
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
+        // Over the middle of the full-screen exercise, where the pupil looks,
+        // and whole on the screen (at 640 x 480, or with the design zoomed,
+        // its designed size would put its buttons off the screen).
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            Window()->resize(TailleDansEcran(Window()->size(), screen->availableGeometry()));
             Window()->move(screen->availableGeometry().center() - Window()->rect().center());
+        }
     }
     HelpWindow* window = Window();
     window->ShowDocument(found);

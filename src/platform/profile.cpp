@@ -1,11 +1,16 @@
 #include "platform/profile.h"
 
 #include "platform/errors.h"
+#include "platform/filecalls.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -149,6 +154,64 @@ QByteArray OneLine(const QString& value) {
     throw PlatformError(FormatMessage(texts::CannotWrite, path));
 }
 
+// The new content goes to a file of its own beside the old one, which it
+// replaces only once every byte of it is on disk: a full disk, a crash or a
+// cut network leaves the old file as it was, comments, keys and other
+// sections of the family included. The old file's permissions are kept.
+void ReplaceFile(const QString& path, const QByteArray& content) {
+    // A link to the settings is followed, so that the link stays.
+    QString target = path;
+    const QFileInfo info(path);
+    if (info.isSymLink() && info.exists())
+        target = info.canonicalFilePath();
+    const QByteArray finalName = QFile::encodeName(target);
+    const QByteArray temporary = QFile::encodeName(
+        QFileInfo(target).absolutePath() + QStringLiteral("/.%1.%2.tmp")
+                                               .arg(QFileInfo(target).fileName())
+                                               .arg(::getpid()));
+    FileCalls& calls = Calls();
+    struct stat old {};
+    const bool hadOld = ::stat(finalName.constData(), &old) == 0;
+    // A file the administrator made read-only stays as it is, though the
+    // folder would let another file take its place.
+    if (hadOld && calls.Access(finalName.constData(), W_OK) != 0)
+        CannotWriteTo(path);
+    int fd;
+    do
+        fd = calls.Open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        CannotWriteTo(path);
+    bool ok = true;
+    if (hadOld)
+        ::fchmod(fd, old.st_mode & 07777);
+    qsizetype done = 0;
+    while (ok && done < content.size()) {
+        const long n = calls.WriteAt(fd, content.constData() + done,
+                                     static_cast<unsigned long>(content.size() - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += n;
+    }
+    while (ok && calls.Sync(fd) != 0)
+        if (errno != EINTR)
+            ok = errno == EINVAL || errno == EROFS; // nothing more to flush there
+    if (calls.Close(fd) != 0 && errno != EINTR)
+        ok = false;
+    int renamed = -1;
+    if (ok)
+        do
+            renamed = calls.Rename(temporary.constData(), finalName.constData());
+        while (renamed != 0 && errno == EINTR);
+    if (renamed != 0) {
+        ::unlink(temporary.constData());
+        CannotWriteTo(path);
+    }
+}
+
 } // namespace
 
 QString ProfileValue(const QByteArray& content, const QString& section, const QString& key,
@@ -226,15 +289,7 @@ void WriteProfileString(const QString& path, const QString& section, const QStri
     if (old.exists() && updated == content && QFileInfo(path).isWritable() &&
         QFileInfo(folder).isWritable())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        CannotWriteTo(path);
-    if (file.write(updated) != updated.size()) {
-        file.cancelWriting();
-        CannotWriteTo(path);
-    }
-    if (!file.commit())
-        CannotWriteTo(path);
+    ReplaceFile(path, updated);
 }
 
 } // namespace platform

@@ -43,7 +43,14 @@ QString CodeDeLArgument(const QString& argument) {
         return QString(); // the exercise's settings, no pupil
     if (e == QLatin1String(".SCO"))
         a = a.left(MajusculesAscii(a).indexOf(QLatin1String(".SCO")));
-    return a.left(kLongueurCode);
+    return CouperCode(a);
+}
+
+void SignalerDossierInutilisable(QWidget* parent) {
+    if (DossierUtilisable())
+        return;
+    platform::SystemMessageBox(parent, TexteDossierInutilisable(),
+                               QStringLiteral("Dossier des scores"), platform::BoxIcon::Warning);
 }
 
 TCodeEleveForm::TCodeEleveForm(QWidget* owner)
@@ -107,6 +114,9 @@ int TCodeEleveForm::ObtenirEleve(QString& nom, QString& prenom, QString& classe,
 
 bool TCodeEleveForm::EnregistrerScore(const QString& theme, const QString& programme,
                                       int16_t note) {
+    // From the read of the line to its write, no other program that locks
+    // can save into the same file: its attempt would be lost.
+    const VerrouScore verrou(CodeEleve());
     TLigneScore& ligne = LigneScore();
     ligne.Theme.AssignLatin1(theme.left(8));
     ligne.Programme.AssignLatin1(programme.left(8));
@@ -143,7 +153,16 @@ void TCodeEleveForm::TraiterCode() {
     }
     LireFiche(code, FicheEleve());
     if (!FicheEleve().Nom.IsEmpty()) {
-        SetCodeEleve(code.left(kLongueurCode));
+        SetCodeEleve(code);
+        done(platform::mrOk);
+        return;
+    }
+    // A pupil of a folder that is missing or out of reach is not unknown:
+    // registering him would make a second file elsewhere or none at all.
+    // He works without his score, as the message says.
+    if (!DossierUtilisable()) {
+        SignalerDossierInutilisable(this);
+        SetCodeEleve(code);
         done(platform::mrOk);
         return;
     }
@@ -164,7 +183,7 @@ void TCodeEleveForm::TraiterCode() {
         resultat = inscription.ShowModal();
     }
     if (resultat == platform::mrOk)
-        SetCodeEleve(code.left(kLongueurCode));
+        SetCodeEleve(code);
     done(resultat);
 }
 

@@ -42,6 +42,10 @@ private:
     std::unique_ptr<Ui::TCodeEleveForm> ui;
 };
 
+// When the scores folder in use is missing or cannot be written: a box that
+// names it and says the score will not be saved. Nothing otherwise.
+void SignalerDossierInutilisable(QWidget* parent);
+
 // The code that a command-line argument names: its extension (upper case)
 // ".CFG" names nobody (null result), ".SCO" is cut off, and the first 8
 // characters are kept. Exposed for tests.

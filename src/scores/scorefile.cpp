@@ -8,14 +8,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QList>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
+#include <optional>
 
 namespace scores {
 
@@ -103,7 +107,7 @@ QString CodeEleve() {
     return TheState().codeEleve;
 }
 void SetCodeEleve(const QString& code) {
-    TheState().codeEleve = code.left(kLongueurCode);
+    TheState().codeEleve = CouperCode(code);
 }
 TFicheEleve& FicheEleve() {
     return TheState().ficheEleve;
@@ -117,41 +121,9 @@ void ResetScoresState() {
 
 // ---------------------------------------------------------------- system calls
 
-int FileCalls::Open(const char* path, int flags, int mode) {
-    return ::open(path, flags, static_cast<mode_t>(mode));
-}
-long FileCalls::Read(int fd, char* buffer, unsigned long count) {
-    return ::read(fd, buffer, count);
-}
-long FileCalls::WriteAt(int fd, const char* buffer, unsigned long count, long long offset) {
-    return ::pwrite(fd, buffer, count, static_cast<off_t>(offset));
-}
-int FileCalls::Close(int fd) {
-    return ::close(fd);
-}
-
 namespace {
 
-FileCalls& RealCalls() {
-    static FileCalls calls;
-    return calls;
-}
-
-FileCalls* installedCalls = nullptr;
-
-FileCalls& Calls() {
-    return installedCalls ? *installedCalls : RealCalls();
-}
-
-} // namespace
-
-FileCalls* SetFileCalls(FileCalls* calls) {
-    FileCalls* previous = installedCalls;
-    installedCalls = calls;
-    return previous;
-}
-
-namespace {
+using platform::Calls;
 
 [[noreturn]] void ReadError() {
     throw PlatformError(QString::fromUtf8(platform::texts::ReadBeyondEnd));
@@ -159,6 +131,50 @@ namespace {
 
 [[noreturn]] void WriteError() {
     throw PlatformError(QString::fromUtf8(platform::texts::DiskFull));
+}
+
+[[noreturn]] void BusyError(const QString& path) {
+    throw PlatformError(platform::FormatMessage(kTexteFichierOccupe, path));
+}
+
+// The file that a VerrouScore holds locked, if any.
+struct HeldLock {
+    bool held = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+HeldLock& TheHeldLock() {
+    static HeldLock lock;
+    return lock;
+}
+
+bool IsHeld(const struct stat& st) {
+    const HeldLock& h = TheHeldLock();
+    return h.held && h.device == st.st_dev && h.inode == st.st_ino;
+}
+
+enum class LockResult { Locked, Unsupported, Busy };
+
+// A lock that waits a bounded time: the system's blocking lock could hang
+// the program for good behind a machine that died holding it. A file system
+// that keeps no locks at all (some network shares) is used unlocked, as the
+// older programs of the family use every file.
+LockResult LockWithin(int fd, short type, int waitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (Calls().Lock(fd, type) == 0)
+            return LockResult::Locked;
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error != EAGAIN && error != EACCES)
+            return LockResult::Unsupported;
+        if (clock.elapsed() >= waitMs)
+            return LockResult::Busy;
+        ::usleep(2000);
+    }
 }
 
 // An open score file. Reads go through a buffer of a few kilobytes, so that
@@ -176,12 +192,16 @@ public:
 
     // False when the file cannot be opened, whatever the reason: the
     // callers then stay quiet. Only regular files count as score files (a
-    // pipe would block the program on its first read).
+    // pipe would block the program on its first read). The file is then
+    // locked, for reading or writing as it was opened, unless a VerrouScore
+    // already holds it; a lock that stays out of reach throws.
     bool Open(const QString& path, int flags) {
         if (path.isEmpty())
             return false;
         const QByteArray name = QFile::encodeName(path);
-        fd_ = Calls().Open(name.constData(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+        do
+            fd_ = Calls().Open(name.constData(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+        while (fd_ < 0 && errno == EINTR);
         if (fd_ < 0)
             return false;
         struct stat st {};
@@ -190,8 +210,18 @@ public:
             fd_ = -1;
             return false;
         }
+        if (!IsHeld(st)) {
+            const short type = (flags & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK;
+            if (LockWithin(fd_, type, kAttenteVerrouMs) == LockResult::Busy) {
+                Calls().Close(fd_);
+                fd_ = -1;
+                BusyError(path);
+            }
+        }
         return true;
     }
+
+    int Descriptor() const { return fd_; }
 
     // Up to count bytes; fewer only at the end of the file.
     QByteArray ReadUpTo(qsizetype count) {
@@ -216,18 +246,22 @@ public:
 
     long long Position() const { return position_; }
 
-    // Every byte, or the error.
-    void WriteAt(long long offset, const QByteArray& bytes) {
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const long n =
-                Calls().WriteAt(fd_, bytes.constData() + done,
-                                static_cast<unsigned long>(bytes.size() - done), offset + done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                WriteError();
-            done += n;
+    // Every byte on disk, or the error. replaced: the bytes the write
+    // covers as the file held them. A write that fails part-way is undone
+    // first: the file gets its length back and the bytes it overwrote, so
+    // that no later line lands after torn bytes.
+    void WriteAt(long long offset, const QByteArray& bytes, const QByteArray& replaced = {}) {
+        struct stat st {};
+        const long long sizeBefore = ::fstat(fd_, &st) == 0 ? st.st_size : -1;
+        if (!WriteAll(offset, bytes) || !SyncAll()) {
+            const int error = errno;
+            if (sizeBefore >= 0 && sizeBefore < offset + bytes.size())
+                while (Calls().Truncate(fd_, sizeBefore) != 0 && errno == EINTR) {
+                }
+            if (!replaced.isEmpty() && WriteAll(offset, replaced))
+                SyncAll();
+            errno = error;
+            WriteError();
         }
         // What is now in the buffer may be stale; the callers stop reading
         // after a write anyway.
@@ -245,6 +279,37 @@ public:
     }
 
 private:
+    bool WriteAll(long long offset, const QByteArray& bytes) {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const long n =
+                Calls().WriteAt(fd_, bytes.constData() + done,
+                                static_cast<unsigned long>(bytes.size() - done), offset + done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n == 0)
+                    errno = ENOSPC;
+                return false;
+            }
+            done += n;
+        }
+        return true;
+    }
+
+    // A network folder may report a full disk only when the data leaves the
+    // machine: the sync brings that while the write can still be undone. A
+    // file system that cannot sync has nothing more to report.
+    bool SyncAll() {
+        for (;;) {
+            if (Calls().Sync(fd_) == 0)
+                return true;
+            if (errno == EINTR)
+                continue;
+            return errno == EINVAL || errno == EROFS;
+        }
+    }
+
     bool Fill() {
         buffer_.resize(kBufferSize);
         at_ = 0;
@@ -309,6 +374,73 @@ QString CapitalName(const QString& code) {
 
 } // namespace
 
+namespace {
+
+// The score files' names of one folder, read once and kept: a class's folder
+// may hold thousands of files, and a code typed in another letter case than
+// its file's would otherwise cost a listing at every open of the run. The
+// folder's identity and change time tell when the names must be read again.
+// A folder whose entries changed within the last seconds before its reading
+// is never kept, as a file system that stores coarse times could not show a
+// later change within the same tick.
+struct ScoreNames {
+    QString folder;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed{};
+    timespec modified{};
+    bool settled = false; // the folder had not changed for a while
+    QStringList sorted; // names ending in ".sco" in any letter case
+};
+
+std::optional<ScoreNames>& KeptNames() {
+    static std::optional<ScoreNames> kept;
+    return kept;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Without a stat per entry: only the names are wanted.
+QStringList ReadScoreNames(const QString& folder) {
+    QStringList names;
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name.endsWith(ExtensionSco(), Qt::CaseInsensitive))
+            names.append(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const QStringList& ScoreNamesOf(const QString& folder) {
+    std::optional<ScoreNames>& kept = KeptNames();
+    struct stat info{};
+    if (stat(QFile::encodeName(folder).constData(), &info) != 0) {
+        kept.reset();
+        static const QStringList none;
+        return none;
+    }
+    if (kept && kept->settled && kept->folder == folder && kept->device == info.st_dev &&
+        kept->inode == info.st_ino && SameTime(kept->changed, info.st_ctim) &&
+        SameTime(kept->modified, info.st_mtim))
+        return kept->sorted;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    constexpr time_t kTick = 2; // the coarsest times: 2 s on FAT
+    const bool settled = info.st_mtim.tv_sec + kTick < now.tv_sec;
+    kept = ScoreNames{folder,         info.st_dev, info.st_ino, info.st_ctim,
+                      info.st_mtim, settled,     ReadScoreNames(folder)};
+    return kept->sorted;
+}
+
+} // namespace
+
 QString TrouverFichierScore(const QString& code) {
     if (!NamesAFile(code))
         return QString();
@@ -316,7 +448,11 @@ QString TrouverFichierScore(const QString& code) {
     const QString exact = DossierScores() + QLatin1Char('/') + wanted;
     if (QFileInfo::exists(exact))
         return exact;
-    for (const QString& name : SortedEntries())
+    // The name new files get, before any listing.
+    const QString capital = DossierScores() + QLatin1Char('/') + CapitalName(code) + ExtensionSco();
+    if (capital != exact && QFileInfo::exists(capital))
+        return capital;
+    for (const QString& name : ScoreNamesOf(FolderToList()))
         if (name.compare(wanted, Qt::CaseInsensitive) == 0)
             return DossierScores() + QLatin1Char('/') + name;
     return QString();
@@ -332,13 +468,23 @@ QStringList FichiersScores() {
 
 // ---------------------------------------------------------------- routines
 
+QString CouperCode(const QString& code) {
+    QString cut = code.left(kLongueurCode);
+    if (cut.size() == kLongueurCode && cut.back().isHighSurrogate() &&
+        code.size() > kLongueurCode && code.at(kLongueurCode).isLowSurrogate())
+        cut.chop(1);
+    return cut;
+}
+
+// Reading needs only read access: a read-only file or folder still names
+// its pupil.
 void LireFiche(const QString& code, TFicheEleve& fiche) {
-    QString name = code.left(kLongueurCode);
+    QString name = CouperCode(code);
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot >= 0)
         name.truncate(dot);
     ScoreFile file;
-    if (!file.Open(TrouverFichierScore(name), O_RDWR)) {
+    if (!file.Open(TrouverFichierScore(name), O_RDONLY)) {
         fiche.Nom.SetLengthByte(0);
         fiche.Prenom.SetLengthByte(0);
         fiche.Classe.SetLengthByte(0);
@@ -351,7 +497,7 @@ void LireLigne(const QString& code, TLigneScore& ligne, TFicheEleve& fiche) {
     ligne.NbEssais = 0;
     ligne.Score = 0;
     ScoreFile file;
-    if (!file.Open(TrouverFichierScore(code.left(kLongueurCode)), O_RDWR))
+    if (!file.Open(TrouverFichierScore(CouperCode(code)), O_RDONLY))
         return;
     fiche = TFicheEleve::FromBytes(file.ReadExactly(TFicheEleve::kSize));
     for (;;) {
@@ -368,28 +514,58 @@ void LireLigne(const QString& code, TLigneScore& ligne, TFicheEleve& fiche) {
 
 bool EcrireLigne(const QString& code, const TLigneScore& ligne) {
     ScoreFile file;
-    if (!file.Open(TrouverFichierScore(code.left(kLongueurCode)), O_RDWR))
+    if (!file.Open(TrouverFichierScore(CouperCode(code)), O_RDWR))
         return false;
     file.ReadExactly(TFicheEleve::kSize);
     long long at = file.Position();
+    QByteArray replaced;
     for (;;) {
         at = file.Position();
         const QByteArray bytes = file.ReadUpTo(TLigneScore::kSize);
         if (bytes.isEmpty())
             break;
-        if (bytes.size() == TLigneScore::kSize && TLigneScore::FromBytes(bytes).MemePaire(ligne))
+        if (bytes.size() == TLigneScore::kSize && TLigneScore::FromBytes(bytes).MemePaire(ligne)) {
+            replaced = bytes;
             break;
+        }
     }
     // Either the matching line's place, or the end of the file, after any
     // torn bytes of an unfinished line.
-    file.WriteAt(at, ligne.ToBytes());
+    file.WriteAt(at, ligne.ToBytes(), replaced);
     file.CloseAfterWrite();
     return true;
 }
 
+namespace {
+
+// Only what the code dialog lets a pupil type makes a file: ASCII letters
+// and digits.
+bool CodeDesDialogues(const QString& code) {
+    if (code.isEmpty())
+        return false;
+    for (QChar c : code)
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            return false;
+    return true;
+}
+
+// In a shared folder whose files take its group (setgid bit), another
+// account of the class must be able to read and update the pupil's file,
+// whatever the umask of the one who registered him.
+void OpenToTheGroup(int fd, const QString& folder) {
+    struct stat dir {};
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &dir) != 0 || !(dir.st_mode & S_ISGID) ||
+        ::fstat(fd, &st) != 0)
+        return;
+    ::fchmod(fd, (st.st_mode & 07777) | S_IRGRP | S_IWGRP);
+}
+
+} // namespace
+
 bool ScoreInit(const QString& code, const TFicheEleve& fiche) {
-    const QString name = code.left(kLongueurCode);
-    if (!NamesAFile(name) || !TrouverFichierScore(name).isEmpty())
+    const QString name = CouperCode(code);
+    if (!CodeDesDialogues(name) || !NamesAFile(name) || !TrouverFichierScore(name).isEmpty())
         return false;
     // O_EXCL so that a file made meanwhile by another program is not
     // emptied either.
@@ -398,6 +574,7 @@ bool ScoreInit(const QString& code, const TFicheEleve& fiche) {
     if (!file.Open(path, O_RDWR | O_CREAT | O_EXCL))
         return false;
     try {
+        OpenToTheGroup(file.Descriptor(), FolderToList());
         file.WriteAt(0, fiche.ToBytes());
         file.CloseAfterWrite();
     } catch (...) {
@@ -407,6 +584,56 @@ bool ScoreInit(const QString& code, const TFicheEleve& fiche) {
         throw;
     }
     return true;
+}
+
+VerrouScore::VerrouScore(const QString& code) {
+    const QString path = TrouverFichierScore(CouperCode(code));
+    if (path.isEmpty() || TheHeldLock().held)
+        return;
+    const QByteArray name = QFile::encodeName(path);
+    do
+        fd_ = Calls().Open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY, 0666);
+    while (fd_ < 0 && errno == EINTR);
+    struct stat st {};
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+        Calls().Close(fd_);
+        fd_ = -1;
+    }
+    if (fd_ < 0)
+        return;
+    switch (LockWithin(fd_, F_WRLCK, kAttenteVerrouMs)) {
+    case LockResult::Busy:
+        Calls().Close(fd_);
+        fd_ = -1;
+        BusyError(path);
+    case LockResult::Unsupported:
+        Calls().Close(fd_);
+        fd_ = -1;
+        return;
+    case LockResult::Locked:
+        break;
+    }
+    TheHeldLock() = HeldLock{true, st.st_dev, st.st_ino};
+}
+
+VerrouScore::~VerrouScore() {
+    if (fd_ < 0)
+        return;
+    TheHeldLock() = HeldLock();
+    // Closing the last descriptor of the open file lets the lock go.
+    Calls().Close(fd_);
+}
+
+bool DossierUtilisable() {
+    const QString folder = FolderToList();
+    return QFileInfo(folder).isDir() &&
+           Calls().Access(QFile::encodeName(folder).constData(), R_OK | W_OK | X_OK) == 0;
+}
+
+QString TexteDossierInutilisable() {
+    return QStringLiteral("Le dossier des scores « %1 » est introuvable ou ne peut pas être "
+                          "modifié.\rTon score ne pourra pas être enregistré.")
+        .arg(DossierScores());
 }
 
 // ---------------------------------------------------------------- scores folder
@@ -447,8 +674,14 @@ void ChercherDossier() {
         SetDossierScores(WithoutFinalSlash(DossierScores()));
     }
     // The key is written back as it was read, final "/" included: the other
-    // programs of the family then see the folder in use.
-    WriteScores(DossierScores());
+    // programs of the family then see the folder in use. A settings file
+    // that cannot be written (read-only, as a school may keep it) does not
+    // stop the program: the folder found is used all the same, and a folder
+    // that cannot be used is reported before the first question.
+    try {
+        WriteScores(DossierScores());
+    } catch (const PlatformError&) {
+    }
     SetDossierScores(WithoutFinalSlash(DossierScores()));
 }
 

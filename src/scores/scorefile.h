@@ -7,6 +7,8 @@
 // back to back, with no count and no terminator. Every routine opens the file,
 // does its work and closes it within the one call.
 
+#include "platform/filecalls.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -157,19 +159,25 @@ void LireLigne(const QString& code, TLigneScore& ligne, TFicheEleve& fiche);
 // EcrireLigne: updates the first line of ligne's pair in place, or appends
 // ligne at the end of the file (after any torn trailing bytes). Gives false,
 // without any report, when the file cannot be opened: nothing was written.
-// Throws on a short header and on a write that does not complete.
+// Throws on a short header and on a write that does not complete; the file
+// is then put back as it was, to the byte.
+//
+// LireFiche and LireLigne open for reading only; EcrireLigne and ScoreInit
+// for writing. Each holds a record lock on the file while it works (shared
+// for reading), waiting at most kAttenteVerrouMs for another program's.
 bool EcrireLigne(const QString& code, const TLigneScore& ligne);
 
 // ScoreInit: creates the code's file holding only fiche. A file of that code
 // that already exists, in any letter case, is never emptied: the result is
-// then false, as when the file cannot be created. Throws when the header
-// cannot be written whole (the file just created is then removed).
+// then false, as when the file cannot be created or the code holds anything
+// but ASCII letters and digits. Throws when the header cannot be written
+// whole (the file just created is then removed).
 bool ScoreInit(const QString& code, const TFicheEleve& fiche);
 
 // ChercherDossier: DossierScores from "Scores" of rodazuve.ini, else from
 // "Dossier" + "/EXER6", else the fallback folder of our data home; then
-// "Scores" is written back. Throws "Ne peut écrire dans %s" when the settings
-// cannot be written.
+// "Scores" is written back when it changes. Settings that cannot be written
+// are no error here: the folder found is used all the same.
 void ChercherDossier();
 
 // ChangerDossier: records another scores folder (without its final "/") in
@@ -202,17 +210,45 @@ inline constexpr const char* kSectionInstallation = "Installation";
 inline constexpr const char* kCleScores = "Scores";
 inline constexpr const char* kCleDossier = "Dossier";
 
-// For tests: the system calls on score files go through this, so that a test
-// can make an open, a read or a write fail. Install with SetFileCalls; null
-// puts back the real calls. Gives the calls that were installed.
-class FileCalls {
+// For tests: the system calls on score files go through the platform's
+// seam, so that a test can make an open, a read, a write, a lock or a sync
+// fail. Install with SetFileCalls; null puts back the real calls.
+using platform::FileCalls;
+using platform::SetFileCalls;
+
+// The first kLongueurCode characters of a code, never cut inside a
+// character that takes two UTF-16 units (a file made under half a character
+// could never be found again).
+QString CouperCode(const QString& code);
+
+// Holds the code's score file locked for writing while a save reads the
+// pupil's line, counts one more attempt and writes it back, so that no other
+// program that locks the file can come in between and have its attempt
+// lost. The routines called meanwhile on that file take no lock of their
+// own. A file that cannot be opened for writing holds nothing: the routines
+// then fail quietly as always. Throws the busy error (TexteFichierOccupe)
+// when another program keeps the file locked beyond the wait.
+class VerrouScore {
 public:
-    virtual ~FileCalls() = default;
-    virtual int Open(const char* path, int flags, int mode);
-    virtual long Read(int fd, char* buffer, unsigned long count);
-    virtual long WriteAt(int fd, const char* buffer, unsigned long count, long long offset);
-    virtual int Close(int fd);
+    explicit VerrouScore(const QString& code);
+    ~VerrouScore();
+    VerrouScore(const VerrouScore&) = delete;
+    VerrouScore& operator=(const VerrouScore&) = delete;
+
+private:
+    int fd_ = -1;
 };
-FileCalls* SetFileCalls(FileCalls* calls);
+
+// How long a routine waits for another program's lock on a score file.
+inline constexpr int kAttenteVerrouMs = 5000;
+// "%s": the score file's path.
+inline constexpr const char* kTexteFichierOccupe =
+    "Le fichier de score %s est occupé par un autre poste. Réessaie dans un instant.";
+
+// True when DossierScores is a folder that can be listed and written:
+// pupils can then be found and registered, and scores saved.
+bool DossierUtilisable();
+// The message that names the scores folder when it is not usable.
+QString TexteDossierInutilisable();
 
 } // namespace scores

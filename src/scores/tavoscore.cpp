@@ -61,6 +61,9 @@ QWidget* TTavoScore::Fenetre() const {
 bool TTavoScore::Identifier() {
     if (scores::DossierScores().isEmpty())
         ChercherDossier();
+    // Told before any work, so that nobody plays ten questions for a score
+    // that cannot be kept.
+    SignalerDossierInutilisable(Fenetre());
     const auto dialogue = std::make_unique<TCodeEleveForm>(Fenetre());
     const int resultat = dialogue->ObtenirEleve(nom_, prenom_, classe_, premierAppel_);
     premierAppel_ = false;

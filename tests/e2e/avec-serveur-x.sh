@@ -2,8 +2,9 @@
 # Runs the end-to-end test under a private X server of its own (Debian's
 # xvfb), so that it never drives the desktop of whoever runs it. Without
 # xvfb-run the test is skipped (exit code 77, which CTest reports as skipped).
+# TAVO_E2E_ECRAN gives the screen's size and depth (1024x768x24 by default).
 if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "SKIP: no X server can be had: xvfb-run is missing (Debian package xvfb)"
     exit 77
 fi
-exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$@"
+exec xvfb-run -a -s "-screen 0 ${TAVO_E2E_ECRAN:-1024x768x24} -nolisten tcp" "$@"

@@ -16,6 +16,7 @@
 #include "exercise/unit1.h"
 #include "plane/tavoplan.h"
 #include "platform/application.h"
+#include "platform/zoom.h"
 #include "scores/scorefile.h"
 
 #include <QDir>
@@ -25,6 +26,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +63,8 @@ class TestBoutEnBout : public QObject {
 private slots:
     void initTestCase();
     void newPupilThenKnownPupil();
+    void readOnlySettings();
+    void missingScoresFolder();
 
 private:
     // The id of a visible window of that title not seen yet (none: empty,
@@ -100,6 +105,8 @@ void TestBoutEnBout::initTestCase() {
     scores::SetDossierScores(temoin);
     platform::SetParams({"/3", "TEMOIN"});
     qputenv("TAVODPR_GRAINE", kGraine);
+    // The program scales its design to the screen; so does this copy.
+    platform::AppliquerZoom();
     Form1 = new TForm1;
     OptionDlg = new TOptionDlg;
     Form1->show();
@@ -107,13 +114,27 @@ void TestBoutEnBout::initTestCase() {
     QCOMPARE(Form1->windowTitle(), kTitreFenetre);
     QVERIFY(!Form1->ModeLire);
     QCOMPARE(Form1->Serie->Count(), 10);
+    // The whole screen, in its device pixels, whatever the zoom.
+    const double f = Form1->devicePixelRatioF();
+    const QSize ecran = Form1->screen()->geometry().size() * f;
+    QVERIFY2(qAbs(Form1->width() * f - ecran.width()) < f + 1 &&
+                 qAbs(Form1->height() * f - ecran.height()) < f + 1,
+             qPrintable(QString("window %1 x %2 at %3 on a screen of %4 x %5")
+                            .arg(Form1->width())
+                            .arg(Form1->height())
+                            .arg(f)
+                            .arg(ecran.width())
+                            .arg(ecran.height())));
     TTavoPlan* plan = Form1->TavoPlan1();
     for (int k = 0; k < Form1->Serie->Count(); ++k) {
         int16_t colonne = 0;
         int16_t ligne = 0;
         plan->PixelDeValeur(Form1->PositionDeValeur(Form1->Serie->Items(k)->Abscisse), 0, colonne,
                             ligne);
-        points_.append(plan->mapToGlobal(QPoint(colonne, ligne)));
+        // xdotool speaks in the screen's device pixels: the middle of the
+        // block that shows the point's design column.
+        const QPointF logique = plan->mapToGlobal(plan->PositionDePixel(QPoint(colonne, ligne)));
+        points_.append((logique * f).toPoint());
     }
     delete OptionDlg;
     OptionDlg = nullptr;
@@ -165,11 +186,17 @@ void TestBoutEnBout::RepondreSerie() {
     for (int k = 0; k < points_.size(); ++k) {
         const QPoint p = points_.at(k);
         // Moved there from beside it, so that the line sees a move even when
-        // the point is where the mouse already stands.
-        Xdotool({"mousemove", QString::number(p.x() + 9), QString::number(p.y())});
-        Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
-        Xdotool({"click", "1"});
-        const QString boite = Attendre("(Information|Avertissement)");
+        // the point is where the mouse already stands. Events that reach the
+        // window while the last box is still being taken down are dropped,
+        // as for any blocked window: a click that brings no box is given
+        // again (a box still to come blocks the second one in its turn).
+        QString boite;
+        for (int essai = 0; essai < 3 && boite.isEmpty(); ++essai) {
+            Xdotool({"mousemove", QString::number(p.x() + 9), QString::number(p.y())});
+            Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
+            Xdotool({"click", "1"});
+            boite = Attendre("(Information|Avertissement)", 3000);
+        }
         QVERIFY2(!boite.isEmpty(), qPrintable(QString("no box after answer %1").arg(k + 1)));
         QCOMPARE(Xdotool({"getwindowname", boite}), QString("Information"));
         Focaliser(boite);
@@ -254,6 +281,98 @@ void TestBoutEnBout::newPupilThenKnownPupil() {
     QCOMPARE(Trace(second), bienDix + bravo);
     QCOMPARE(eleves::Lire(dossier + "/NOUVEAU1.sco"),
              fiche + eleves::Ligne("Placer3", "TAVODPR", 2, 100));
+}
+
+// A settings file the administrator made read-only, already naming the
+// folder: the program says nothing of it and the score is saved. Root
+// writes read-only files all the same, so for root the file is also made
+// immutable where the file system allows it.
+void TestBoutEnBout::readOnlySettings() {
+    const QString dossier = racine_->filePath("protege");
+    QVERIFY(QDir().mkpath(dossier));
+    eleves::Ecrire(dossier + "/LECTEUR.sco", eleves::Fiche("MARTIN", "Zoe", "CE2"));
+    const QString config = racine_->filePath("config-protegee");
+    QVERIFY(QDir().mkpath(config));
+    const QString ini = config + "/rodazuve.ini";
+    const QByteArray contenu = "; famille\r\n[Installation]\r\nScores=" + dossier.toUtf8() + "\r\n";
+    eleves::Ecrire(ini, contenu);
+    QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    bool immuable = false;
+    if (geteuid() == 0)
+        immuable = QProcess::execute("chattr", {"+i", ini}) == 0;
+
+    vues_.clear();
+    QProcess programme;
+    QProcessEnvironment env = Environnement();
+    env.insert("XDG_CONFIG_HOME", config);
+    programme.setProcessEnvironment(env);
+    programme.start(TAVODPR_BINAIRE, {"/3", "LECTEUR"});
+    QVERIFY(programme.waitForStarted());
+    const bool fenetre = !Attendre(kTitreFenetre).isEmpty();
+    if (fenetre) {
+        RepondreSerie();
+        Conclure(programme);
+    } else {
+        programme.kill();
+        programme.waitForFinished();
+    }
+    if (immuable)
+        QProcess::execute("chattr", {"-i", ini});
+    QVERIFY2(fenetre, "no main window");
+    QString bienDix;
+    for (int k = 0; k < 10; ++k)
+        bienDix += "Information\tTrés bien\n";
+    QCOMPARE(Trace(programme), bienDix + "Information\tBravo !\\rTon score est de 100%.\\r");
+    QCOMPARE(eleves::Lire(ini), contenu);
+    QCOMPARE(eleves::Lire(dossier + "/LECTEUR.sco"),
+             eleves::Fiche("MARTIN", "Zoe", "CE2") + eleves::Ligne("Placer3", "TAVODPR", 1, 100));
+}
+
+// A configured scores folder that does not exist: one box names it before
+// anything else, the pupil is not registered elsewhere, the exercise runs,
+// and the summary says the score was not saved.
+void TestBoutEnBout::missingScoresFolder() {
+    const QString absent = racine_->filePath("partage-absent");
+    const QString config = racine_->filePath("config-absent");
+    QVERIFY(QDir().mkpath(config));
+    eleves::Ecrire(config + "/rodazuve.ini", "[Installation]\r\nScores=" + absent.toUtf8() + "\r\n");
+
+    vues_.clear();
+    QProcess programme;
+    QProcessEnvironment env = Environnement();
+    env.insert("XDG_CONFIG_HOME", config);
+    programme.setProcessEnvironment(env);
+    programme.start(TAVODPR_BINAIRE, {"/3"});
+    QVERIFY(programme.waitForStarted());
+    const QString boite = Attendre("Dossier des scores");
+    QVERIFY2(!boite.isEmpty(), "no box about the scores folder");
+    QVERIFY(Fenetres("Contrôle d'identification RodaZuve").isEmpty());
+    Focaliser(boite);
+    Touche("Return");
+    const QString code = Attendre("Contrôle d'identification RodaZuve");
+    QVERIFY2(!code.isEmpty(), "no code dialog");
+    Focaliser(code);
+    Taper("nouveau1");
+    Touche("Return");
+    const QString refus = Attendre("Dossier des scores");
+    QVERIFY2(!refus.isEmpty(), "no box refusing the registration");
+    Focaliser(refus);
+    Touche("Return");
+    QVERIFY2(!Attendre(kTitreFenetre).isEmpty(), "no main window");
+    QVERIFY(Fenetres("Inscription dans la base RodaZuve").isEmpty());
+    RepondreSerie();
+    Conclure(programme);
+    const QString dossier = "Dossier des scores\tLe dossier des scores « " + absent +
+                            " » est introuvable ou ne peut pas être modifié.\\r"
+                            "Ton score ne pourra pas être enregistré.\n";
+    QString bienDix;
+    for (int k = 0; k < 10; ++k)
+        bienDix += "Information\tTrés bien\n";
+    QCOMPARE(Trace(programme), dossier + dossier + bienDix +
+                                   "Information\tBravo !\\rTon score est de 100%.\\r\\r"
+                                   "Ton score n'a pas pu être enregistré.\\r");
+    QVERIFY(!QFileInfo::exists(absent));
+    QVERIFY(QDir(racine_->filePath("data")).entryList({"*.sco"}, QDir::Files).isEmpty());
 }
 
 QTEST_MAIN(TestBoutEnBout)

@@ -220,7 +220,7 @@ void TestDessinQuestion::contrasteFort() {
     CouleursQuestion fort;
     fort.Graduations = clBlack;
     fort.PointA = clNavy;
-    DessinerQuestion(*plan_, exercice, 0, 0, fort);
+    DessinerQuestion(*plan_, exercice, 0, 0, false, fort);
     QVERIFY(Croix(clBlack, 119, axe_));
     QVERIFY(Croix(clBlack, 319, axe_));
     QVERIFY(Croix(clNavy, 279, axe_));

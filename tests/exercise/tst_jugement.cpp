@@ -13,6 +13,8 @@ private slots:
     void cleanup();
     void reponseLue_data();
     void reponseLue();
+    void reponseLueDansLaSerie_data();
+    void reponseLueDansLaSerie();
     void reponseNonNumerique_data();
     void reponseNonNumerique();
     void pointPlace_data();
@@ -25,50 +27,111 @@ void TestJugement::cleanup() {
     SetDecimalSeparator(QLatin1Char('.'));
 }
 
+// The grid step of each case, in the line's own values: cases 1 to 3 keep
+// the 0.2 (below half their step), cases 4 and 5 ask for the graduation.
 void TestJugement::reponseLue_data() {
     QTest::addColumn<QChar>("separateur");
     QTest::addColumn<double>("abscisse");
+    QTest::addColumn<double>("pas");
     QTest::addColumn<QString>("texte");
     QTest::addColumn<bool>("juste");
     // 1.55 as case 4 draws it, so that the test rests on the series' value.
     const double a155 = AbscisseTiree(QChar('4'), false, GraduationsDuCas(QChar('4')), 10);
     const QChar point('.');
-    QTest::newRow("1.55: 1.4 is 0.15 away") << point << a155 << "1.4" << true;
-    QTest::newRow("1.55: 1.8 is 0.25 away") << point << a155 << "1.8" << false;
-    QTest::newRow("1.55: itself") << point << a155 << "1.55" << true;
-    QTest::newRow("50: 50.1") << point << 50.0 << "50.1" << true;
-    QTest::newRow("50: 49.7") << point << 50.0 << "49.7" << false;
+    QTest::newRow("50: 50.1") << point << 50.0 << 10.0 << "50.1" << true;
+    QTest::newRow("50: 49.7") << point << 50.0 << 10.0 << "49.7" << false;
     // Exactly 0.2 away in decimal: the binary rounding decides.
-    QTest::newRow("50: 49.8 at 0.2") << point << 50.0 << "49.8" << false;
-    QTest::newRow("50: 50.2 at 0.2") << point << 50.0 << "50.2" << false;
-    QTest::newRow("1.55: 1.75 at 0.2") << point << a155 << "1.75" << true;
-    QTest::newRow("1.55: 1.35 at 0.2") << point << a155 << "1.35" << false;
-    QTest::newRow("-100: -100") << point << -100.0 << "-100" << true;
-    QTest::newRow("-100: 100") << point << -100.0 << "100" << false;
-    QTest::newRow("1.745: 1.8") << point << 1.745 << "1.8" << true;
+    QTest::newRow("50: 49.8 at 0.2") << point << 50.0 << 10.0 << "49.8" << false;
+    QTest::newRow("50: 50.2 at 0.2") << point << 50.0 << 10.0 << "50.2" << false;
+    QTest::newRow("-100: -100") << point << -100.0 << 10.0 << "-100" << true;
+    QTest::newRow("-100: 100") << point << -100.0 << 10.0 << "100" << false;
+    QTest::newRow("3: 3.15, step 1") << point << 3.0 << 1.0 << "3.15" << true;
+    QTest::newRow("3: 2.75, step 1") << point << 3.0 << 1.0 << "2.75" << false;
+    QTest::newRow("2.5: 2.35, step 0.5") << point << 2.5 << 0.5 << "2.35" << true;
+    QTest::newRow("2.5: 2.7, step 0.5") << point << 2.5 << 0.5 << "2.7" << false;
+    QTest::newRow("1.55: itself") << point << a155 << 0.01 << "1.55" << true;
+    QTest::newRow("1.55: 1.554") << point << a155 << 0.01 << "1.554" << true;
+    QTest::newRow("1.55: 1.556") << point << a155 << 0.01 << "1.556" << false;
+    QTest::newRow("1.55: 1.546") << point << a155 << 0.01 << "1.546" << true;
+    QTest::newRow("1.55: 1.544") << point << a155 << 0.01 << "1.544" << false;
+    QTest::newRow("1.55: 1.60") << point << a155 << 0.01 << "1.60" << false;
+    QTest::newRow("1.55: 1.70") << point << a155 << 0.01 << "1.70" << false;
+    QTest::newRow("1.55: 1.4") << point << a155 << 0.01 << "1.4" << false;
+    QTest::newRow("1.745: 1.8") << point << 1.745 << 0.001 << "1.8" << false;
+    QTest::newRow("1.755: 1.7554") << point << 1.755 << 0.001 << "1.7554" << true;
+    QTest::newRow("1.755: 1.7556") << point << 1.755 << 0.001 << "1.7556" << false;
+    QTest::newRow("1.755: 1.76") << point << 1.755 << 0.001 << "1.76" << false;
     const QChar virgule(',');
-    QTest::newRow("comma: 1,4 for 1.55") << virgule << a155 << "1,4" << true;
-    QTest::newRow("comma: 49,8 for 50") << virgule << 50.0 << "49,8" << false;
-    QTest::newRow("comma: 1,75 for 1.55") << virgule << a155 << "1,75" << true;
+    QTest::newRow("comma: 49,8 for 50") << virgule << 50.0 << 10.0 << "49,8" << false;
+    QTest::newRow("comma: 50,1 for 50") << virgule << 50.0 << 10.0 << "50,1" << true;
+    QTest::newRow("comma: 1,554 for 1.55") << virgule << a155 << 0.01 << "1,554" << true;
+    QTest::newRow("comma: 1,556 for 1.55") << virgule << a155 << 0.01 << "1,556" << false;
     // The other mark means the same number.
-    QTest::newRow("point: 1,4 for 1.55") << point << a155 << "1,4" << true;
-    QTest::newRow("point: 1,8 for 1.55") << point << a155 << "1,8" << false;
-    QTest::newRow("comma: 1.4 for 1.55") << virgule << a155 << "1.4" << true;
-    QTest::newRow("comma: 49.8 for 50") << virgule << 50.0 << "49.8" << false;
-    QTest::newRow("comma: -1.5e1 for -15") << virgule << -15.0 << "-1.5e1" << true;
+    QTest::newRow("point: 1,554 for 1.55") << point << a155 << 0.01 << "1,554" << true;
+    QTest::newRow("point: 1,556 for 1.55") << point << a155 << 0.01 << "1,556" << false;
+    QTest::newRow("comma: 1.554 for 1.55") << virgule << a155 << 0.01 << "1.554" << true;
+    QTest::newRow("comma: 49.8 for 50") << virgule << 50.0 << 10.0 << "49.8" << false;
+    QTest::newRow("comma: -1.5e1 for -15") << virgule << -15.0 << 10.0 << "-1.5e1" << true;
     // A system mark that is neither: both are read.
     const QChar momayyez(0x066B);
-    QTest::newRow("other mark: 1.4 for 1.55") << momayyez << a155 << "1.4" << true;
-    QTest::newRow("other mark: 1,4 for 1.55") << momayyez << a155 << "1,4" << true;
+    QTest::newRow("other mark: 1.554 for 1.55") << momayyez << a155 << 0.01 << "1.554" << true;
+    QTest::newRow("other mark: 1,554 for 1.55") << momayyez << a155 << 0.01 << "1,554" << true;
 }
 
 void TestJugement::reponseLue() {
     QFETCH(QChar, separateur);
     QFETCH(double, abscisse);
+    QFETCH(double, pas);
     QFETCH(QString, texte);
     QFETCH(bool, juste);
     SetDecimalSeparator(separateur);
-    QCOMPARE(ReponseLueJuste(abscisse, texte), juste);
+    QCOMPARE(ReponseLueJuste(abscisse, texte, pas), juste);
+}
+
+// The step comes from the labelled graduations of the series: one grid step
+// between neighbours, ten between far-apart ones, U in the custom case.
+void TestJugement::reponseLueDansLaSerie_data() {
+    QTest::addColumn<QChar>("chiffre");
+    QTest::addColumn<double>("depart");
+    QTest::addColumn<double>("unite");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("juste");
+    QTest::newRow("1: 0 for 0.15") << QChar('1') << 0.0 << 1.0 << 10 << "0.15" << true;
+    QTest::newRow("1: 0 for 0.25") << QChar('1') << 0.0 << 1.0 << 10 << "0.25" << false;
+    QTest::newRow("2: 50 for 50.1") << QChar('2') << 0.0 << 1.0 << 15 << "50.1" << true;
+    QTest::newRow("2: 50 for 49.7") << QChar('2') << 0.0 << 1.0 << 15 << "49.7" << false;
+    QTest::newRow("3: -2.5 for -2.35") << QChar('3') << 0.0 << 1.0 << 5 << "-2.35" << true;
+    QTest::newRow("4: 1.55 for 1.554") << QChar('4') << 0.0 << 1.0 << 10 << "1.554" << true;
+    QTest::newRow("4: 1.55 for 1.556") << QChar('4') << 0.0 << 1.0 << 10 << "1.556" << false;
+    QTest::newRow("4: 1.55 for 1.70") << QChar('4') << 0.0 << 1.0 << 10 << "1.70" << false;
+    QTest::newRow("4: 1.55 for 1.75") << QChar('4') << 0.0 << 1.0 << 10 << "1.75" << false;
+    QTest::newRow("5: 1.755 for 1.7554") << QChar('5') << 0.0 << 1.0 << 10 << "1.7554" << true;
+    QTest::newRow("5: 1.755 for 1.7556") << QChar('5') << 0.0 << 1.0 << 10 << "1.7556" << false;
+    // Case 6 with a unit of 0.4 or more keeps the 0.2, a smaller one asks for
+    // half its step.
+    QTest::newRow("6 U=0.5: 4.5 for 4.65") << QChar('6') << 2.0 << 0.5 << 5 << "4.65" << true;
+    QTest::newRow("6 U=0.5: 4.5 for 4.75") << QChar('6') << 2.0 << 0.5 << 5 << "4.75" << false;
+    QTest::newRow("6 U=0.25: 3.25 for 3.35") << QChar('6') << 2.0 << 0.25 << 5 << "3.35" << true;
+    QTest::newRow("6 U=0.25: 3.25 for 3.4") << QChar('6') << 2.0 << 0.25 << 5 << "3.4" << false;
+    QTest::newRow("6 U=0.02: 2.1 for 2.105") << QChar('6') << 2.0 << 0.02 << 5 << "2.105" << true;
+    QTest::newRow("6 U=0.02: 2.1 for 2.12") << QChar('6') << 2.0 << 0.02 << 5 << "2.12" << false;
+}
+
+void TestJugement::reponseLueDansLaSerie() {
+    QFETCH(QChar, chiffre);
+    QFETCH(double, depart);
+    QFETCH(double, unite);
+    QFETCH(int, m);
+    QFETCH(QString, texte);
+    QFETCH(bool, juste);
+    TSerieExercice exercice;
+    const Graduations g = GraduationsDuCas(chiffre, depart, unite);
+    exercice.AppliquerGraduations(g);
+    TData question;
+    question.Abscisse = AbscisseTiree(chiffre, false, g, m);
+    exercice.QuestionCourante = &question;
+    QCOMPARE(exercice.ReponseLueJuste(texte), juste);
 }
 
 // Not a number with either mark: the platform's conversion error, with the
@@ -89,7 +152,7 @@ void TestJugement::reponseNonNumerique() {
     QFETCH(QString, texte);
     SetDecimalSeparator(separateur);
     try {
-        ReponseLueJuste(1.0, texte);
+        ReponseLueJuste(1.0, texte, 1.0);
         QFAIL("no conversion error");
     } catch (const PlatformError& e) {
         QCOMPARE(e.Message(), QString("'%1' n'est pas une valeur flottante correcte").arg(texte));

@@ -94,6 +94,8 @@ private slots:
     void placement_data();
     void placement();
     void clicJugeLaDernierePosition();
+    void tapJugeOuIlTombe_data();
+    void tapJugeOuIlTombe();
     void marqueSuitLaSouris();
     void lectureIgnoreLaSouris();
     void pointALu();
@@ -165,9 +167,12 @@ void TestQuestions::reponseLue_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<bool>("juste");
     const QChar point('.');
-    QTest::newRow("1.55: 1.4") << "/-4" << 10 << point << "1.4" << true;
+    // Hundredths: within half a graduation, not within 0.2.
+    QTest::newRow("1.55: 1.554") << "/-4" << 10 << point << "1.554" << true;
+    QTest::newRow("1.55: 1.556") << "/-4" << 10 << point << "1.556" << false;
+    QTest::newRow("1.55: 1.4") << "/-4" << 10 << point << "1.4" << false;
     QTest::newRow("1.55: 1.8") << "/-4" << 10 << point << "1.8" << false;
-    QTest::newRow("1.55: 1.75 at 0.2") << "/-4" << 10 << point << "1.75" << true;
+    QTest::newRow("1.55: 1.75, 20 graduations off") << "/-4" << 10 << point << "1.75" << false;
     QTest::newRow("1.55: 1.35 at 0.2") << "/-4" << 10 << point << "1.35" << false;
     QTest::newRow("50: 50.1") << "/-2" << 15 << point << "50.1" << true;
     QTest::newRow("50: 49.7") << "/-2" << 15 << point << "49.7" << false;
@@ -175,10 +180,13 @@ void TestQuestions::reponseLue_data() {
     QTest::newRow("50: 50.2 at 0.2") << "/-2" << 15 << point << "50.2" << false;
     QTest::newRow("-5: -5") << "/-3" << 0 << point << "-5" << true;
     QTest::newRow("1.745: 1.745") << "/-5" << 0 << point << "1.745" << true;
-    QTest::newRow("French 1.55: 1,4") << "/-4" << 10 << QChar(',') << "1,4" << true;
+    QTest::newRow("French 1.55: 1,554") << "/-4" << 10 << QChar(',') << "1,554" << true;
+    QTest::newRow("French 1.55: 1,4") << "/-4" << 10 << QChar(',') << "1,4" << false;
+    QTest::newRow("French 50: 50,1") << "/-2" << 15 << QChar(',') << "50,1" << true;
     QTest::newRow("French 1.55: 1,8") << "/-4" << 10 << QChar(',') << "1,8" << false;
-    QTest::newRow("French 1.55: 1.4") << "/-4" << 10 << QChar(',') << "1.4" << true;
-    QTest::newRow("1.55: 1,4") << "/-4" << 10 << point << "1,4" << true;
+    QTest::newRow("French 1.55: 1.554") << "/-4" << 10 << QChar(',') << "1.554" << true;
+    QTest::newRow("French 50: 50.1") << "/-2" << 15 << QChar(',') << "50.1" << true;
+    QTest::newRow("1.55: 1,554") << "/-4" << 10 << point << "1,554" << true;
 }
 
 void TestQuestions::reponseLue() {
@@ -349,6 +357,57 @@ void TestQuestions::clicJugeLaDernierePosition() {
     emit plan->Click();
     QCOMPARE(boxes.Count(), 1);
     QVERIFY(BoiteFausse(boxes.Last()));
+}
+
+// A touch screen or a whiteboard pen: the finger lands with no move before
+// it, far from where the previous question left the mark. The line sees a
+// touch through the mouse events that Qt makes of it; a pen driver may give
+// the press alone, with no move on its way.
+void TestQuestions::tapJugeOuIlTombe_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<bool>("toucher");
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<bool>("juste");
+    for (const bool toucher : {true, false}) {
+        const char* par = toucher ? "touch" : "press without move";
+        QTest::addRow("%s, e=1, 213", par) << "/1" << toucher << 213 << true;
+        QTest::addRow("%s, e=1, 225", par) << "/1" << toucher << 225 << true;
+        QTest::addRow("%s, e=1, 226", par) << "/1" << toucher << 226 << false;
+        QTest::addRow("%s, e=10, 228", par) << "/4" << toucher << 228 << true;
+        QTest::addRow("%s, e=10, 230", par) << "/4" << toucher << 230 << false;
+        QTest::addRow("%s, e=10, 60", par) << "/4" << toucher << 60 << false;
+    }
+}
+
+void TestQuestions::tapJugeOuIlTombe() {
+    QFETCH(QString, argument);
+    QFETCH(bool, toucher);
+    QFETCH(int, colonne);
+    QFETCH(bool, juste);
+    BoxRecorder boxes;
+    RandomScript tirages({10}); // every question at plane abscissa 0
+    TForm1 form;
+    Demarrer(form, argument);
+    TTavoPlan* plan = form.TavoPlan1();
+    // The mark starts far from the tap: a judge of the recorded place would
+    // give the opposite verdict on the right column and on the wrong ones.
+    form.SourisX = int16_t(juste ? 400 : 219);
+    const QPoint ici(colonne, 30);
+    if (toucher) {
+        static QPointingDevice* ecran = QTest::createTouchDevice();
+        QTest::touchEvent(&form, ecran).press(0, plan->mapTo(&form, ici), &form);
+        QTest::touchEvent(&form, ecran).release(0, plan->mapTo(&form, ici), &form);
+    } else {
+        QMouseEvent appui(QEvent::MouseButtonPress, ici, plan->mapToGlobal(ici), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(plan, &appui);
+        QMouseEvent relache(QEvent::MouseButtonRelease, ici, plan->mapToGlobal(ici),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(plan, &relache);
+    }
+    QCOMPARE(boxes.Count(), 1);
+    QVERIFY(juste ? BoiteJuste(boxes.Last()) : BoiteFausse(boxes.Last()));
+    QCOMPARE(form.IndexQuestion, int16_t(1));
 }
 
 void TestQuestions::marqueSuitLaSouris() {

@@ -9,8 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -26,8 +28,11 @@ void Check(bool ok, const char* what) {
     }
 }
 
+// In memory where it can be: each save flushes the file to the disk.
 const QString& Folder() {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                 ? QStringLiteral("/dev/shm/fuzz-scorefile-XXXXXX")
+                                 : QString());
     static const QString folder = [] {
         SetDossierScores(dir.path());
         return dir.path();
@@ -87,11 +92,42 @@ void Codes(const uint8_t* data, size_t size) {
     Raises([&] { EcrireLigne(code, ligne); });
     // Whatever the code, a new file lands in the folder itself.
     if (ScoreInit(code, fiche)) {
-        const QString path = TrouverFichierScore(code.left(8));
+        const QString path = TrouverFichierScore(CouperCode(code));
         Check(!path.isEmpty(), "created file not found");
         QFile::remove(path);
     }
     SetFileCalls(previous);
+}
+
+// A save's write moves `room` bytes, then fails; the calls after that run
+// (they undo the save). The file must stay as it was, to the byte.
+class FullDisk : public FileCalls {
+public:
+    explicit FullDisk(long room) : room_(room) {}
+    long WriteAt(int fd, const char* buffer, unsigned long count, long long offset) override {
+        ++calls_;
+        if (calls_ == 1 && room_ > 0)
+            return FileCalls::WriteAt(fd, buffer, std::min<unsigned long>(count, room_), offset);
+        if (calls_ <= 2) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return FileCalls::WriteAt(fd, buffer, count, offset);
+    }
+
+private:
+    long room_;
+    int calls_ = 0;
+};
+
+void TornSave(const QString& path, const TLigneScore& ligne, long room) {
+    const QByteArray before = Read(path);
+    FullDisk full(room);
+    FileCalls* previous = SetFileCalls(&full);
+    const bool raised = Raises([&] { EcrireLigne("FUZZ", ligne); });
+    SetFileCalls(previous);
+    Check(raised, "torn save not reported");
+    Check(Read(path) == before, "torn save left bytes");
 }
 
 } // namespace
@@ -132,6 +168,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             expected.append(ligne.ToBytes());
     }
     Check(Read(path) == expected, "EcrireLigne file");
+    if (!shortHeader) {
+        // Saved again with another score (the line is then updated in
+        // place), or once more as the same pair: the disk fills part-way.
+        TLigneScore other = ligne;
+        other.Score = int16_t(other.Score + 1);
+        TornSave(path, other, long(data[0] % 22));
+        TLigneScore fresh = ligne;
+        fresh.Theme.SetLengthByte(uint8_t(fresh.Theme.LengthByte() + 1));
+        if (FirstMatch(expected, fresh) < 0)
+            TornSave(path, fresh, long(data[1] % 22));
+    }
 
     Codes(data, size);
     return 0;

@@ -16,6 +16,8 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace scores;
 using platform::BoxIcon;
@@ -83,6 +85,26 @@ private:
     QChar c_;
 };
 
+// The folder refused for writing, as the system refuses it to a user (root
+// writes everywhere).
+struct DossierProtege : FileCalls {
+    QString dossier;
+    int Access(const char* path, int mode) override {
+        if ((mode & W_OK) && QFile::decodeName(path) == dossier) {
+            errno = EACCES;
+            return -1;
+        }
+        return FileCalls::Access(path, mode);
+    }
+    int Open(const char* path, int flags, int mode) override {
+        if ((flags & O_ACCMODE) != O_RDONLY && QFile::decodeName(path).startsWith(dossier + '/')) {
+            errno = EACCES;
+            return -1;
+        }
+        return FileCalls::Open(path, flags, mode);
+    }
+};
+
 } // namespace
 
 class TestIdentification : public QObject {
@@ -118,6 +140,8 @@ private slots:
     void registrationArrows_data();
     void registrationArrows();
     void registrationEscapeCancels();
+    void unusableFolderIsToldBeforeWork_data();
+    void unusableFolderIsToldBeforeWork();
 
 private:
     QString Chemin(const QString& nom) const { return dossier_->Chemin(nom); }
@@ -735,6 +759,67 @@ void TestIdentification::registrationEscapeCancels() {
     });
     QCOMPARE(inscription.ShowModal(), int(platform::mrCancel));
     QVERIFY(QDir(dossier_->path()).entryList({"*.sco"}, QDir::Files).size() == 1);
+}
+
+// A scores folder that is missing or cannot be written: one box names it
+// before the code dialog, the pupil works all the same; a known pupil is
+// still found, an unknown one is not registered (the same box says why) and
+// no file is made anywhere.
+void TestIdentification::unusableFolderIsToldBeforeWork_data() {
+    QTest::addColumn<QString>("dossier"); // "" the usable folder of the test
+    QTest::addColumn<bool>("protege");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("boites");
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("usable folder, known pupil") << "" << false << "PIERRE" << 0 << "DUPONT";
+    QTest::newRow("missing folder, pupil not registered")
+        << "absent" << false << "NOUVEAU" << 2 << "";
+    QTest::newRow("read-only folder, known pupil") << "" << true << "PIERRE" << 1 << "DUPONT";
+    QTest::newRow("read-only folder, pupil not registered")
+        << "" << true << "NOUVEAU" << 2 << "";
+}
+
+void TestIdentification::unusableFolderIsToldBeforeWork() {
+    QFETCH(QString, dossier);
+    QFETCH(bool, protege);
+    QFETCH(QString, code);
+    QFETCH(int, boites);
+    QFETCH(QString, nom);
+    const QString utilise = dossier.isEmpty() ? dossier_->path() : Chemin(dossier);
+    SetDossierScores(utilise);
+    DossierProtege calls;
+    calls.dossier = utilise;
+    FileCalls* avant = SetFileCalls(protege ? &calls : nullptr);
+    BoxRecorder boxes;
+    boxes.Answer(platform::mrOk);
+    int boitesAvantDialogue = -1;
+    eleves::PiloteModal saisie("scores::TCodeEleveForm", [&](QWidget* w) {
+        boitesAvantDialogue = boxes.Count();
+        QTest::keyClicks(Masque(w), code);
+        QTest::keyClick(Masque(w), Qt::Key_Return);
+    });
+    eleves::PiloteModal inscription("scores::TInscriptionForm",
+                                    [&](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    TTavoScore score;
+    const bool identifie = score.Identifier();
+    SetFileCalls(avant);
+
+    QVERIFY(identifie);
+    QVERIFY(!inscription.Vu());
+    QCOMPARE(CodeEleve(), code);
+    QCOMPARE(score.Nom(), nom);
+    QCOMPARE(boxes.Count(), boites);
+    QCOMPARE(boitesAvantDialogue, std::min(boites, 1));
+    const QString texte = "Le dossier des scores « " + utilise +
+                          " » est introuvable ou ne peut pas être modifié.\r"
+                          "Ton score ne pourra pas être enregistré.";
+    for (const platform::BoxRequest& b : boxes.Boxes()) {
+        QCOMPARE(b.text, texte);
+        QCOMPARE(b.caption, QString("Dossier des scores"));
+        QCOMPARE(b.icon, BoxIcon::Warning);
+    }
+    QVERIFY(!QFileInfo::exists(Chemin("absent")));
+    QCOMPARE(QDir(dossier_->path()).entryList(QDir::Files), QStringList{"PIERRE.sco"});
 }
 
 QTEST_MAIN(TestIdentification)

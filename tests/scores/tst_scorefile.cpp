@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -169,8 +170,14 @@ private slots:
     void scoreInit();
     void codesCannotLeaveTheFolder_data();
     void codesCannotLeaveTheFolder();
+    void lookupFollowsTheFolder_data();
+    void lookupFollowsTheFolder();
     void unopenableFiles_data();
     void unopenableFiles();
+    void readOnlyFilesAreRead_data();
+    void readOnlyFilesAreRead();
+    void sharedFolderFilesOpenToTheGroup_data();
+    void sharedFolderFilesOpenToTheGroup();
     void failedWritesRaise_data();
     void failedWritesRaise();
     void failedReadRaises();
@@ -236,6 +243,11 @@ void TestScoreFile::assignmentsAreCut() {
 
     SetCodeEleve("ABCDEFGHIJ");
     QCOMPARE(CodeEleve(), QString("ABCDEFGH"));
+    // Never half a character: one that takes two units goes whole.
+    SetCodeEleve(QString::fromUtf8("abcdefg😀"));
+    QCOMPARE(CodeEleve(), QString("abcdefg"));
+    SetCodeEleve(QString::fromUtf8("abcdef😀x"));
+    QCOMPARE(CodeEleve(), QString::fromUtf8("abcdef😀"));
     SetDossierScores(QString(300, 'd'));
     QCOMPARE(DossierScores().size(), 255);
     ResetScoresState();
@@ -261,6 +273,9 @@ void TestScoreFile::lireFiche_data() {
     QTest::newRow("exact name first")
         << QStringList{"PIERRE.SCO=AUTRE", "PIERRE.sco=EXACT"} << "PIERRE"
         << "EXACT";
+    QTest::newRow("the capital name new files get, before other cases")
+        << QStringList{"PIERRE.SCO=AUTRE", "PIERRE.sco=MAJUSCULES"} << "pierre"
+        << "MAJUSCULES";
     QTest::newRow("first match in sorted order")
         << QStringList{"pierre.SCO=SECOND", "Pierre.sco=PREMIER"} << "PIERRE"
         << "PREMIER";
@@ -458,8 +473,9 @@ void TestScoreFile::pierreScoIsCutOnlyByLireFiche() {
     QVERIFY(!EcrireLigne("PIERRE.SCO", ligne));
     QCOMPARE(ReadAll(Path("PIERRE.sco")), bytes);
 
-    QVERIFY(ScoreInit("PIERRE.SCO", fiche));
-    QCOMPARE(Listing(dir_->path()), (QStringList{"PIERRE.S.sco", "PIERRE.sco"}));
+    // "PIERRE.S" is no code a pupil can type: no file is made for it.
+    QVERIFY(!ScoreInit("PIERRE.SCO", fiche));
+    QCOMPARE(Listing(dir_->path()), (QStringList{"PIERRE.sco"}));
 }
 
 void TestScoreFile::scoreInit_data() {
@@ -477,11 +493,19 @@ void TestScoreFile::scoreInit_data() {
         << QStringList{"pierre.SCO"} << "Pierre" << false << QStringList{"pierre.SCO"};
     QTest::newRow("another pupil's file")
         << QStringList{"PAUL.sco"} << "PIERRE" << true << QStringList{"PAUL.sco", "PIERRE.sco"};
-    QTest::newRow("accented letters in capitals")
-        << QStringList() << "élève" << true << QStringList{"ÉLÈVE.sco"};
-    // Their full capitals ("SS", "I") would not be found again for the code.
-    QTest::newRow("ß kept") << QStringList() << "straße" << true << QStringList{"STRAßE.sco"};
-    QTest::newRow("dotless i kept") << QStringList() << "kıl" << true << QStringList{"KıL.sco"};
+    QTest::newRow("digits and mixed case")
+        << QStringList() << "Cm2b7" << true << QStringList{"CM2B7.sco"};
+    // Only what the code dialog lets a pupil type makes a file.
+    QTest::newRow("accented letters") << QStringList() << "élève" << false << QStringList();
+    QTest::newRow("ß") << QStringList() << "straße" << false << QStringList();
+    QTest::newRow("dotless i") << QStringList() << "kıl" << false << QStringList();
+    QTest::newRow("blank inside") << QStringList() << "AB CD" << false << QStringList();
+    QTest::newRow("punctuation") << QStringList() << "A-B" << false << QStringList();
+    QTest::newRow("empty") << QStringList() << "" << false << QStringList();
+    // Cut at 8 units, the emoji would lose half of itself and the file made
+    // could never be found again: it goes whole.
+    QTest::newRow("two-unit character at the cut")
+        << QStringList() << QString::fromUtf8("abcdefg😀") << true << QStringList{"ABCDEFG.sco"};
 }
 
 void TestScoreFile::scoreInit() {
@@ -498,7 +522,7 @@ void TestScoreFile::scoreInit() {
     for (const QString& name : existing)
         QCOMPARE(ReadAll(Path(name)), old);
     if (created) {
-        QCOMPARE(ReadAll(TrouverFichierScore(code.left(8))), fiche.ToBytes());
+        QCOMPARE(ReadAll(TrouverFichierScore(CouperCode(code))), fiche.ToBytes());
         TFicheEleve read;
         LireFiche(code, read);
         QCOMPARE(read.ToBytes(), fiche.ToBytes());
@@ -547,12 +571,46 @@ void TestScoreFile::codesCannotLeaveTheFolder() {
         QCOMPARE(ReadAll(p), outside);
 }
 
+// The names of a folder that has not changed for a while are read once for
+// the lookups in another letter case; a change made afterwards, by hand or
+// by another program of the family, must still be seen by the next lookup.
+void TestScoreFile::lookupFollowsTheFolder_data() {
+    QTest::addColumn<QString>("change"); // "+name", "-name" or "name>new name"
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("found"); // empty: none
+    QTest::newRow("nothing changed") << "" << "paul" << "Paul.sco";
+    QTest::newRow("a file made in another case") << "+Marie.sco" << "marie" << "Marie.sco";
+    QTest::newRow("a file removed") << "-Paul.sco" << "paul" << "";
+    QTest::newRow("a file renamed in another case") << "Paul.sco>pAUL.sco" << "paul" << "pAUL.sco";
+    QTest::newRow("an earlier name in sorted order")
+        << "+PAul.sco" << "paul" << "PAul.sco";
+}
+
+void TestScoreFile::lookupFollowsTheFolder() {
+    QFETCH(QString, change);
+    QFETCH(QString, code);
+    QFETCH(QString, found);
+    WriteAll(Path("Paul.sco"), Fiche("DURAND"));
+    WriteAll(Path("Pierre.sco"), Fiche("DUPONT"));
+    const auto past = std::time(nullptr) - 3600;
+    const timespec times[2] = {{past, 0}, {past, 0}};
+    QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(dir_->path()).constData(), times, 0), 0);
+    QCOMPARE(TrouverFichierScore("pierre"), Path("Pierre.sco"));
+
+    if (change.startsWith('+'))
+        WriteAll(Path(change.mid(1)), Fiche("NOUVEAU"));
+    else if (change.startsWith('-'))
+        QVERIFY(QFile::remove(Path(change.mid(1))));
+    else if (change.contains('>'))
+        QVERIFY(QFile::rename(Path(change.section('>', 0, 0)), Path(change.section('>', 1))));
+    QCOMPARE(TrouverFichierScore(code), found.isEmpty() ? QString() : Path(found));
+}
+
 // Every routine stays quiet: unknown pupil, 0 and 0, nothing written, no
 // file created.
 void TestScoreFile::unopenableFiles_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("missing folder") << "missing folder";
-    QTest::newRow("read-only file") << "read-only file";
     QTest::newRow("unreadable folder") << "unreadable folder";
 }
 
@@ -563,10 +621,6 @@ void TestScoreFile::unopenableFiles() {
     Installed installed(&calls);
     if (kind == "missing folder") {
         SetDossierScores(Path("none"));
-    } else if (kind == "read-only file") {
-        WriteAll(Path("PIERRE.sco"), bytes);
-        QVERIFY(QFile::setPermissions(Path("PIERRE.sco"), QFile::ReadOwner | QFile::ReadGroup));
-        calls.open = RefuseLikeAUser;
     } else {
         if (geteuid() == 0)
             QSKIP("root reads every folder; the read-only file covers a refused open");
@@ -585,22 +639,89 @@ void TestScoreFile::unopenableFiles() {
     QCOMPARE(ligne.ToBytes(), Ligne("Lire1", "TAVODPR", 0, 0));
     QVERIFY(!EcrireLigne("PIERRE", Cherchee("Lire1", "TAVODPR", 4, 80)));
     QVERIFY(!ScoreInit("PIERRE", fiche));
-    if (kind != "read-only file") // a folder where no file can be created
-        QVERIFY(!ScoreInit("PAUL", fiche));
+    QVERIFY(!ScoreInit("PAUL", fiche)); // a folder where no file can be created
     QCOMPARE(calls.writes, 0);
-    if (kind == "unreadable folder")
+    if (kind == "unreadable folder") {
         QFile::setPermissions(Path("locked"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (kind != "missing folder")
-        QCOMPARE(
-            ReadAll(dir_->path() + (kind == "read-only file" ? "" : "/locked") + "/PIERRE.sco"),
-            bytes);
-    else
+        QCOMPARE(ReadAll(Path("locked/PIERRE.sco")), bytes);
+    } else {
         QVERIFY(!QFileInfo::exists(Path("none")));
+    }
+}
+
+// A read-only file, or a file in a read-only folder, still names its pupil
+// and shows his score; only the writes are refused, and quietly.
+void TestScoreFile::readOnlyFilesAreRead_data() {
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("read-only file") << false;
+    QTest::newRow("read-only folder") << true;
+}
+
+void TestScoreFile::readOnlyFilesAreRead() {
+    QFETCH(bool, readOnlyFolder);
+    const QByteArray bytes = Fiche("DUPONT") + Ligne("Lire1", "TAVODPR", 3, 70);
+    WriteAll(Path("PIERRE.sco"), bytes);
+    FakeCalls calls;
+    Installed installed(&calls);
+    if (readOnlyFolder) {
+        // As the system refuses a user a file in a folder he may not write.
+        const QString folder = dir_->path();
+        calls.open = [folder](const char* path, int flags) -> std::optional<int> {
+            if ((flags & O_ACCMODE) == O_RDONLY || !QFile::decodeName(path).startsWith(folder))
+                return std::nullopt;
+            errno = EACCES;
+            return -1;
+        };
+    } else {
+        QVERIFY(QFile::setPermissions(Path("PIERRE.sco"), QFile::ReadOwner | QFile::ReadGroup));
+        calls.open = RefuseLikeAUser;
+    }
+    TFicheEleve fiche;
+    LireFiche("PIERRE", fiche);
+    QCOMPARE(fiche.ToBytes(), Fiche("DUPONT"));
+    TLigneScore ligne = Cherchee("Lire1", "TAVODPR");
+    TFicheEleve other;
+    LireLigne("PIERRE", ligne, other);
+    QCOMPARE(other.ToBytes(), Fiche("DUPONT"));
+    QCOMPARE(ligne.ToBytes(), Ligne("Lire1", "TAVODPR", 3, 70));
+    QVERIFY(!EcrireLigne("PIERRE", Cherchee("Lire1", "TAVODPR", 4, 80)));
+    QVERIFY(!ScoreInit("PIERRE", fiche));
+    QCOMPARE(calls.writes, 0);
+    QCOMPARE(ReadAll(Path("PIERRE.sco")), bytes);
 }
 
 // A write that moves fewer bytes than asked, or fails, is the "Disque
 // plein" error; a failed registration leaves no torn file behind.
+// With umask 022 another account of the class could not update a new file:
+// in a folder whose files take its group, the group may read and write.
+void TestScoreFile::sharedFolderFilesOpenToTheGroup_data() {
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("fileMode");
+    QTest::newRow("setgid folder, umask 022") << 02775 << 022 << 0664;
+    QTest::newRow("setgid folder, umask 077") << 02770 << 077 << 0660;
+    QTest::newRow("plain folder, umask 022") << 0755 << 022 << 0644;
+    QTest::newRow("plain folder, umask 077") << 0700 << 077 << 0600;
+}
+
+void TestScoreFile::sharedFolderFilesOpenToTheGroup() {
+    QFETCH(int, folderMode);
+    QFETCH(int, umask);
+    QFETCH(int, fileMode);
+    const QString folder = Path("classe");
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+    SetDossierScores(folder);
+    const mode_t previous = ::umask(mode_t(umask));
+    const bool created = ScoreInit("PIERRE", TFicheEleve::FromBytes(Fiche("DUPONT")));
+    ::umask(previous);
+    QVERIFY(created);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(folder + "/PIERRE.sco").constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), fileMode);
+}
+
 void TestScoreFile::failedWritesRaise_data() {
     QTest::addColumn<QString>("routine");
     QTest::addColumn<QString>("failure");

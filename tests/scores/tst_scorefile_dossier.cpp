@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
+#include <unistd.h>
 
 using namespace scores;
 
@@ -42,6 +44,8 @@ private slots:
     void changerDossier_data();
     void changerDossier();
     void unwritableSettingsRaise();
+    void settingsThatCannotBeWritten_data();
+    void settingsThatCannotBeWritten();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -196,23 +200,77 @@ void TestScoreFolder::changerDossier() {
     QCOMPARE(ReadAll(Ini()), after);
 }
 
-// The config home lies under a plain file: no one can write there.
+// The config home lies under a plain file: no one can write there. Setting
+// another folder reports it; the lookup at start-up goes on with the folder
+// it found, since the pupils' files need nothing from the settings.
 void TestScoreFolder::unwritableSettingsRaise() {
     WriteAll(dir_->path() + "/plain", "x");
     qputenv("XDG_CONFIG_HOME", dir_->path().toUtf8() + "/plain/config");
     const QString expected = "Ne peut écrire dans " + dir_->path() + "/plain/config/rodazuve.ini";
-    for (int changer = 0; changer < 2; ++changer) {
-        ResetScoresState();
-        try {
-            if (changer)
-                ChangerDossier("/b");
-            else
-                ChercherDossier();
-            QFAIL("no error");
-        } catch (const platform::PlatformError& e) {
-            QCOMPARE(e.Message(), expected);
-        }
+    ResetScoresState();
+    try {
+        ChangerDossier("/b");
+        QFAIL("no error");
+    } catch (const platform::PlatformError& e) {
+        QCOMPARE(e.Message(), expected);
     }
+    ResetScoresState();
+    ChercherDossier();
+    QCOMPARE(DossierScores(), QDir::cleanPath(qEnvironmentVariable("XDG_DATA_HOME")) +
+                                  "/rodazuve/scores");
+}
+
+// A settings file that cannot be written does not stop the start-up: the
+// folder it names is used, and the file stays as it was.
+void TestScoreFolder::settingsThatCannotBeWritten_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("dossier"); // "$FALLBACK" for the fallback folder
+    QTest::newRow("read-only, already naming the folder") << "read-only" << "/srv/notes";
+    QTest::newRow("read-only, naming nothing") << "read-only, empty" << "$FALLBACK";
+    QTest::newRow("a folder in its place") << "folder" << "$FALLBACK";
+}
+
+void TestScoreFolder::settingsThatCannotBeWritten() {
+    QFETCH(QString, kind);
+    QFETCH(QString, dossier);
+    // Refused as the system refuses a read-only file to a user.
+    struct ReadOnly : FileCalls {
+        QString path;
+        int Access(const char* p, int mode) override {
+            if ((mode & W_OK) && QFile::decodeName(p) == path) {
+                errno = EACCES;
+                return -1;
+            }
+            return FileCalls::Access(p, mode);
+        }
+    } calls;
+    calls.path = Ini();
+    QByteArray before;
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(Ini()));
+    } else {
+        before = kind == "read-only" ? "; famille\n[Installation]\nScores=/srv/notes\n"
+                                     : "; famille\n";
+        WriteAll(Ini(), before);
+        QVERIFY(QFile::setPermissions(Ini(), QFile::ReadOwner | QFile::ReadGroup));
+    }
+    FileCalls* previous = SetFileCalls(&calls);
+    QString error;
+    try {
+        ChercherDossier();
+    } catch (const platform::PlatformError& e) {
+        error = e.Message();
+    }
+    SetFileCalls(previous);
+    QCOMPARE(error, QString());
+    QCOMPARE(DossierScores(), QString(Expand(dossier.toUtf8())));
+    if (kind == "folder")
+        QVERIFY(QFileInfo(Ini()).isDir());
+    else
+        QCOMPARE(ReadAll(Ini()), before);
+    QCOMPARE(QDir(dir_->path() + "/config").entryList(QDir::AllEntries | QDir::Hidden |
+                                                      QDir::NoDotAndDotDot),
+             QStringList{"rodazuve.ini"});
 }
 
 QTEST_MAIN(TestScoreFolder)

@@ -1,0 +1,63 @@
+#include "exercise/revue.h"
+
+#include "ui_revue.h"
+
+#include "exercise/serie.h"
+#include "platform/color.h"
+#include "platform/numberformat.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <cmath>
+
+const char* const TFormRevue::TexteJuste = "juste";
+const char* const TFormRevue::TexteFaux = "faux";
+
+QString ValeurSousLaColonne(const TSerieExercice& exercice, double x, double pixelsPourX) {
+    const long double p1 = exercice.PositionGradu1;
+    const long double p2 = exercice.PositionGradu2;
+    const long double v1 = exercice.ValeurGradu1;
+    const long double v2 = exercice.ValeurGradu2;
+    if (p2 == p1 || pixelsPourX <= 0)
+        return platform::FormatFloat(v1);
+    const long double valeurParUnite = (v2 - v1) / (p2 - p1);
+    const long double v = v1 + (x - p1) * valeurParUnite;
+    const long double parPixel = std::fabs(valeurParUnite) / pixelsPourX;
+    // Enough decimals for one pixel's step, and no more: the binary noise of
+    // the mapping (0.30000000000000004) never shows.
+    const int decimales =
+        parPixel > 0 ? std::max(0, int(std::ceil(-std::log10(parPixel) - 1e-9L))) : 0;
+    const long double echelle = std::pow(10.0L, std::min(decimales, 15));
+    return platform::FormatFloat(std::round(v * echelle) / echelle);
+}
+
+TFormRevue::TFormRevue(const std::vector<TReponseRevue>& reponses, int16_t note, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::FormRevue>()) {
+    ui_->setupUi(this);
+    QTableWidget* table = ui_->TableReponses;
+    table->setRowCount(int(reponses.size()));
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    for (int i = 0; i < int(reponses.size()); ++i) {
+        const TReponseRevue& r = reponses[size_t(i)];
+        const QString verdict = QString::fromUtf8(r.Juste ? TexteJuste : TexteFaux);
+        int colonne = 0;
+        for (const QString& texte : {QString::number(i + 1), r.Demande, r.Reponse, verdict}) {
+            auto* item = new QTableWidgetItem(texte);
+            item->setTextAlignment(Qt::AlignCenter);
+            table->setItem(i, colonne++, item);
+        }
+        // Right and wrong told apart at a glance, as on the line.
+        table->item(i, 3)->setForeground(
+            platform::ToQColor(r.Juste ? platform::clGreen : platform::clRed));
+    }
+    // The whole series at once, without scrolling.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 10);
+    ui_->LabelScore->setText(QStringLiteral("Ton score est de ") + QString::number(note) +
+                             QStringLiteral("%."));
+    connect(ui_->BoutonFermer, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TFormRevue::~TFormRevue() = default;

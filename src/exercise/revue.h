@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TSerieExercice;
+
+namespace Ui {
+class FormRevue;
+}
+
+// One answered question, as the review of the series lists it. Kept only
+// while the program runs: nothing of it reaches the score file.
+struct TReponseRevue {
+    QString Demande; // the abscissa to place, or A's value in read mode
+    QString Reponse; // the typed text, or the value under the clicked column
+    bool Juste = false;
+};
+
+// The number-line value under plane abscissa x, written to the precision
+// that one pixel of the line can show (a click cannot say more), in the
+// general number format.
+QString ValeurSousLaColonne(const TSerieExercice& exercice, double x, double pixelsPourX);
+
+// The window "Tes réponses": the answered questions in order, each with
+// what was asked, the pupil's answer and whether it was right, then the
+// score. "&Fermer" or Escape closes it.
+class TFormRevue : public QDialog {
+    Q_OBJECT
+public:
+    TFormRevue(const std::vector<TReponseRevue>& reponses, int16_t note,
+               QWidget* parent = nullptr);
+    ~TFormRevue() override;
+
+    Ui::FormRevue* Controls() const { return ui_.get(); }
+
+    static const char* const TexteJuste;
+    static const char* const TexteFaux;
+
+private:
+    std::unique_ptr<Ui::FormRevue> ui_;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+// The system calls through which the score files and the settings file are
+// read and written. Tests install calls of their own to make one of them
+// fail (at the n-th call, or part-way) and check what is left on disk.
+
+#include <fcntl.h>
+
+namespace platform {
+
+class FileCalls {
+public:
+    virtual ~FileCalls() = default;
+    virtual int Open(const char* path, int flags, int mode);
+    virtual long Read(int fd, char* buffer, unsigned long count);
+    virtual long WriteAt(int fd, const char* buffer, unsigned long count, long long offset);
+    virtual int Truncate(int fd, long long length);
+    virtual int Sync(int fd);
+    virtual int Close(int fd);
+    virtual int Rename(const char* from, const char* to);
+    // A record lock over the whole file, held by this open file (not by the
+    // process, so that closing another descriptor of the same file keeps
+    // it); type F_RDLCK, F_WRLCK or F_UNLCK. Never waits: -1 with EAGAIN or
+    // EACCES when another holder is in the way.
+    virtual int Lock(int fd, short type);
+    virtual int Access(const char* path, int mode);
+};
+
+// Installs calls (null puts back the real ones); gives those installed
+// before.
+FileCalls* SetFileCalls(FileCalls* calls);
+// The calls in force.
+FileCalls& Calls();
+
+} // namespace platform

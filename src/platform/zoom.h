@@ -1,0 +1,57 @@
+#pragma once
+
+// The design zoom: the windows were laid out at 640 x 480 pixels, and on
+// today's screens that design is scaled up by a factor f so that it fills
+// the screen. Qt does the scaling of every window (its device pixel ratio,
+// which our factor multiplies); the number plane, which draws its own
+// pixels, maps between its design pixels and the device pixels with the
+// functions below. Everything here is plain arithmetic a test can call.
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// The size the windows were designed for.
+inline constexpr int kLargeurDessin = 640;
+inline constexpr int kHauteurDessin = 480;
+
+// The largest factor that fits the design into a screen's available size,
+// in the screen's own (logical) pixels; never below 1, so a small screen
+// keeps the design size.
+double FacteurPourEcran(QSize disponible);
+
+// The teacher's Zoom setting: "auto" (or anything unreadable, zero and
+// negatives among it) gives no factor, to be chosen from the screen; a
+// number gives that factor, never below 1.
+std::optional<double> FacteurDuReglage(const QString& valeur);
+
+// Reads the setting and, when the design is to be scaled on the primary
+// screen, multiplies Qt's scale factor by it. Must run after the
+// application object is made and before any window. Gives the factor.
+double AppliquerZoom();
+// The factor AppliquerZoom chose (1 before it runs).
+double ZoomCourant();
+// Sets the factor without asking the screen (AppliquerZoom, and tests that
+// lay out windows at a given scale). Only before the windows are made.
+void FixerZoom(double f);
+
+// The device pixels of a plane drawn at scale f cover its design pixels in
+// blocks: each device pixel shows the design pixel its centre falls in.
+// DessinDePixelEcran gives that design pixel for a device pixel (both
+// counted from the plane's corner); TailleEcran the device size of a
+// design length (the device pixels whose centres fall inside it).
+int DessinDePixelEcran(int pixelEcran, double f);
+int TailleEcran(int longueurDessin, double f);
+// The first device pixel that shows the design pixel: the inverse of
+// DessinDePixelEcran on its left edge.
+int PremierPixelEcran(int pixelDessin, double f);
+
+// A window's size kept inside the available area of its screen, with room
+// left for the window manager's frame.
+QSize TailleDansEcran(QSize voulue, QRect disponible);
+
+} // namespace platform

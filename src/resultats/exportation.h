@@ -1,0 +1,39 @@
+#pragma once
+
+// The rows shown, handed out: a CSV for French spreadsheets and a printable
+// PDF with the summary and the chart.
+
+#include "resultats/modele.h"
+#include "resultats/resume.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QLocale>
+
+#include <vector>
+
+namespace resultats {
+
+// UTF-8 with a byte-order mark, ";" between fields, CRLF after every line,
+// the header line first; numbers in the locale's form; a field holding ";",
+// a quote or a line break is quoted, its quotes doubled. A field that a
+// spreadsheet would take for a formula (it starts with "=", "+", "-" or
+// "@") gets a leading "'" so that it stays text.
+QByteArray TexteCsv(const TModeleResultats& modele, const std::vector<int>& rangees,
+                    const QLocale& locale);
+
+// The filters in force, as the PDF's header states them ("aucun" for none).
+QString DescriptionFiltres(const TFiltres& filtres);
+
+struct TEnTete {
+    QString Dossier;
+    QDateTime Date;
+    QString Filtres;
+};
+
+// The whole document (header, summary, chart and table), A4. Gives the
+// number of pages written, or 0 when the file could not be written.
+int EcrirePdf(const QString& chemin, const TModeleResultats& modele,
+              const std::vector<int>& rangees, const TEnTete& enTete, const QLocale& locale);
+
+} // namespace resultats

@@ -1,0 +1,334 @@
+#include "resultats/fenetreresultats.h"
+
+#include "resultats/exportation.h"
+#include "resultats/resume.h"
+#include "ui_fenetreresultats.h"
+
+#include "platform/application.h"
+#include "platform/messagebox.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemWatcher>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSaveFile>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace resultats {
+
+namespace {
+
+constexpr int kSondageMs = 3000;
+constexpr int kAttenteMs = 300;
+// Past this many files, only the folder is watched (a change of one file's
+// content then shows at the next poll), to stay far from the system's limit
+// on watches.
+constexpr int kFichiersSurveilles = 1000;
+
+constexpr int kRangeesAjustees = 2000;
+
+const QString kCaption = QStringLiteral("Résultats des élèves");
+
+void Remplir(QComboBox* combo, const QString& tous, const QStringList& valeurs) {
+    const QString courant = combo->currentData().toString();
+    const QSignalBlocker bloque(combo);
+    combo->clear();
+    combo->addItem(tous, QString());
+    for (const QString& v : valeurs)
+        combo->addItem(v, v);
+    // A value that has gone from the data stays chosen: the teacher chose it.
+    int at = combo->findData(courant);
+    if (at < 0) {
+        combo->addItem(courant, courant);
+        at = combo->count() - 1;
+    }
+    combo->setCurrentIndex(courant.isEmpty() ? 0 : at);
+}
+
+// A row's identity across readings: file, theme and programme.
+using Cle = QString;
+
+Cle CleDe(const TModeleResultats& modele, int row) {
+    const TScoreLu* s = modele.ScoreDe(row);
+    const QChar sep(0);
+    return s ? modele.EleveDe(row).Fichier + sep + s->Theme + sep + s->Programme
+             : modele.EleveDe(row).Fichier;
+}
+
+} // namespace
+
+TFenetreResultats::TFenetreResultats(QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::TFenetreResultats>()),
+      modele_(new TModeleResultats(this)), filtre_(new TFiltreResultats(this)),
+      graphique_(new QChartView) {
+    ui_->setupUi(this);
+    filtre_->setSourceModel(modele_);
+    ui_->TableResultats->setModel(filtre_);
+    ui_->TableResultats->horizontalHeader()->setSortIndicator(modele_->ColonneTri(),
+                                                              modele_->OrdreTri());
+    ui_->TableResultats->verticalHeader()->setVisible(false);
+    ui_->TableResultats->verticalHeader()->setDefaultSectionSize(
+        ui_->TableResultats->fontMetrics().height() + 6);
+    ui_->TableResultats->horizontalHeader()->setStretchLastSection(true);
+
+    auto* zone = new QVBoxLayout(ui_->ZoneGraphique);
+    zone->setContentsMargins(0, 0, 0, 0);
+    zone->addWidget(graphique_);
+    graphique_->setRenderHint(QPainter::Antialiasing);
+    ui_->Splitter->setStretchFactor(0, 3);
+    ui_->Splitter->setStretchFactor(1, 2);
+    ui_->Splitter->setSizes({780, 420});
+    ui_->LayoutResume->setStretchFactor(ui_->TableResume, 1);
+    ui_->LayoutResume->setStretchFactor(ui_->ZoneGraphique, 2);
+
+    ui_->ComboClasse->addItem(QStringLiteral("(toutes)"), QString());
+    ui_->ComboProgramme->addItem(QStringLiteral("(tous)"), QString());
+    ui_->ComboTheme->addItem(QStringLiteral("(tous)"), QString());
+    for (QComboBox* combo : {ui_->ComboClasse, ui_->ComboProgramme, ui_->ComboTheme})
+        connect(combo, &QComboBox::currentIndexChanged, this, &TFenetreResultats::FiltresChanges);
+    connect(ui_->EditRecherche, &QLineEdit::textChanged, this, &TFenetreResultats::FiltresChanges);
+
+    connect(ui_->ActionOuvrir, &QAction::triggered, this, &TFenetreResultats::DemanderDossier);
+    connect(ui_->ActionActualiser, &QAction::triggered, this, [this] { Actualiser(true); });
+    connect(ui_->ActionCsv, &QAction::triggered, this, &TFenetreResultats::DemanderCsv);
+    connect(ui_->ActionPdf, &QAction::triggered, this, &TFenetreResultats::DemanderPdf);
+    connect(ui_->ActionQuitter, &QAction::triggered, this, &QWidget::close);
+    connect(ui_->ActionAide, &QAction::triggered, this,
+            [] { platform::HelpCommand(platform::HelpCmd::Contents); });
+
+    // The summary follows whatever changes the rows shown.
+    connect(filtre_, &QAbstractItemModel::modelReset, this, &TFenetreResultats::MettreAJourResume);
+    connect(filtre_, &QAbstractItemModel::layoutChanged, this, &TFenetreResultats::MettreAJourResume);
+    connect(filtre_, &QAbstractItemModel::rowsInserted, this, &TFenetreResultats::MettreAJourResume);
+    connect(filtre_, &QAbstractItemModel::rowsRemoved, this, &TFenetreResultats::MettreAJourResume);
+
+    sondage_.setInterval(kSondageMs);
+    connect(&sondage_, &QTimer::timeout, this, &TFenetreResultats::Sonder);
+    attente_.setSingleShot(true);
+    attente_.setInterval(kAttenteMs);
+    connect(&attente_, &QTimer::timeout, this, [this] { Actualiser(false); });
+    MettreAJourResume();
+}
+
+TFenetreResultats::~TFenetreResultats() = default;
+
+void TFenetreResultats::OuvrirDossier(const QString& dossier) {
+    dossier_ = QDir::cleanPath(dossier);
+    empreinte_.clear();
+    ui_->TableResultats->selectionModel()->clearSelection();
+    Actualiser(true);
+    sondage_.start();
+}
+
+void TFenetreResultats::Actualiser(bool force) {
+    if (dossier_.isEmpty())
+        return;
+    const QByteArray empreinte = EmpreinteDossier(dossier_);
+    if (!force && empreinte == empreinte_)
+        return;
+    empreinte_ = empreinte;
+
+    QSet<Cle> choisies;
+    Cle courante;
+    const QModelIndex courant = ui_->TableResultats->currentIndex();
+    if (courant.isValid())
+        courante = CleDe(*modele_, filtre_->mapToSource(courant).row());
+    for (const QModelIndex& i : ui_->TableResultats->selectionModel()->selectedRows())
+        choisies.insert(CleDe(*modele_, filtre_->mapToSource(i).row()));
+
+    TDossierLu lu = LireDossier(dossier_);
+    const bool lisible = lu.Lisible;
+    modele_->Charger(std::move(lu));
+    RemplirFiltres();
+    FiltresChanges();
+    // Fitting the columns reads every row: only for a folder of a few
+    // classes.
+    if (modele_->rowCount() <= kRangeesAjustees)
+        ui_->TableResultats->resizeColumnsToContents();
+
+    if (!choisies.isEmpty() || courant.isValid()) {
+        QItemSelection selection;
+        QModelIndex nouveauCourant;
+        for (int row = 0; row < filtre_->rowCount(); ++row) {
+            const int source = filtre_->mapToSource(filtre_->index(row, 0)).row();
+            const Cle cle = CleDe(*modele_, source);
+            if (choisies.contains(cle))
+                selection.select(filtre_->index(row, 0), filtre_->index(row, NbColonnes - 1));
+            if (courant.isValid() && cle == courante)
+                nouveauCourant = filtre_->index(row, courant.column());
+        }
+        QItemSelectionModel* s = ui_->TableResultats->selectionModel();
+        if (nouveauCourant.isValid())
+            s->setCurrentIndex(nouveauCourant, QItemSelectionModel::NoUpdate);
+        s->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+    Surveiller();
+    setWindowTitle(QStringLiteral("Résultats des élèves - %1").arg(dossier_));
+    if (!lisible)
+        statusBar()->showMessage(
+            QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.").arg(dossier_));
+}
+
+void TFenetreResultats::Surveiller() {
+    delete surveillant_;
+    surveillant_ = new QFileSystemWatcher(this);
+    if (!DossierLisible(dossier_))
+        return;
+    surveillant_->addPath(dossier_);
+    const auto& eleves = modele_->Dossier().Eleves;
+    if (eleves.size() <= kFichiersSurveilles) {
+        QStringList fichiers;
+        for (const TEleveLu& e : eleves)
+            fichiers << dossier_ + QLatin1Char('/') + e.Fichier;
+        if (!fichiers.isEmpty())
+            surveillant_->addPaths(fichiers);
+    }
+    connect(surveillant_, &QFileSystemWatcher::directoryChanged, this,
+            &TFenetreResultats::ChangementVu);
+    connect(surveillant_, &QFileSystemWatcher::fileChanged, this,
+            &TFenetreResultats::ChangementVu);
+}
+
+void TFenetreResultats::ChangementVu() {
+    attente_.start();
+}
+
+void TFenetreResultats::ChoisirFiltres(const TFiltres& filtres) {
+    auto choisir = [](QComboBox* combo, const QString& valeur) {
+        if (valeur.isEmpty())
+            return;
+        int at = combo->findData(valeur);
+        if (at < 0) {
+            combo->addItem(valeur, valeur);
+            at = combo->count() - 1;
+        }
+        combo->setCurrentIndex(at);
+    };
+    choisir(ui_->ComboClasse, filtres.Classe);
+    choisir(ui_->ComboProgramme, filtres.Programme);
+    choisir(ui_->ComboTheme, filtres.Theme);
+    ui_->EditRecherche->setText(filtres.Recherche);
+    FiltresChanges();
+}
+
+void TFenetreResultats::RemplirFiltres() {
+    Remplir(ui_->ComboClasse, QStringLiteral("(toutes)"), modele_->Classes());
+    Remplir(ui_->ComboProgramme, QStringLiteral("(tous)"), modele_->Programmes());
+    Remplir(ui_->ComboTheme, QStringLiteral("(tous)"), modele_->Themes());
+}
+
+void TFenetreResultats::FiltresChanges() {
+    TFiltres f;
+    f.Classe = ui_->ComboClasse->currentData().toString();
+    f.Programme = ui_->ComboProgramme->currentData().toString();
+    f.Theme = ui_->ComboTheme->currentData().toString();
+    f.Recherche = ui_->EditRecherche->text().trimmed();
+    filtre_->SetFiltres(f);
+    MettreAJourResume();
+}
+
+void TFenetreResultats::MettreAJourResume() {
+    const std::vector<int> rangees = filtre_->RangeesMontrees();
+    const std::vector<TResumeTheme> resumes = Resumer(*modele_, rangees);
+    const QLocale locale;
+
+    QTableWidget* table = ui_->TableResume;
+    table->clear();
+    table->setColumnCount(6);
+    table->setHorizontalHeaderLabels({QStringLiteral("Thème"), QStringLiteral("Programme"),
+                                      QStringLiteral("Élèves"), QStringLiteral("Moyenne"),
+                                      QStringLiteral("Médiane"), QStringLiteral("76 et plus")});
+    table->setRowCount(static_cast<int>(resumes.size()));
+    for (int r = 0; r < static_cast<int>(resumes.size()); ++r) {
+        const TResumeTheme& res = resumes[static_cast<size_t>(r)];
+        const QString cells[] = {res.Theme,
+                                 res.Programme,
+                                 QString::number(res.Eleves),
+                                 TexteNombre(res.Moyenne, locale),
+                                 TexteNombre(res.Mediane, locale),
+                                 QString::number(res.AuDessus)};
+        for (int c = 0; c < 6; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c >= 2)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(r, c, item);
+        }
+    }
+    table->verticalHeader()->setVisible(false);
+    table->resizeColumnsToContents();
+
+    QChart* ancien = graphique_->chart();
+    graphique_->setChart(CreerGraphique(resumes));
+    delete ancien;
+
+    int abimes = 0;
+    QSet<QString> eleves;
+    for (int row : rangees)
+        eleves.insert(modele_->EleveDe(row).Fichier);
+    for (const TEleveLu& e : modele_->Dossier().Eleves)
+        if (!e.Etat().isEmpty())
+            ++abimes;
+    QString etat = QStringLiteral("%1 ligne(s) montrée(s) sur %2, %3 élève(s)")
+                       .arg(rangees.size())
+                       .arg(modele_->rowCount())
+                       .arg(eleves.size());
+    if (abimes > 0)
+        etat += QStringLiteral(", %1 fichier(s) abîmé(s) ou illisible(s)").arg(abimes);
+    if (!dossier_.isEmpty())
+        etat += QStringLiteral(" - %1").arg(dossier_);
+    statusBar()->showMessage(etat);
+}
+
+void TFenetreResultats::Avertir(const QString& texte) {
+    platform::SystemMessageBox(this, texte, kCaption, platform::BoxIcon::Warning);
+}
+
+bool TFenetreResultats::ExporterCsv(const QString& chemin) {
+    QSaveFile fichier(chemin);
+    const QByteArray csv = TexteCsv(*modele_, filtre_->RangeesMontrees(), QLocale());
+    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(csv) != csv.size() ||
+        !fichier.commit()) {
+        Avertir(QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin));
+        return false;
+    }
+    return true;
+}
+
+bool TFenetreResultats::ExporterPdf(const QString& chemin) {
+    TEnTete enTete{dossier_, QDateTime::currentDateTime(), DescriptionFiltres(filtre_->Filtres())};
+    if (EcrirePdf(chemin, *modele_, filtre_->RangeesMontrees(), enTete, QLocale()) == 0) {
+        Avertir(QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin));
+        return false;
+    }
+    return true;
+}
+
+void TFenetreResultats::DemanderDossier() {
+    const QString dossier = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Ouvrir un dossier de scores"), dossier_);
+    if (!dossier.isEmpty())
+        OuvrirDossier(dossier);
+}
+
+void TFenetreResultats::DemanderCsv() {
+    const QString chemin = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Exporter en CSV"), QDir::homePath() + QStringLiteral("/resultats.csv"),
+        QStringLiteral("Fichiers CSV (*.csv)"));
+    if (!chemin.isEmpty())
+        ExporterCsv(chemin);
+}
+
+void TFenetreResultats::DemanderPdf() {
+    const QString chemin = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Exporter en PDF"), QDir::homePath() + QStringLiteral("/resultats.pdf"),
+        QStringLiteral("Documents PDF (*.pdf)"));
+    if (!chemin.isEmpty())
+        ExporterPdf(chemin);
+}
+
+} // namespace resultats

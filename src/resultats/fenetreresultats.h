@@ -1,0 +1,78 @@
+#pragma once
+
+// The teacher's main window: the table of results with its filters, the
+// summary per exercise with its chart, the exports, and the live refresh
+// of the folder. Everything it shows comes from the model; it writes no
+// file but the exports the teacher asks for.
+
+#include "resultats/modele.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+
+class QChartView;
+class QComboBox;
+class QFileSystemWatcher;
+
+namespace Ui {
+class TFenetreResultats;
+}
+
+namespace resultats {
+
+class TFenetreResultats : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFenetreResultats(QWidget* parent = nullptr);
+    ~TFenetreResultats() override;
+
+    // Shows the folder's pupils and watches it from now on.
+    void OuvrirDossier(const QString& dossier);
+    QString Dossier() const { return dossier_; }
+
+    // Reads the folder again when its files changed (or always, when
+    // forced), keeping the sort, the filters and the selection.
+    void Actualiser(bool force = false);
+
+    // Sets the filters as the teacher would in the boxes.
+    void ChoisirFiltres(const TFiltres& filtres);
+
+    // The exports of the rows shown; false when the file could not be
+    // written (the teacher has been told).
+    bool ExporterCsv(const QString& chemin);
+    bool ExporterPdf(const QString& chemin);
+
+    // What the fall-back poll does every few seconds: read the folder again
+    // if its files changed.
+    void Sonder() { Actualiser(false); }
+
+    TModeleResultats* Modele() const { return modele_; }
+    TFiltreResultats* Filtre() const { return filtre_; }
+    Ui::TFenetreResultats* Formulaire() const { return ui_.get(); }
+    QTimer& MinuterieSondage() { return sondage_; }
+
+private:
+    void FiltresChanges();
+    void RemplirFiltres();
+    void MettreAJourResume();
+    void Surveiller();
+    void ChangementVu();
+    void DemanderDossier();
+    void DemanderCsv();
+    void DemanderPdf();
+    void Avertir(const QString& texte);
+
+    std::unique_ptr<Ui::TFenetreResultats> ui_;
+    TModeleResultats* modele_;
+    TFiltreResultats* filtre_;
+    QChartView* graphique_;
+    QFileSystemWatcher* surveillant_ = nullptr;
+    QTimer sondage_;   // the fall-back poll, for folders that send no notice
+    QTimer attente_;   // gathers the notices of one save into one reading
+    QString dossier_;
+    QByteArray empreinte_;
+};
+
+} // namespace resultats

@@ -1,0 +1,182 @@
+#include "resultats/lecture.h"
+
+#include "scores/scorefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace resultats {
+
+using scores::TFicheEleve;
+using scores::TLigneScore;
+
+QString MarqueAbime() {
+    return QStringLiteral("fichier abîmé");
+}
+
+QString MarqueIllisible() {
+    return QStringLiteral("fichier illisible");
+}
+
+QString TEleveLu::Etat() const {
+    return Illisible ? MarqueIllisible() : Abime ? MarqueAbime() : QString();
+}
+
+namespace {
+
+template <int N> bool LongueurPossible(const scores::ShortString<N>& s) {
+    return s.LengthByte() <= N;
+}
+
+enum class Lecture { Lu, Illisible, PasUnFichier };
+
+// The whole file, opened for reading only. Only regular files count (a pipe
+// would block the listing).
+Lecture LireOctets(const QString& chemin, QByteArray& octets) {
+    const int fd = ::open(QFile::encodeName(chemin).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(chemin).constData(), &st) == 0 && S_ISREG(st.st_mode)
+                   ? Lecture::Illisible
+                   : Lecture::PasUnFichier;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Lecture::PasUnFichier;
+    }
+    bool ok = true;
+    {
+        octets.resize(static_cast<qsizetype>(st.st_size));
+        qsizetype lus = 0;
+        for (;;) {
+            if (lus == octets.size())
+                octets.resize(lus + 4096); // the file grew while we read it
+            const ssize_t n = ::read(fd, octets.data() + lus, static_cast<size_t>(octets.size() - lus));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            if (n == 0)
+                break;
+            lus += n;
+        }
+        octets.resize(lus);
+    }
+    ::close(fd);
+    return ok ? Lecture::Lu : Lecture::Illisible;
+}
+
+} // namespace
+
+TEleveLu LireEleveDepuis(const QString& fichier, const QByteArray& octets) {
+    TEleveLu eleve;
+    eleve.Fichier = fichier;
+    eleve.Code = fichier;
+    if (eleve.Code.endsWith(QLatin1String(".sco"), Qt::CaseInsensitive))
+        eleve.Code.chop(4);
+    if (octets.size() < TFicheEleve::kSize) {
+        eleve.Abime = true;
+        return eleve;
+    }
+    const TFicheEleve fiche = TFicheEleve::FromBytes(octets);
+    eleve.Nom = scores::EnAnsi(fiche.Nom.Bytes());
+    eleve.Prenom = scores::EnAnsi(fiche.Prenom.Bytes());
+    eleve.Classe = scores::EnAnsi(fiche.Classe.Bytes());
+    eleve.Abime = !LongueurPossible(fiche.Nom) || !LongueurPossible(fiche.Prenom) ||
+                  !LongueurPossible(fiche.Classe);
+    const qsizetype lignes = (octets.size() - TFicheEleve::kSize) / TLigneScore::kSize;
+    if (TFicheEleve::kSize + lignes * TLigneScore::kSize != octets.size())
+        eleve.Abime = true;
+    eleve.Scores.reserve(lignes);
+    for (qsizetype k = 0; k < lignes; ++k) {
+        const TLigneScore ligne = TLigneScore::FromBytes(
+            QByteArrayView(octets).sliced(TFicheEleve::kSize + k * TLigneScore::kSize));
+        // A line whose theme or programme cannot be what was written is
+        // unreadable: it is left out, and the file is marked.
+        if (!LongueurPossible(ligne.Theme) || !LongueurPossible(ligne.Programme)) {
+            eleve.Abime = true;
+            continue;
+        }
+        eleve.Scores.append(
+            TScoreLu{ligne.Theme.Latin1(), ligne.Programme.Latin1(), ligne.NbEssais, ligne.Score});
+    }
+    return eleve;
+}
+
+namespace {
+
+QStringList FichiersDe(const QString& dossier) {
+    // The listing of the scores module, over the folder asked for.
+    const QString avant = scores::DossierScores();
+    scores::SetDossierScores(dossier);
+    QStringList fichiers = scores::FichiersScores();
+    scores::SetDossierScores(avant);
+    return fichiers;
+}
+
+} // namespace
+
+QByteArray EmpreinteDossier(const QString& dossier) {
+    QByteArray empreinte;
+    if (!DossierLisible(dossier))
+        return empreinte;
+    for (const QString& fichier : FichiersDe(dossier)) {
+        struct stat st {};
+        const QByteArray nom = QFile::encodeName(fichier);
+        empreinte += nom;
+        if (::stat(QFile::encodeName(dossier + QLatin1Char('/') + fichier).constData(), &st) == 0)
+            empreinte += QByteArray::number(static_cast<qlonglong>(st.st_size)) + ':' +
+                         QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_sec)) + '.' +
+                         QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_nsec));
+        empreinte += '\0';
+    }
+    return empreinte;
+}
+
+bool DossierLisible(const QString& dossier) {
+    if (dossier.isEmpty())
+        return false;
+    const QFileInfo info(dossier);
+    return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+TDossierLu LireDossier(const QString& dossier) {
+    TDossierLu lu;
+    lu.Dossier = dossier;
+    lu.Lisible = DossierLisible(dossier);
+    if (!lu.Lisible)
+        return lu;
+    const QStringList fichiers = FichiersDe(dossier);
+    lu.Eleves.reserve(fichiers.size());
+    QByteArray octets;
+    for (const QString& fichier : fichiers) {
+        switch (LireOctets(dossier + QLatin1Char('/') + fichier, octets)) {
+        case Lecture::Lu:
+            lu.Eleves.append(LireEleveDepuis(fichier, octets));
+            break;
+        case Lecture::Illisible: {
+            TEleveLu eleve = LireEleveDepuis(fichier, QByteArray());
+            eleve.Abime = false;
+            eleve.Illisible = true;
+            lu.Eleves.append(eleve);
+            break;
+        }
+        case Lecture::PasUnFichier: // a folder named *.sco, or a file that vanished
+            break;
+        }
+    }
+    return lu;
+}
+
+} // namespace resultats

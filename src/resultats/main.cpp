@@ -1,0 +1,56 @@
+#include "resultats/fenetreresultats.h"
+#include "resultats/lignecommande.h"
+
+#include "platform/application.h"
+#include "platform/messagebox.h"
+#include "platform/traductions.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const resultats::TOptions options = resultats::LireOptions(arguments);
+    QTextStream erreurs(stderr);
+    if (!options.Erreur.isEmpty()) {
+        erreurs << options.Erreur << "\n" << resultats::TexteUsage();
+        return resultats::kSortieErreur;
+    }
+    if (options.Aide) {
+        QTextStream(stdout) << resultats::TexteUsage();
+        return resultats::kSortieOk;
+    }
+    if (!options.Csv.isEmpty()) {
+        // For scripts and cron: no display needed.
+        QCoreApplication app(argc, argv);
+        return resultats::ExecuterCsv(options, erreurs);
+    }
+
+    QApplication app(argc, argv);
+    platform::UseMetricCompatibleFonts();
+    platform::ChargerTraductionsQt();
+    platform::SetHelpFile(platform::HelpFileNameFor(platform::ProgramFilePath()));
+    resultats::TFenetreResultats fenetre;
+    fenetre.resize(1280, 760);
+    fenetre.show();
+    const QString dossier = resultats::DossierDe(options);
+    fenetre.OuvrirDossier(dossier);
+    resultats::TFiltres filtres;
+    filtres.Classe = options.Classe;
+    filtres.Theme = options.Theme;
+    filtres.Programme = options.Programme;
+    fenetre.ChoisirFiltres(filtres);
+    if (!resultats::DossierLisible(dossier))
+        platform::SystemMessageBox(
+            &fenetre,
+            QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.\r"
+                           "Choisissez-en un autre par Fichier, Ouvrir un dossier…")
+                .arg(dossier),
+            QStringLiteral("Résultats des élèves"), platform::BoxIcon::Warning);
+    return app.exec();
+}

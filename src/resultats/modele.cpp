@@ -1,0 +1,313 @@
+#include "resultats/modele.h"
+
+#include <QCollator>
+#include <QColor>
+#include <QHash>
+
+#include <algorithm>
+#include <numeric>
+
+namespace resultats {
+
+QString TitreColonne(int colonne) {
+    switch (colonne) {
+    case ColClasse: return QStringLiteral("Classe");
+    case ColNom: return QStringLiteral("Nom");
+    case ColPrenom: return QStringLiteral("Prénom");
+    case ColCode: return QStringLiteral("Code");
+    case ColTheme: return QStringLiteral("Thème");
+    case ColProgramme: return QStringLiteral("Programme");
+    case ColEssais: return QStringLiteral("Essais");
+    case ColScore: return QStringLiteral("Dernier score");
+    case ColEtat: return QStringLiteral("État");
+    default: return QString();
+    }
+}
+
+namespace {
+
+// A pale colour from red (0) through yellow to green (100), light enough for
+// black text to stay readable on it.
+QColor CouleurScore(int score) {
+    const int borne = std::clamp(score, 0, 100);
+    return QColor::fromHsv(borne * 120 / 100, 110, 255);
+}
+
+// Ranks of the distinct texts in the order a French reader expects (letter
+// case and accents second), each distinct text sorted once.
+class Rangs {
+public:
+    int Rang(const QString& texte) const { return rangs_.value(texte); }
+    void Ajouter(const QString& texte) { rangs_.insert(texte, 0); }
+    void Classer(const QCollator& collator) {
+        QStringList textes = rangs_.keys();
+        std::sort(textes.begin(), textes.end(),
+                  [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        for (int i = 0; i < textes.size(); ++i)
+            rangs_[textes[i]] = i;
+    }
+
+private:
+    QHash<QString, int> rangs_;
+};
+
+} // namespace
+
+TModeleResultats::TModeleResultats(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TModeleResultats::Charger(TDossierLu dossier) {
+    beginResetModel();
+    dossier_ = std::move(dossier);
+    rangees_.clear();
+    Rangs rangs[ColEtat + 1];
+    for (int e = 0; e < dossier_.Eleves.size(); ++e) {
+        const TEleveLu& eleve = dossier_.Eleves[e];
+        rangs[ColClasse].Ajouter(eleve.Classe);
+        rangs[ColNom].Ajouter(eleve.Nom);
+        rangs[ColPrenom].Ajouter(eleve.Prenom);
+        rangs[ColCode].Ajouter(eleve.Code);
+        for (const TScoreLu& s : eleve.Scores) {
+            rangs[ColTheme].Ajouter(s.Theme);
+            rangs[ColProgramme].Ajouter(s.Programme);
+        }
+    }
+    QCollator collator(QLocale(QLocale::French, QLocale::France));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    for (int c : {ColClasse, ColNom, ColPrenom, ColCode, ColTheme, ColProgramme})
+        rangs[c].Classer(collator);
+    for (int e = 0; e < dossier_.Eleves.size(); ++e) {
+        const TEleveLu& eleve = dossier_.Eleves[e];
+        Rangee r{};
+        r.eleve = e;
+        r.rang[ColClasse] = rangs[ColClasse].Rang(eleve.Classe);
+        r.rang[ColNom] = rangs[ColNom].Rang(eleve.Nom);
+        r.rang[ColPrenom] = rangs[ColPrenom].Rang(eleve.Prenom);
+        r.rang[ColCode] = rangs[ColCode].Rang(eleve.Code);
+        r.rang[ColEtat] = eleve.Illisible ? 2 : eleve.Abime ? 1 : 0;
+        if (eleve.Scores.isEmpty()) {
+            r.score = -1;
+            r.rang[ColTheme] = r.rang[ColProgramme] = -1;
+            r.rang[ColEssais] = r.rang[ColScore] = std::numeric_limits<int>::min();
+            rangees_.push_back(r);
+            continue;
+        }
+        for (int s = 0; s < eleve.Scores.size(); ++s) {
+            const TScoreLu& score = eleve.Scores[s];
+            r.score = s;
+            r.rang[ColTheme] = rangs[ColTheme].Rang(score.Theme);
+            r.rang[ColProgramme] = rangs[ColProgramme].Rang(score.Programme);
+            r.rang[ColEssais] = score.Essais;
+            r.rang[ColScore] = score.Score;
+            rangees_.push_back(r);
+        }
+    }
+    Ranger();
+    endResetModel();
+}
+
+void TModeleResultats::Ranger() {
+    // After the column asked for, the rows follow the class list: class,
+    // name, first name, code, then programme and theme.
+    static constexpr int kSuite[] = {ColClasse, ColNom,       ColPrenom, ColCode,
+                                     ColProgramme, ColTheme, ColEssais, ColScore};
+    const int colonne = colonneTri_;
+    const bool descendant = ordreTri_ == Qt::DescendingOrder;
+    std::stable_sort(rangees_.begin(), rangees_.end(), [&](const Rangee& a, const Rangee& b) {
+        if (a.rang[colonne] != b.rang[colonne])
+            return descendant ? a.rang[colonne] > b.rang[colonne]
+                              : a.rang[colonne] < b.rang[colonne];
+        for (int c : kSuite)
+            if (a.rang[c] != b.rang[c])
+                return a.rang[c] < b.rang[c];
+        return false;
+    });
+}
+
+void TModeleResultats::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= NbColonnes)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList avant = persistentIndexList();
+    std::vector<std::pair<int, int>> cles; // (pupil, line) of each persistent index
+    cles.reserve(avant.size());
+    for (const QModelIndex& i : avant)
+        cles.emplace_back(rangees_[i.row()].eleve, rangees_[i.row()].score);
+    colonneTri_ = column;
+    ordreTri_ = order;
+    Ranger();
+    QHash<std::pair<int, int>, int> place;
+    for (int row = 0; row < static_cast<int>(rangees_.size()); ++row)
+        place.insert({rangees_[row].eleve, rangees_[row].score}, row);
+    QModelIndexList apres;
+    apres.reserve(avant.size());
+    for (int k = 0; k < avant.size(); ++k)
+        apres.append(index(place.value(cles[k]), avant[k].column()));
+    changePersistentIndexList(avant, apres);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int TModeleResultats::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rangees_.size());
+}
+
+int TModeleResultats::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : NbColonnes;
+}
+
+const TEleveLu& TModeleResultats::EleveDe(int row) const {
+    return dossier_.Eleves[rangees_[row].eleve];
+}
+
+const TScoreLu* TModeleResultats::ScoreDe(int row) const {
+    const Rangee& r = rangees_[row];
+    return r.score < 0 ? nullptr : &dossier_.Eleves[r.eleve].Scores[r.score];
+}
+
+QString TModeleResultats::Texte(int row, int colonne) const {
+    const TEleveLu& eleve = EleveDe(row);
+    const TScoreLu* score = ScoreDe(row);
+    switch (colonne) {
+    case ColClasse: return eleve.Classe;
+    case ColNom: return eleve.Nom;
+    case ColPrenom: return eleve.Prenom;
+    case ColCode: return eleve.Code;
+    case ColTheme: return score ? score->Theme : QString();
+    case ColProgramme: return score ? score->Programme : QString();
+    case ColEssais: return score ? QString::number(score->Essais) : QString();
+    case ColScore: return score ? QString::number(score->Score) : QString();
+    case ColEtat: return eleve.Etat();
+    default: return QString();
+    }
+}
+
+QVariant TModeleResultats::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= NbColonnes)
+        return {};
+    const int colonne = index.column();
+    const TScoreLu* score = ScoreDe(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        if (colonne == ColEssais || colonne == ColScore)
+            return score ? QVariant(colonne == ColEssais ? score->Essais : score->Score) : QVariant();
+        return Texte(index.row(), colonne);
+    case Qt::TextAlignmentRole:
+        if (colonne == ColEssais || colonne == ColScore)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case Qt::BackgroundRole:
+        if (colonne == ColScore && score)
+            return CouleurScore(score->Score);
+        if (colonne == ColEtat && !EleveDe(index.row()).Etat().isEmpty())
+            return QColor(255, 200, 200);
+        return {};
+    case Qt::ForegroundRole:
+        if ((colonne == ColScore && score) ||
+            (colonne == ColEtat && !EleveDe(index.row()).Etat().isEmpty()))
+            return QColor(Qt::black);
+        return {};
+    case Qt::ToolTipRole:
+        if (colonne == ColCode)
+            return EleveDe(index.row()).Fichier;
+        if (colonne == ColScore && score && score->Score >= kScoreBravo)
+            return QStringLiteral("Bravo !");
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant TModeleResultats::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return TitreColonne(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+namespace {
+
+QStringList Tries(QStringList textes) {
+    textes.removeDuplicates();
+    textes.removeAll(QString());
+    QCollator collator(QLocale(QLocale::French, QLocale::France));
+    collator.setNumericMode(true);
+    std::sort(textes.begin(), textes.end(),
+              [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    return textes;
+}
+
+} // namespace
+
+QStringList TModeleResultats::Classes() const {
+    QStringList textes;
+    for (const TEleveLu& e : dossier_.Eleves)
+        textes.append(e.Classe);
+    return Tries(textes);
+}
+
+QStringList TModeleResultats::Programmes() const {
+    QStringList textes;
+    for (const TEleveLu& e : dossier_.Eleves)
+        for (const TScoreLu& s : e.Scores)
+            textes.append(s.Programme);
+    return Tries(textes);
+}
+
+QStringList TModeleResultats::Themes() const {
+    QStringList textes;
+    for (const TEleveLu& e : dossier_.Eleves)
+        for (const TScoreLu& s : e.Scores)
+            textes.append(s.Theme);
+    return Tries(textes);
+}
+
+// ---------------------------------------------------------------- filter
+
+TFiltreResultats::TFiltreResultats(QObject* parent) : QSortFilterProxyModel(parent) {}
+
+TModeleResultats* TFiltreResultats::Modele() const {
+    return qobject_cast<TModeleResultats*>(sourceModel());
+}
+
+void TFiltreResultats::SetFiltres(const TFiltres& filtres) {
+    filtres_ = filtres;
+    invalidateFilter();
+}
+
+void TFiltreResultats::sort(int column, Qt::SortOrder order) {
+    if (TModeleResultats* modele = Modele())
+        modele->sort(column, order);
+}
+
+bool TFiltreResultats::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    const TModeleResultats* modele = Modele();
+    if (!modele)
+        return true;
+    if (filtres_.EstVide())
+        return true;
+    const TEleveLu& eleve = modele->EleveDe(sourceRow);
+    if (!filtres_.Classe.isEmpty() && eleve.Classe != filtres_.Classe)
+        return false;
+    const TScoreLu* score = modele->ScoreDe(sourceRow);
+    if (!filtres_.Programme.isEmpty() && (!score || score->Programme != filtres_.Programme))
+        return false;
+    if (!filtres_.Theme.isEmpty() && (!score || score->Theme != filtres_.Theme))
+        return false;
+    if (!filtres_.Recherche.isEmpty()) {
+        const QString& r = filtres_.Recherche;
+        if (!eleve.Nom.contains(r, Qt::CaseInsensitive) &&
+            !eleve.Prenom.contains(r, Qt::CaseInsensitive) &&
+            !eleve.Code.contains(r, Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
+std::vector<int> TFiltreResultats::RangeesMontrees() const {
+    std::vector<int> rangees;
+    rangees.reserve(static_cast<size_t>(rowCount()));
+    for (int row = 0; row < rowCount(); ++row)
+        rangees.push_back(mapToSource(index(row, 0)).row());
+    return rangees;
+}
+
+} // namespace resultats

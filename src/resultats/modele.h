@@ -1,0 +1,116 @@
+#pragma once
+
+// The class's results as a table: one row per pupil and score line, and one
+// row for a pupil who has no line yet. The model sorts its own rows (on
+// ranks of every text computed once per load, so that sorting a big folder
+// stays quick); the proxy in front of it only filters.
+
+#include "resultats/lecture.h"
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+
+#include <vector>
+
+namespace resultats {
+
+enum Colonne : int {
+    ColClasse,
+    ColNom,
+    ColPrenom,
+    ColCode,
+    ColTheme,
+    ColProgramme,
+    ColEssais,
+    ColScore,
+    ColEtat,
+    NbColonnes
+};
+
+// The header of each column, as the table and the exports show it.
+QString TitreColonne(int colonne);
+
+// The score from which the exercise says "Bravo !".
+inline constexpr int kScoreBravo = 76;
+
+class TModeleResultats : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TModeleResultats(QObject* parent = nullptr);
+
+    // Replaces the whole content, kept in the current sort order.
+    void Charger(TDossierLu dossier);
+    const TDossierLu& Dossier() const { return dossier_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // Direct access for the filter, the summary and the exports.
+    const TEleveLu& EleveDe(int row) const;
+    // Null for the row of a pupil without any line.
+    const TScoreLu* ScoreDe(int row) const;
+    // The text of a cell as the table shows it ("" for no number).
+    QString Texte(int row, int colonne) const;
+
+    // Distinct values present, in sorted order (for the filters).
+    QStringList Classes() const;
+    QStringList Programmes() const;
+    QStringList Themes() const;
+
+    int ColonneTri() const { return colonneTri_; }
+    Qt::SortOrder OrdreTri() const { return ordreTri_; }
+
+private:
+    struct Rangee {
+        int eleve;
+        int score; // -1: no line
+        // Ranks in sorted order of each text column, for quick sorting.
+        int rang[ColEtat + 1];
+    };
+    void Ranger();
+
+    TDossierLu dossier_;
+    std::vector<Rangee> rangees_;
+    int colonneTri_ = ColClasse;
+    Qt::SortOrder ordreTri_ = Qt::AscendingOrder;
+};
+
+// What the teacher filters on. An empty field lets everything through.
+struct TFiltres {
+    QString Classe;
+    QString Programme;
+    QString Theme;
+    QString Recherche; // part of a surname, first name or code, any case
+
+    bool EstVide() const {
+        return Classe.isEmpty() && Programme.isEmpty() && Theme.isEmpty() && Recherche.isEmpty();
+    }
+};
+
+class TFiltreResultats : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit TFiltreResultats(QObject* parent = nullptr);
+
+    void SetFiltres(const TFiltres& filtres);
+    const TFiltres& Filtres() const { return filtres_; }
+
+    // Sorting is the model's: the proxy passes it on and keeps its order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // The source rows shown, in the order shown.
+    std::vector<int> RangeesMontrees() const;
+    TModeleResultats* Modele() const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    TFiltres filtres_;
+};
+
+} // namespace resultats

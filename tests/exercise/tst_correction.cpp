@@ -1,0 +1,457 @@
+// What a pupil learns from a series: the right answer shown on the line
+// while the box of a wrong answer is open, and the review of the series
+// after the summary; and the number pad of classroom touch screens. All on
+// the real main window, with the teacher's settings written in the test's
+// own rodazuve.ini.
+
+#include "common/eleves.h"
+#include "exercise/pavenumerique.h"
+#include "exercise/revue.h"
+#include "exercise/unit1.h"
+#include "plane/tavoplan.h"
+#include "platform/application.h"
+#include "platform/color.h"
+#include "platform/folders.h"
+#include "platform/messagebox.h"
+#include "platform/numberformat.h"
+#include "platform/random.h"
+#include "scores/tavoscore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace platform;
+
+namespace {
+
+void Demarrer(TForm1& form, const QString& argument) {
+    SetParams({argument});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+}
+
+// The teacher's settings; a null content leaves no file at all.
+void EcrireReglages(const QByteArray& contenu) {
+    const QString chemin = SettingsFilePath(QStringLiteral("rodazuve.ini"));
+    QFile::remove(chemin);
+    if (contenu.isNull())
+        return;
+    QDir().mkpath(ConfigHome());
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contenu);
+}
+
+bool BoiteFausse(const BoxRequest& box) {
+    return box.kind == BoxKind::MessageDialog && box.caption == "Avertissement" &&
+           box.icon == BoxIcon::Warning && box.buttons == BoxButtons::Ok &&
+           box.text == "Erreur, passons à la suite ...";
+}
+
+int LigneAxe(const TTavoPlan& plan) {
+    int16_t colonne, ligne;
+    plan.PixelDeValeur(0, 0, colonne, ligne);
+    return ligne;
+}
+
+// A cross of 9 pixels each way (Fleche 5) centred on the pixel.
+bool Croix(const QImage& image, TColor couleur, int colonne, int ligne) {
+    for (int d = -4; d <= 4; ++d)
+        if (FromQColor(image.pixelColor(colonne + d, ligne)) != couleur ||
+            FromQColor(image.pixelColor(colonne, ligne + d)) != couleur)
+            return false;
+    return true;
+}
+
+int Compter(const QImage& image, TColor couleur, QRect zone) {
+    zone &= image.rect();
+    int n = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+        for (int x = zone.left(); x <= zone.right(); ++x)
+            n += FromQColor(image.pixelColor(x, y)) == couleur;
+    return n;
+}
+
+// The line painted now, as the window system would at its next chance.
+QImage Peinte(TTavoPlan& plan) {
+    plan.repaint();
+    return plan.BitmapFond().Image().copy();
+}
+
+// Pixels that differ between two pictures of the line, outside a zone.
+int DifferentsHors(const QImage& a, const QImage& b, const QRect& zone) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += !zone.contains(x, y) && a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+} // namespace
+
+class TestCorrection : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void correctionSurLaDroite_data();
+    void correctionSurLaDroite();
+    void revueDeLaSerie_data();
+    void revueDeLaSerie();
+    void valeurSousLaColonne_data();
+    void valeurSousLaColonne();
+    void paveMontre_data();
+    void paveMontre();
+    void paveTape_data();
+    void paveTape();
+    void paveLaisseAltV();
+    // Last: the touch screen it registers stays for the rest of the run.
+    void paveAutoSurEcranTactile();
+};
+
+void TestCorrection::init() {
+    SetDecimalSeparator(QLatin1Char('.'));
+    eleves::EleveConnu();
+}
+
+void TestCorrection::cleanup() {
+    EcrireReglages(QByteArray());
+    ResetParams();
+    ResetDecimalSeparator();
+}
+
+// A wrong answer in each mode: while its box is open the line shows the
+// right graduation in green (a cross in place mode, the value under it in
+// both), nothing else of the picture changes, and the next question is
+// drawn without it. With Correction=0 the line stays as it was.
+void TestCorrection::correctionSurLaDroite_data() {
+    QTest::addColumn<QByteArray>("reglages");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<QString>("reponse"); // typed, or the column clicked
+    QTest::addColumn<int>("colonne");     // where the right answer lies
+    QTest::addColumn<bool>("montree");
+    const QByteArray aucun; // no settings file: the default shows it
+    const QByteArray oui("[TAVODPR]\nCorrection=1\n");
+    const QByteArray non("[TAVODPR]\nCorrection=0\n");
+    const QByteArray illisible("[TAVODPR]\nCorrection=parfois\n");
+    QTest::newRow("read -7, no file") << aucun << "/-1" << 3 << "5" << 79 << true;
+    QTest::newRow("read 1.757, case 5") << oui << "/-5" << 12 << "1.5" << 259 << true;
+    QTest::newRow("read 1.55, unreadable setting")
+        << illisible << "/-4" << 10 << "1.8" << 219 << true;
+    QTest::newRow("read, Correction=0") << non << "/-1" << 3 << "5" << 79 << false;
+    QTest::newRow("place 0, case 1") << aucun << "/1" << 10 << "300" << 219 << true;
+    QTest::newRow("place -100, case 2") << oui << "/2" << 0 << "219" << 19 << true;
+    QTest::newRow("place 1.55, case 4") << aucun << "/4" << 10 << "60" << 219 << true;
+    QTest::newRow("place, Correction=0") << non << "/1" << 10 << "300" << 219 << false;
+}
+
+void TestCorrection::correctionSurLaDroite() {
+    QFETCH(QByteArray, reglages);
+    QFETCH(QString, argument);
+    QFETCH(int, m);
+    QFETCH(QString, reponse);
+    QFETCH(int, colonne);
+    QFETCH(bool, montree);
+    EcrireReglages(reglages);
+    BoxRecorder boxes;
+    RandomScript tirages({m});
+    TForm1 form;
+    Demarrer(form, argument);
+    TTavoPlan* plan = form.TavoPlan1();
+    const int axe = LigneAxe(*plan);
+    auto* edit = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    const QPoint clic(reponse.toInt(), 30);
+    if (form.ModeLire)
+        QTest::keyClicks(edit, reponse);
+    else
+        QTest::mouseMove(plan, clic);
+    const QImage avant = Peinte(*plan);
+    QCOMPARE(Compter(avant, clGreen, avant.rect()), 0);
+
+    QImage pendant;
+    boxes.onBox = [&](const BoxRequest&) { pendant = Peinte(*plan); };
+    if (form.ModeLire)
+        QTest::keyClick(edit, Qt::Key_Return);
+    else
+        QTest::mouseClick(plan, Qt::LeftButton, Qt::NoModifier, clic);
+    QCOMPARE(boxes.Count(), 1);
+    QVERIFY(BoiteFausse(boxes.Last()));
+    QVERIFY(!pendant.isNull());
+
+    // The value under the axis, centred on the graduation as the labelled
+    // ones are; a cross on the axis in place mode only (A is the cross in
+    // read mode, and stays blue).
+    const QRect sousLaGraduation(colonne - 25, axe + 1, 51, plan->height() - axe - 1);
+    if (montree) {
+        QVERIFY(Compter(pendant, clGreen, sousLaGraduation) > 10);
+        QCOMPARE(Croix(pendant, clGreen, colonne, axe), !form.ModeLire);
+        if (form.ModeLire)
+            QVERIFY(Croix(pendant, clBlue, colonne, axe));
+        else
+            QVERIFY(Croix(pendant, clBlue, clic.x(), axe));
+        const QRect correction(colonne - 25, axe - 5, 51, plan->height());
+        QCOMPARE(DifferentsHors(avant, pendant, correction), 0);
+    } else {
+        QCOMPARE(pendant, avant);
+    }
+
+    QVERIFY(!form.CorrectionMontree);
+    QCOMPARE(form.IndexQuestion, int16_t(1));
+    const QImage apres = Peinte(*plan);
+    QCOMPARE(Compter(apres, clGreen, apres.rect()), 0);
+}
+
+// A whole series with right and wrong answers; with Revue=1 the window
+// "Tes réponses" follows the summary and lists every question in order.
+void TestCorrection::revueDeLaSerie_data() {
+    QTest::addColumn<QByteArray>("reglages");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QStringList>("reponses"); // typed, or the columns clicked
+    QTest::addColumn<QStringList>("lues");     // as the review shows them
+    QTest::addColumn<QString>("verdicts");
+    QTest::addColumn<bool>("parEchap");
+    const QByteArray oui("[TAVODPR]\nRevue=1\n");
+    // Every question at 0; one wrong answer in three, 60 points.
+    const QStringList tapees{"5", "0", "0.1", "-3", "0", "0.00", "12", "0", "-0.1", "1.5"};
+    const QString verdicts = "FJJFJJFJJF";
+    // Column c shows x = c / 20 - 10.95, the value itself in case 1.
+    const QStringList colonnes{"300", "219", "222", "100", "216", "219", "20", "219", "219", "437"};
+    const QStringList placees{"4.05", "0", "0.15", "-5.95", "-0.15", "0", "-9.95", "0", "0", "10.9"};
+    QTest::newRow("read, Fermer") << oui << "/-1" << tapees << tapees << verdicts << false;
+    QTest::newRow("read, Escape") << oui << "/-1" << tapees << tapees << verdicts << true;
+    QTest::newRow("place, Fermer") << oui << "/1" << colonnes << placees << verdicts << false;
+    QTest::newRow("place, Escape") << oui << "/1" << colonnes << placees << verdicts << true;
+    QTest::newRow("no file: no review")
+        << QByteArray() << "/1" << colonnes << QStringList() << verdicts << false;
+    QTest::newRow("Revue=0: no review")
+        << QByteArray("[TAVODPR]\nRevue=0\n") << "/-1" << tapees << QStringList() << verdicts
+        << false;
+    QTest::newRow("unreadable: no review")
+        << QByteArray("[TAVODPR]\nRevue=2\n") << "/-1" << tapees << QStringList() << verdicts
+        << false;
+}
+
+void TestCorrection::revueDeLaSerie() {
+    QFETCH(QByteArray, reglages);
+    QFETCH(QString, argument);
+    QFETCH(QStringList, reponses);
+    QFETCH(QStringList, lues);
+    QFETCH(QString, verdicts);
+    QFETCH(bool, parEchap);
+    EcrireReglages(reglages);
+    BoxRecorder boxes;
+    RandomScript tirages({10});
+    TForm1 form;
+    Demarrer(form, argument);
+    TTavoPlan* plan = form.TavoPlan1();
+    auto* edit = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+
+    QStringList demandes, donnees, resultats;
+    QString score;
+    int boitesAvant = -1;
+    eleves::PiloteModal pilote("TFormRevue", [&](QWidget* w) {
+        auto* revue = static_cast<TFormRevue*>(w);
+        QCOMPARE(revue->windowTitle(), QString("Tes réponses"));
+        QTableWidget* table = revue->findChild<QTableWidget*>("TableReponses");
+        for (int i = 0; i < table->rowCount(); ++i) {
+            QCOMPARE(table->item(i, 0)->text(), QString::number(i + 1));
+            demandes << table->item(i, 1)->text();
+            donnees << table->item(i, 2)->text();
+            resultats << table->item(i, 3)->text();
+        }
+        score = revue->findChild<QLabel*>("LabelScore")->text();
+        boitesAvant = boxes.Count();
+        QCOMPARE(revue->findChild<QPushButton*>("BoutonFermer")->text(), QString("&Fermer"));
+        if (parEchap)
+            QTest::keyClick(revue, Qt::Key_Escape);
+        else
+            QTest::mouseClick(revue->findChild<QPushButton*>("BoutonFermer"), Qt::LeftButton);
+    });
+    for (const QString& r : reponses) {
+        if (form.ModeLire) {
+            QTest::keyClicks(edit, r);
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else {
+            const QPoint p(r.toInt(), 26);
+            QTest::mouseMove(plan, p);
+            QTest::mouseClick(plan, Qt::LeftButton, Qt::NoModifier, p);
+        }
+    }
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.TavoScore1()->Note(), int16_t(60));
+    QCOMPARE(boxes.Count(), 11);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(BoiteFausse(boxes.Boxes()[size_t(i)]), verdicts.at(i) == QLatin1Char('F'));
+    QCOMPARE(pilote.Vu(), !lues.isEmpty());
+    if (lues.isEmpty())
+        return;
+    // After the summary, which is the last box.
+    QCOMPARE(boitesAvant, 11);
+    QCOMPARE(demandes, QStringList(10, "0"));
+    QCOMPARE(donnees, lues);
+    QStringList attendus;
+    for (const QChar v : verdicts)
+        attendus << (v == QLatin1Char('J') ? "juste" : "faux");
+    QCOMPARE(resultats, attendus);
+    QCOMPARE(score, QString("Ton score est de 60%."));
+}
+
+void TestCorrection::valeurSousLaColonne_data() {
+    QTest::addColumn<double>("valeur1");
+    QTest::addColumn<double>("valeur2");
+    QTest::addColumn<double>("position2");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("attendu");
+    // Graduations as the precision cases put them: the first at plane 0.
+    QTest::newRow("units, 0.3 not 0.30000000000000004") << 0.0 << 1.0 << 1.0 << 0.3 << "0.3";
+    QTest::newRow("units, a pixel is 0.05") << 0.0 << 1.0 << 1.0 << -5.95 << "-5.95";
+    QTest::newRow("tens") << 0.0 << 10.0 << 1.0 << -10.0 << "-100";
+    QTest::newRow("tens, a pixel is 0.5: one decimal") << 0.0 << 10.0 << 1.0 << 0.26 << "2.6";
+    QTest::newRow("hundredths from 1.5") << 1.5 << 1.6 << 10.0 << 0.55 << "1.5055";
+    QTest::newRow("thousandths from 1.75") << 1.75 << 1.76 << 10.0 << 2.0 << "1.752";
+}
+
+void TestCorrection::valeurSousLaColonne() {
+    QFETCH(double, valeur1);
+    QFETCH(double, valeur2);
+    QFETCH(double, position2);
+    QFETCH(double, x);
+    QFETCH(QString, attendu);
+    TSerieExercice exercice;
+    exercice.ValeurGradu1 = valeur1;
+    exercice.ValeurGradu2 = valeur2;
+    exercice.PositionGradu1 = 0;
+    exercice.PositionGradu2 = position2;
+    QCOMPARE(ValeurSousLaColonne(exercice, x, 20), attendu);
+}
+
+// Where the pad comes up: read mode only, as the Pave setting says; on this
+// test machine Qt knows no touch screen, so "auto" keeps it hidden.
+void TestCorrection::paveMontre_data() {
+    QTest::addColumn<QByteArray>("reglages");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<bool>("montre");
+    QTest::newRow("no file: auto") << QByteArray() << "/-1" << false;
+    QTest::newRow("auto") << QByteArray("[TAVODPR]\nPave=auto\n") << "/-1" << false;
+    QTest::newRow("1") << QByteArray("[TAVODPR]\nPave=1\n") << "/-1" << true;
+    QTest::newRow("0") << QByteArray("[TAVODPR]\nPave=0\n") << "/-1" << false;
+    QTest::newRow("unreadable: auto") << QByteArray("[TAVODPR]\nPave=?\n") << "/-1" << false;
+    QTest::newRow("1, place mode") << QByteArray("[TAVODPR]\nPave=1\n") << "/1" << false;
+}
+
+void TestCorrection::paveMontre() {
+    QFETCH(QByteArray, reglages);
+    QFETCH(QString, argument);
+    QFETCH(bool, montre);
+    EcrireReglages(reglages);
+    BoxRecorder boxes;
+    RandomScript tirages({10});
+    TForm1 form;
+    Demarrer(form, argument);
+    TPaveNumerique* pave = form.PaveNumerique1();
+    QCOMPARE(pave->isVisible(), montre);
+    if (!montre)
+        return;
+    // Within the exercise panel, clear of the answer area and the subtitle.
+    QWidget* panel5 = form.findChild<QWidget*>(QStringLiteral("Panel5"));
+    QWidget* label2 = form.findChild<QWidget*>(QStringLiteral("Label2"));
+    QVERIFY(!pave->geometry().intersects(panel5->geometry()));
+    QVERIFY(!pave->geometry().intersects(label2->geometry()));
+    QVERIFY(pave->parentWidget()->rect().contains(pave->geometry()));
+    // Its keys leave the focus in the answer box.
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QWidget*>(QStringLiteral("Edit1")));
+}
+
+// Keys of the pad, by name, typed into Edit1 and then "&Vérification".
+void TestCorrection::paveTape_data() {
+    QTest::addColumn<QChar>("separateur");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<QStringList>("touches");
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<bool>("juste");
+    const QChar virgule(',');
+    QTest::newRow("1,55 right") << virgule << "/-4" << 10
+                                << QStringList{"1", "Separateur", "5", "5"} << "1,55" << true;
+    QTest::newRow("1,556 erased to 1,55")
+        << virgule << "/-4" << 10 << QStringList{"1", "Separateur", "5", "5", "6", "Effacer"}
+        << "1,55" << true;
+    QTest::newRow("1.8 with a point, wrong")
+        << QChar('.') << "/-4" << 10 << QStringList{"1", "Separateur", "8"} << "1.8" << false;
+    QTest::newRow("-7 right") << virgule << "/-1" << 3 << QStringList{"Moins", "7"} << "-7"
+                              << true;
+    QTest::newRow("every digit") << virgule << "/-1" << 3
+                                 << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}
+                                 << "1234567890" << false;
+}
+
+void TestCorrection::paveTape() {
+    QFETCH(QChar, separateur);
+    QFETCH(QString, argument);
+    QFETCH(int, m);
+    QFETCH(QStringList, touches);
+    QFETCH(QString, tape);
+    QFETCH(bool, juste);
+    SetDecimalSeparator(separateur);
+    EcrireReglages("[TAVODPR]\nPave=1\n");
+    BoxRecorder boxes;
+    RandomScript tirages({m});
+    TForm1 form;
+    Demarrer(form, argument);
+    TPaveNumerique* pave = form.PaveNumerique1();
+    QCOMPARE(pave->findChild<QPushButton*>("ToucheSeparateur")->text(), QString(separateur));
+    for (const QString& t : touches) {
+        auto* touche = pave->findChild<QPushButton*>("Touche" + t);
+        QVERIFY2(touche, qPrintable(t));
+        QTest::mouseClick(touche, Qt::LeftButton);
+    }
+    auto* edit = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    QCOMPARE(edit->text(), tape);
+    QCOMPARE(boxes.Count(), 0);
+    QTest::mouseClick(pave->findChild<QPushButton*>("ToucheVerification"), Qt::LeftButton);
+    QCOMPARE(boxes.Count(), 1);
+    QCOMPARE(boxes.Last().text, QString(juste ? "Trés bien" : "Erreur, passons à la suite ..."));
+    QCOMPARE(form.IndexQuestion, int16_t(1));
+    QCOMPARE(form.TavoScore1()->Note(), int16_t(juste ? 10 : 0));
+    QVERIFY(edit->text().isEmpty());
+    QVERIFY(pave->isVisible());
+}
+
+// The pad's "&Vérification" takes no letter: two buttons on one mnemonic
+// would make Alt+V only move the focus between them.
+void TestCorrection::paveLaisseAltV() {
+    EcrireReglages("[TAVODPR]\nPave=1\n");
+    BoxRecorder boxes;
+    RandomScript tirages({3});
+    TForm1 form;
+    Demarrer(form, "/-1");
+    auto* pave = form.PaveNumerique1()->findChild<QPushButton*>("ToucheVerification");
+    auto* bitBtn4 = form.findChild<QPushButton*>("BitBtn4");
+    QCOMPARE(pave->text(), QString("&Vérification"));
+    QVERIFY(pave->shortcut().isEmpty());
+    QCOMPARE(bitBtn4->shortcut(), QKeySequence(Qt::ALT | Qt::Key_V));
+}
+
+void TestCorrection::paveAutoSurEcranTactile() {
+    static QPointingDevice* ecran = QTest::createTouchDevice();
+    QVERIFY(ecran);
+    EcrireReglages(QByteArray());
+    QVERIFY(PaveNumeriqueVoulu());
+    EcrireReglages("[TAVODPR]\nPave=0\n");
+    QVERIFY(!PaveNumeriqueVoulu());
+    EcrireReglages("[TAVODPR]\nPave=auto\n");
+    BoxRecorder boxes;
+    RandomScript tirages({10});
+    TForm1 form;
+    Demarrer(form, "/-1");
+    QVERIFY(form.PaveNumerique1()->isVisible());
+}
+
+QTEST_MAIN(TestCorrection)
+#include "tst_correction.moc"

@@ -1,0 +1,320 @@
+#include "platform/canvas.h"
+#include "platform/folders.h"
+#include "platform/help.h"
+#include "platform/messagebox.h"
+#include "platform/zoom.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace platform;
+
+// The design zoom: the factor chosen for a screen and from the teacher's
+// setting, the block rule between design and device pixels, and a picture
+// shown at a scale.
+class TestZoom : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void facteurPourEcran_data();
+    void facteurPourEcran();
+    void reglage_data();
+    void reglage();
+    void appliquer_data();
+    void appliquer();
+    void blocs_data();
+    void blocs();
+    void imageAgrandie_data();
+    void imageAgrandie();
+    void texteDiffere();
+    void fenetreDansEcran_data();
+    void fenetreDansEcran();
+    void aideDansEcran_data();
+    void aideDansEcran();
+};
+
+void TestZoom::cleanup() {
+    FixerZoom(1.0);
+    QFile::remove(SettingsFilePath(QStringLiteral("rodazuve.ini")));
+}
+
+// Qt gives the available size in the desktop's own pixels: a screen of
+// w x h device pixels at a device pixel ratio r offers w / r x h / r.
+void TestZoom::facteurPourEcran_data() {
+    QTest::addColumn<QSize>("ecran");
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<double>("attendu");
+    const struct {
+        int w, h;
+        double f1, f2;
+    } ecrans[] = {{640, 480, 1, 1},       {800, 600, 1.25, 1},     {1024, 768, 1.6, 1},
+                  {1366, 768, 1.6, 1},    {1920, 1080, 2.25, 1.125}, {2560, 1440, 3, 1.5},
+                  {3840, 2160, 4.5, 2.25}};
+    for (const auto& e : ecrans) {
+        QTest::addRow("%dx%d, ratio 1", e.w, e.h) << QSize(e.w, e.h) << 1 << e.f1;
+        QTest::addRow("%dx%d, ratio 2", e.w, e.h) << QSize(e.w, e.h) << 2 << e.f2;
+    }
+    QTest::newRow("1920x1080 less a 40-pixel panel") << QSize(1920, 1040) << 1 << 1040.0 / 480;
+    QTest::newRow("portrait 1080x1920") << QSize(1080, 1920) << 1 << 1080.0 / 640;
+    QTest::newRow("smaller than the design") << QSize(600, 400) << 1 << 1.0;
+}
+
+void TestZoom::facteurPourEcran() {
+    QFETCH(QSize, ecran);
+    QFETCH(int, ratio);
+    QFETCH(double, attendu);
+    const double f = FacteurPourEcran(ecran / ratio);
+    QCOMPARE(f, attendu);
+    // The design, scaled by both factors, fits the screen's device pixels;
+    // and it fills one of its two sides unless the design is kept as it is.
+    if (f > 1) {
+        QVERIFY(640 * f * ratio <= ecran.width() + 1e-9);
+        QVERIFY(480 * f * ratio <= ecran.height() + 1e-9);
+        QVERIFY(qFuzzyCompare(640 * f * ratio, double(ecran.width())) ||
+                qFuzzyCompare(480 * f * ratio, double(ecran.height())));
+    }
+}
+
+void TestZoom::reglage_data() {
+    QTest::addColumn<QString>("valeur");
+    QTest::addColumn<double>("attendu"); // 0: chosen from the screen
+    QTest::newRow("auto") << "auto" << 0.0;
+    QTest::newRow("AUTO") << "AUTO" << 0.0;
+    QTest::newRow("1: the design size") << "1" << 1.0;
+    QTest::newRow("2") << "2" << 2.0;
+    QTest::newRow("2.5") << "2.5" << 2.5;
+    QTest::newRow("2,5 with a comma") << "2,5" << 2.5;
+    QTest::newRow("0") << "0" << 0.0;
+    QTest::newRow("-1") << "-1" << 0.0;
+    QTest::newRow("abc") << "abc" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("inf") << "inf" << 0.0;
+    QTest::newRow("0.5 never shrinks the design") << "0.5" << 1.0;
+}
+
+void TestZoom::reglage() {
+    QFETCH(QString, valeur);
+    QFETCH(double, attendu);
+    const std::optional<double> f = FacteurDuReglage(valeur);
+    QCOMPARE(f.has_value(), attendu != 0);
+    if (f)
+        QCOMPARE(*f, attendu);
+}
+
+// Through the settings file, on the offscreen screen (800 x 800): the
+// factor chosen and the device pixel ratio the windows get from it.
+void TestZoom::appliquer_data() {
+    QTest::addColumn<QByteArray>("fichier");
+    QTest::addColumn<double>("attendu");
+    QTest::newRow("no file: auto") << QByteArray() << 1.25;
+    QTest::newRow("Zoom=auto") << QByteArray("[TAVODPR]\nZoom=auto\n") << 1.25;
+    QTest::newRow("Zoom=1") << QByteArray("[TAVODPR]\nZoom=1\n") << 1.0;
+    QTest::newRow("Zoom=2.5") << QByteArray("[tavodpr]\r\nzoom = 2.5\r\n") << 2.5;
+    QTest::newRow("Zoom=0 is unreadable: auto") << QByteArray("[TAVODPR]\nZoom=0\n") << 1.25;
+    QTest::newRow("Zoom=-1 is unreadable: auto") << QByteArray("[TAVODPR]\nZoom=-1\n") << 1.25;
+    QTest::newRow("Zoom=abc is unreadable: auto") << QByteArray("[TAVODPR]\nZoom=abc\n") << 1.25;
+    QTest::newRow("another section's Zoom")
+        << QByteArray("[Installation]\nZoom=3\n[TAVODPR]\n") << 1.25;
+}
+
+void TestZoom::appliquer() {
+    QFETCH(QByteArray, fichier);
+    QFETCH(double, attendu);
+    QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(800, 800));
+    if (!fichier.isNull()) {
+        QDir().mkpath(ConfigHome());
+        QFile f(SettingsFilePath(QStringLiteral("rodazuve.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fichier);
+    }
+    QCOMPARE(AppliquerZoom(), attendu);
+    QCOMPARE(ZoomCourant(), attendu);
+    QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), attendu);
+    FixerZoom(1.0);
+    QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
+}
+
+// Each device pixel shows the design pixel its centre falls in: the blocks
+// tile the device pixels without gap or overlap, each floor(f) or ceil(f)
+// wide.
+void TestZoom::blocs_data() {
+    QTest::addColumn<double>("f");
+    for (double f : {1.0, 1.25, 1.5, 1.6, 2.0, 2.25, 3.0, 4.5})
+        QTest::addRow("f = %g", f) << f;
+}
+
+void TestZoom::blocs() {
+    QFETCH(double, f);
+    int suivant = 0;
+    for (int c = 0; c < 500; ++c) {
+        const int premier = PremierPixelEcran(c, f);
+        const int apres = PremierPixelEcran(c + 1, f);
+        QCOMPARE(premier, suivant);
+        QVERIFY(apres - premier >= int(std::floor(f)) && apres - premier <= int(std::ceil(f)));
+        for (int j = premier; j < apres; ++j) {
+            QCOMPARE(DessinDePixelEcran(j, f), c);
+            // The centre of device pixel j lies inside design pixel c.
+            QVERIFY((j + 0.5) / f >= c && (j + 0.5) / f < c + 1);
+        }
+        suivant = apres;
+    }
+    QCOMPARE(TailleEcran(438, f), PremierPixelEcran(438, f));
+    if (f == std::floor(f))
+        QCOMPARE(TailleEcran(438, f), int(438 * f));
+}
+
+// A picture of distinct pixels shown at a scale: nothing but its own
+// colours, in blocks; at 2 each pixel becomes 2 x 2.
+void TestZoom::imageAgrandie_data() {
+    QTest::addColumn<double>("f");
+    QTest::addColumn<QSize>("taille");
+    QTest::newRow("f = 2") << 2.0 << QSize(14, 10);
+    QTest::newRow("f = 3") << 3.0 << QSize(21, 15);
+    // The device pixels whose centres fall inside 10.5 x 7.5.
+    QTest::newRow("f = 1.5") << 1.5 << QSize(10, 7);
+    QTest::newRow("f = 2.25") << 2.25 << QSize(16, 11); // 15.75, 11.25
+    QTest::newRow("f = 4.5") << 4.5 << QSize(31, 22);
+}
+
+void TestZoom::imageAgrandie() {
+    QFETCH(double, f);
+    QFETCH(QSize, taille);
+    Canvas c(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            c.SetPixel(x, y, RGBColor(x * 30, y * 50, 7));
+    QImage ecran;
+    RenderScaled(c, f, ecran);
+    QCOMPARE(ecran.size(), taille);
+    QCOMPARE(ecran.devicePixelRatio(), f);
+    for (int y = 0; y < ecran.height(); ++y)
+        for (int x = 0; x < ecran.width(); ++x) {
+            // The design pixel whose square holds the device pixel's centre.
+            const int dx = std::min(int((x + 0.5) / f), 6);
+            const int dy = std::min(int((y + 0.5) / f), 4);
+            QCOMPARE(ecran.pixel(x, y) & 0xFFFFFFu,
+                     QColor(dx * 30, dy * 50, 7).rgb() & 0xFFFFFFu);
+            if (f == 2.0)
+                QCOMPARE(ecran.pixel(x, y), c.Image().pixel(x / 2, y / 2));
+        }
+}
+
+// At a scale the text leaves the design pixels alone: it is kept with its
+// cell and written at the device's resolution, f times larger, inside the
+// scaled cell.
+void TestZoom::texteDiffere() {
+    Canvas c(60, 30);
+    c.Brush().SetColor(clSilver);
+    c.FillRect(0, 0, 60, 30);
+    c.SetBackgroundMode(BackgroundMode::Transparent);
+    QFont face(QStringLiteral("Arial"));
+    face.setPixelSize(13);
+    c.Font().SetFace(face);
+    c.Font().SetColor(clWhite);
+    const QImage avant = c.Image().copy();
+
+    c.SetTextScale(2);
+    c.TextOut(10, 8, QStringLiteral("A"));
+    QCOMPARE(c.Image(), avant);
+    QCOMPARE(int(c.DeferredTexts().size()), 1);
+    const DeferredText t = c.DeferredTexts().front();
+    QCOMPARE(t.x, 10);
+    QCOMPARE(t.y, 8);
+    QCOMPARE(t.width, c.TextWidth("A"));
+    QCOMPARE(t.height, c.TextHeight("A"));
+    QCOMPARE(t.color, clWhite);
+
+    QImage ecran;
+    RenderScaled(c, 2, ecran);
+    const QRect cellule(20, 16, 2 * t.width, 2 * t.height);
+    QRect encre;
+    int blancs = 0;
+    const QRgb argent = QColor(192, 192, 192).rgb();
+    for (int y = 0; y < ecran.height(); ++y)
+        for (int x = 0; x < ecran.width(); ++x) {
+            if (ecran.pixel(x, y) == argent)
+                continue;
+            encre |= QRect(x, y, 1, 1);
+            blancs += ecran.pixel(x, y) == qRgb(255, 255, 255);
+        }
+    QVERIFY2(cellule.contains(encre), qPrintable(QString("ink %1,%2 %3x%4")
+                                                      .arg(encre.x())
+                                                      .arg(encre.y())
+                                                      .arg(encre.width())
+                                                      .arg(encre.height())));
+    QVERIFY(blancs > 0);
+    // The same letter at the design size, for its height.
+    c.SetTextScale(1);
+    c.TextOut(10, 8, QStringLiteral("A"));
+    int haut = 100, bas = -1;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (c.Pixel(x, y) == clWhite) {
+                haut = std::min(haut, y);
+                bas = std::max(bas, y);
+            }
+    QVERIFY(bas >= haut);
+    QVERIFY(encre.height() >= 2 * (bas - haut + 1) - 2);
+
+    c.ClearDeferredTexts();
+    QVERIFY(c.DeferredTexts().empty());
+}
+
+void TestZoom::fenetreDansEcran_data() {
+    QTest::addColumn<QRect>("disponible");
+    QTest::addColumn<QSize>("attendue");
+    QTest::newRow("640x480") << QRect(0, 0, 640, 480) << QSize(620, 440);
+    QTest::newRow("800x600") << QRect(0, 0, 800, 600) << QSize(620, 520);
+    QTest::newRow("1920x1080 at 2.25") << QRect(0, 0, 853, 480) << QSize(620, 440);
+    QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1080) << QSize(620, 520);
+}
+
+void TestZoom::fenetreDansEcran() {
+    QFETCH(QRect, disponible);
+    QFETCH(QSize, attendue);
+    QCOMPARE(TailleDansEcran(QSize(620, 520), disponible), attendue);
+}
+
+// The help window, its buttons included, stays on the screen whatever the
+// zoom leaves of it (the offscreen screen is 800 x 800 device pixels).
+void TestZoom::aideDansEcran_data() {
+    QTest::addColumn<double>("f");
+    for (double f : {1.0, 1.25, 1.6, 2.0})
+        QTest::addRow("f = %g", f) << f;
+}
+
+void TestZoom::aideDansEcran() {
+    QFETCH(double, f);
+    FixerZoom(f);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("essai.hlp");
+    {
+        QFile aide(file);
+        QVERIFY(aide.open(QIODevice::WriteOnly));
+        aide.write("<html><head><title>Essai</title></head><body><p>Aide</p></body></html>");
+    }
+    BoxRecorder boxes;
+    QVERIFY(help::ShowContents(file));
+    HelpWindow* fenetre = help::CurrentWindow();
+    QVERIFY(fenetre);
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre));
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(ecran.contains(fenetre->geometry()),
+             qPrintable(QString("%1 x %2 on %3 x %4")
+                            .arg(fenetre->width())
+                            .arg(fenetre->height())
+                            .arg(ecran.width())
+                            .arg(ecran.height())));
+    for (QPushButton* bouton : fenetre->findChildren<QPushButton*>())
+        QVERIFY(fenetre->rect().contains(QRect(bouton->mapTo(fenetre, QPoint(0, 0)), bouton->size())));
+    help::Quit();
+    QCOMPARE(boxes.Count(), 0);
+}
+
+QTEST_MAIN(TestZoom)
+#include "tst_zoom.moc"

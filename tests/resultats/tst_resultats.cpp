@@ -1,0 +1,598 @@
+#include "common/eleves.h"
+#include "resultats/exportation.h"
+#include "resultats/fenetreresultats.h"
+#include "resultats/lecture.h"
+#include "resultats/modele.h"
+#include "resultats/resume.h"
+#include "scores/dossierlecture.h"
+#include "scores/scorefile.h"
+
+#include "platform/folders.h"
+#include "platform/messagebox.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace resultats;
+using eleves::Fiche;
+using eleves::Ligne;
+
+namespace {
+
+void Ecrire(const QString& chemin, const QByteArray& octets) {
+    QFile f(chemin);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(chemin));
+    QCOMPARE(f.write(octets), octets.size());
+}
+
+QByteArray Lire(const QString& chemin) {
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
+// The class of the tests: two classes, accents in code page 850 ("è" is
+// 0x8A, "é" 0x82, "ë" 0x89, "ç" 0x87), the same theme in two programmes,
+// a pupil without any line, a torn file and a short header.
+void Classe(const QString& dossier) {
+    Ecrire(dossier + "/ZOE.sco", Fiche("Lef\x8Avre", "Zo\x82", "6A") +
+                                     Ligne("Lire1", "TAVODPR", 3, 80) +
+                                     Ligne("Placer2", "TAVODPR", 1, 20));
+    Ecrire(dossier + "/NOEL.sco", Fiche("Gar\x87on", "No\x89l", "6B") +
+                                      Ligne("Lire1", "TAVODPR", 2, 100) +
+                                      Ligne("Lire1", "AUTRE", 4, 30));
+    Ecrire(dossier + "/ANNE.sco", Fiche("Martin", "Anne", "6A") + Ligne("Lire1", "TAVODPR", 1, 9));
+    Ecrire(dossier + "/NEUF.sco", Fiche("Petit", "Paul", "6B"));
+    Ecrire(dossier + "/TORN.sco",
+           Fiche("Durand", "Luc", "6A") + Ligne("Lire1", "TAVODPR", 5, 70) + "\x05Lir");
+    Ecrire(dossier + "/COURT.sco", QByteArray("\x06Moreau", 7));
+}
+
+// Each row as "code theme/programme essais score": what a teacher reads.
+QStringList Rangees(const TModeleResultats& modele, const std::vector<int>& rangees) {
+    QStringList out;
+    for (int row : rangees) {
+        const TScoreLu* s = modele.ScoreDe(row);
+        out << (s ? QStringLiteral("%1 %2/%3 %4 %5")
+                        .arg(modele.EleveDe(row).Code, s->Theme, s->Programme)
+                        .arg(s->Essais)
+                        .arg(s->Score)
+                  : modele.EleveDe(row).Code);
+    }
+    return out;
+}
+
+std::vector<int> Toutes(const TModeleResultats& modele) {
+    std::vector<int> v;
+    for (int row = 0; row < modele.rowCount(); ++row)
+        v.push_back(row);
+    return v;
+}
+
+// Every file under the folder with its bytes' digest and modification time.
+QStringList Empreintes(const QString& dossier) {
+    QStringList out;
+    QDirIterator it(dossier, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        out << f + " " +
+                   QCryptographicHash::hash(Lire(f), QCryptographicHash::Sha256).toHex() + " " +
+                   QString::number(QFileInfo(f).lastModified().toMSecsSinceEpoch());
+    }
+    out.sort();
+    return out;
+}
+
+int PagesPdf(const QByteArray& pdf) {
+    // Page objects are "/Type /Page"; the tree of pages is "/Type /Pages".
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0;
+         at = pdf.indexOf("/Type /Page", at + 1))
+        if (pdf.mid(at + 11, 1) != "s")
+            ++pages;
+    return pages;
+}
+
+template <class T> T* Enfant(QWidget& fenetre, const char* nom) {
+    T* enfant = fenetre.findChild<T*>(QLatin1String(nom));
+    Q_ASSERT(enfant);
+    return enfant;
+}
+
+} // namespace
+
+class TestResultats : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QVERIFY(dossier_.isValid());
+        QVERIFY(ailleurs_.isValid());
+    }
+    void cleanup() {
+        for (const QString& f : QDir(dossier_.path()).entryList(QDir::Files))
+            QFile::remove(dossier_.filePath(f));
+    }
+
+    void lireEleve_data() {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::addColumn<bool>("abime");
+        const QByteArray fiche = Fiche("Lef\x8Avre", "Zo\x82", "6A");
+        const QByteArray lire = Ligne("Lire1", "TAVODPR", 3, 80);
+        const QByteArray placer = Ligne("Placer2", "TAVODPR", 1, 20);
+        QByteArray longNom = fiche;
+        longNom[0] = char(25);
+        QByteArray themeImpossible = placer;
+        themeImpossible[0] = char(9);
+        QTest::newRow("inscrit sans score") << fiche << "Lefèvre" << QStringList() << false;
+        QTest::newRow("deux lignes") << fiche + lire + placer << "Lefèvre"
+                                     << QStringList{"Lire1/TAVODPR 3 80", "Placer2/TAVODPR 1 20"}
+                                     << false;
+        QTest::newRow("ligne coupée à la fin")
+            << fiche + lire + placer.left(5) << "Lefèvre" << QStringList{"Lire1/TAVODPR 3 80"}
+            << true;
+        QTest::newRow("en-tête court") << fiche.left(30) << "" << QStringList() << true;
+        QTest::newRow("fichier vide") << QByteArray() << "" << QStringList() << true;
+        QTest::newRow("longueur de nom impossible")
+            << longNom + lire << "Lefèvre…" << QStringList{"Lire1/TAVODPR 3 80"} << true;
+        QTest::newRow("ligne au thème impossible, les autres lues")
+            << fiche + themeImpossible + lire << "Lefèvre" << QStringList{"Lire1/TAVODPR 3 80"}
+            << true;
+        QTest::newRow("score négatif lu tel quel")
+            << fiche + Ligne("Lire1", "TAVODPR", 1, -3) << "Lefèvre"
+            << QStringList{"Lire1/TAVODPR 1 -3"} << false;
+    }
+    void lireEleve() {
+        QFETCH(QByteArray, octets);
+        QFETCH(QString, nom);
+        QFETCH(QStringList, lignes);
+        QFETCH(bool, abime);
+        const TEleveLu e = LireEleveDepuis("ZOE.sco", octets);
+        QCOMPARE(e.Code, QString("ZOE"));
+        if (!nom.endsWith("…")) {
+            QCOMPARE(e.Nom, nom);
+        } else { // a length past the area gives the whole area, never more
+            QVERIFY(e.Nom.startsWith(nom.chopped(1)));
+            QCOMPARE(e.Nom.size(), 20);
+        }
+        QStringList lues;
+        for (const TScoreLu& s : e.Scores)
+            lues << QStringLiteral("%1/%2 %3 %4").arg(s.Theme, s.Programme).arg(s.Essais).arg(s.Score);
+        QCOMPARE(lues, lignes);
+        QCOMPARE(e.Abime, abime);
+        QCOMPARE(e.Etat(), abime ? QString("fichier abîmé") : QString());
+    }
+
+    void accentsEtPrenoms() {
+        Classe(dossier_.path());
+        const TDossierLu lu = LireDossier(dossier_.path());
+        QVERIFY(lu.Lisible);
+        QStringList noms;
+        for (const TEleveLu& e : lu.Eleves)
+            noms << e.Code + ":" + e.Nom + "," + e.Prenom + "," + e.Classe + (e.Abime ? "!" : "");
+        QCOMPARE(noms, (QStringList{"ANNE:Martin,Anne,6A", "COURT:,,!", "NEUF:Petit,Paul,6B",
+                                    "NOEL:Garçon,Noël,6B", "TORN:Durand,Luc,6A!",
+                                    "ZOE:Lefèvre,Zoé,6A"}));
+    }
+
+    void dossierIllisible() {
+        const TDossierLu lu = LireDossier(dossier_.filePath("absent"));
+        QVERIFY(!lu.Lisible);
+        QVERIFY(lu.Eleves.isEmpty());
+        QVERIFY(!DossierLisible(QString()));
+    }
+
+    void fichierIllisibleListe() {
+        if (::geteuid() == 0)
+            QSKIP("root reads every file");
+        Classe(dossier_.path());
+        QFile::setPermissions(dossier_.filePath("ANNE.sco"), QFileDevice::WriteOwner);
+        const TDossierLu lu = LireDossier(dossier_.path());
+        QFile::setPermissions(dossier_.filePath("ANNE.sco"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(lu.Eleves.first().Etat(), QString("fichier illisible"));
+        QCOMPARE(lu.Eleves.size(), 6);
+    }
+
+    void rangeesDuModele() {
+        Classe(dossier_.path());
+        TModeleResultats modele;
+        modele.Charger(LireDossier(dossier_.path()));
+        // Class, then name, then programme and theme: the class list.
+        QCOMPARE(Rangees(modele, Toutes(modele)),
+                 (QStringList{"COURT", "TORN Lire1/TAVODPR 5 70", "ZOE Lire1/TAVODPR 3 80",
+                              "ZOE Placer2/TAVODPR 1 20", "ANNE Lire1/TAVODPR 1 9",
+                              "NOEL Lire1/AUTRE 4 30", "NOEL Lire1/TAVODPR 2 100", "NEUF"}));
+        QCOMPARE(modele.Classes(), (QStringList{"6A", "6B"}));
+        QCOMPARE(modele.Programmes(), (QStringList{"AUTRE", "TAVODPR"}));
+        QCOMPARE(modele.Themes(), (QStringList{"Lire1", "Placer2"}));
+        QCOMPARE(modele.Texte(1, ColEtat), QString("fichier abîmé"));
+        QCOMPARE(modele.Texte(7, ColScore), QString());
+        QCOMPARE(modele.data(modele.index(6, ColScore)).toInt(), 100);
+        QCOMPARE(modele.headerData(ColPrenom, Qt::Horizontal).toString(), QString("Prénom"));
+    }
+
+    void filtres_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("programme");
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("recherche");
+        QTest::addColumn<QStringList>("montrees");
+        QTest::newRow("classe") << "6B" << "" << "" << ""
+                                << QStringList{"NOEL Lire1/AUTRE 4 30", "NOEL Lire1/TAVODPR 2 100",
+                                               "NEUF"};
+        QTest::newRow("thème, dans deux programmes")
+            << "" << "" << "Lire1" << ""
+            << QStringList{"TORN Lire1/TAVODPR 5 70", "ZOE Lire1/TAVODPR 3 80",
+                           "ANNE Lire1/TAVODPR 1 9", "NOEL Lire1/AUTRE 4 30",
+                           "NOEL Lire1/TAVODPR 2 100"};
+        QTest::newRow("programme") << "" << "AUTRE" << "" << ""
+                                   << QStringList{"NOEL Lire1/AUTRE 4 30"};
+        QTest::newRow("classe et thème") << "6A" << "TAVODPR" << "Placer2" << ""
+                                         << QStringList{"ZOE Placer2/TAVODPR 1 20"};
+        QTest::newRow("recherche sur le nom, casse ignorée")
+            << "" << "" << "" << "garç"
+            << QStringList{"NOEL Lire1/AUTRE 4 30", "NOEL Lire1/TAVODPR 2 100"};
+        QTest::newRow("recherche sur le prénom") << "" << "" << "" << "paul" << QStringList{"NEUF"};
+        QTest::newRow("recherche sur le code") << "" << "" << "" << "orn"
+                                               << QStringList{"TORN Lire1/TAVODPR 5 70"};
+        QTest::newRow("classe absente") << "5C" << "" << "" << "" << QStringList();
+    }
+    void filtres() {
+        QFETCH(QString, classe);
+        QFETCH(QString, programme);
+        QFETCH(QString, theme);
+        QFETCH(QString, recherche);
+        QFETCH(QStringList, montrees);
+        Classe(dossier_.path());
+        TModeleResultats modele;
+        modele.Charger(LireDossier(dossier_.path()));
+        TFiltreResultats filtre;
+        filtre.setSourceModel(&modele);
+        filtre.SetFiltres({classe, programme, theme, recherche});
+        QCOMPARE(Rangees(modele, filtre.RangeesMontrees()), montrees);
+        QCOMPARE(filtre.rowCount(), montrees.size());
+    }
+
+    void triSurUneColonne_data() {
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<int>("ordre");
+        QTest::addColumn<QStringList>("codes");
+        // Scores as numbers: 100 after 80, 9 before 20; no score first.
+        QTest::newRow("score croissant")
+            << int(ColScore) << int(Qt::AscendingOrder)
+            << QStringList{"COURT", "NEUF", "ANNE", "ZOE", "NOEL", "TORN", "ZOE", "NOEL"};
+        QTest::newRow("score décroissant")
+            << int(ColScore) << int(Qt::DescendingOrder)
+            << QStringList{"NOEL", "ZOE", "TORN", "NOEL", "ZOE", "ANNE", "COURT", "NEUF"};
+        QTest::newRow("essais décroissants")
+            << int(ColEssais) << int(Qt::DescendingOrder)
+            << QStringList{"TORN", "NOEL", "ZOE", "NOEL", "ZOE", "ANNE", "COURT", "NEUF"};
+        QTest::newRow("nom, accents à leur place")
+            << int(ColNom) << int(Qt::AscendingOrder)
+            << QStringList{"COURT", "TORN", "NOEL", "NOEL", "ZOE", "ZOE", "ANNE", "NEUF"};
+    }
+    void triSurUneColonne() {
+        QFETCH(int, colonne);
+        QFETCH(int, ordre);
+        QFETCH(QStringList, codes);
+        Classe(dossier_.path());
+        TModeleResultats modele;
+        modele.Charger(LireDossier(dossier_.path()));
+        TFiltreResultats filtre;
+        filtre.setSourceModel(&modele);
+        QTableView vue;
+        vue.setModel(&filtre);
+        vue.setSortingEnabled(true);
+        vue.sortByColumn(colonne, Qt::SortOrder(ordre));
+        QStringList lus;
+        for (int row = 0; row < filtre.rowCount(); ++row)
+            lus << filtre.index(row, ColCode).data().toString();
+        QCOMPARE(lus, codes);
+    }
+
+    void triGardeLaSelection() {
+        Classe(dossier_.path());
+        TModeleResultats modele;
+        modele.Charger(LireDossier(dossier_.path()));
+        TFiltreResultats filtre;
+        filtre.setSourceModel(&modele);
+        QPersistentModelIndex noel = filtre.index(6, ColScore);
+        QCOMPARE(noel.data().toInt(), 100);
+        filtre.sort(ColScore, Qt::AscendingOrder);
+        QCOMPARE(noel.row(), 7);
+        QCOMPARE(noel.data().toInt(), 100);
+    }
+
+    void resume() {
+        Classe(dossier_.path());
+        TModeleResultats modele;
+        modele.Charger(LireDossier(dossier_.path()));
+        const std::vector<TResumeTheme> r = Resumer(modele, Toutes(modele));
+        QCOMPARE(int(r.size()), 3);
+        QCOMPARE(NomExercice(r[0]), QString("Lire1 (AUTRE)"));
+        QCOMPARE(r[0].Eleves, 1);
+        // Lire1 of TAVODPR: 9, 70, 80, 100.
+        QCOMPARE(NomExercice(r[1]), QString("Lire1 (TAVODPR)"));
+        QCOMPARE(r[1].Eleves, 4);
+        QCOMPARE(r[1].Moyenne, 64.75);
+        QCOMPARE(r[1].Mediane, 75.0);
+        QCOMPARE(r[1].AuDessus, 2);
+        std::array<int, kNbTranches> attendue{};
+        attendue[0] = 1;
+        attendue[7] = 1;
+        attendue[8] = 1;
+        attendue[10] = 1;
+        QCOMPARE(r[1].Repartition, attendue);
+        QCOMPARE(r[2].Mediane, 20.0);
+        QCOMPARE(r[2].AuDessus, 0);
+
+        // It follows the filters.
+        TFiltreResultats filtre;
+        filtre.setSourceModel(&modele);
+        filtre.SetFiltres({"6A", "", "", ""});
+        const std::vector<TResumeTheme> a = Resumer(modele, filtre.RangeesMontrees());
+        QCOMPARE(int(a.size()), 2);
+        QCOMPARE(a[0].Eleves, 3); // 9, 70, 80
+        QCOMPARE(a[0].Mediane, 70.0);
+        QVERIFY(Resumer(modele, {}).empty());
+    }
+
+    void tranches_data() {
+        QTest::addColumn<int>("score");
+        QTest::addColumn<int>("tranche");
+        QTest::newRow("0") << 0 << 0;
+        QTest::newRow("9") << 9 << 0;
+        QTest::newRow("10") << 10 << 1;
+        QTest::newRow("99") << 99 << 9;
+        QTest::newRow("100 seul") << 100 << 10;
+        QTest::newRow("au-delà") << 130 << 10;
+        QTest::newRow("négatif") << -5 << 0;
+    }
+    void tranches() {
+        QFETCH(int, score);
+        QFETCH(int, tranche);
+        QCOMPARE(TrancheDe(score), tranche);
+    }
+
+    void nombres_data() {
+        QTest::addColumn<double>("valeur");
+        QTest::addColumn<QString>("francais");
+        QTest::addColumn<QString>("anglais");
+        QTest::newRow("entier") << 75.0 << "75" << "75";
+        QTest::newRow("une décimale") << 64.75 << "64,8" << "64.8";
+        QTest::newRow("milliers sans séparateur") << 1234.5 << "1234,5" << "1234.5";
+    }
+    void nombres() {
+        QFETCH(double, valeur);
+        QFETCH(QString, francais);
+        QFETCH(QString, anglais);
+        QCOMPARE(TexteNombre(valeur, QLocale(QLocale::French, QLocale::France)), francais);
+        QCOMPARE(TexteNombre(valeur, QLocale(QLocale::English, QLocale::UnitedStates)), anglais);
+    }
+
+    void csvOctets() {
+        Ecrire(dossier_.filePath("A.sco"),
+               Fiche("Lef\x8Avre; dit \"Lulu\"", "Zo\x82", "6A") + Ligne("Lire1", "TAVODPR", 3, 80));
+        Ecrire(dossier_.filePath("B.sco"), Fiche("=SOMME(A1)", "Paul", "6A"));
+        Ecrire(dossier_.filePath("C.sco"), QByteArray("\x01X", 2));
+        TModeleResultats modele;
+        modele.Charger(LireDossier(dossier_.path()));
+        const QByteArray attendu =
+            "\xEF\xBB\xBF"
+            "Classe;Nom;Pr\xC3\xA9nom;Code;Th\xC3\xA8me;Programme;Essais;Dernier score;\xC3\x89tat\r\n"
+            ";;;C;;;;;fichier ab\xC3\xAEm\xC3\xA9\r\n"
+            "6A;'=SOMME(A1);Paul;B;;;;;\r\n"
+            "6A;\"Lef\xC3\xA8vre; dit \"\"Lulu\"\"\";Zo\xC3\xA9;A;Lire1;TAVODPR;3;80;\r\n";
+        QCOMPARE(TexteCsv(modele, Toutes(modele), QLocale(QLocale::French, QLocale::France)),
+                 attendu);
+    }
+
+    void csvDesSeulesRangeesMontrees() {
+        Classe(dossier_.path());
+        TModeleResultats modele;
+        modele.Charger(LireDossier(dossier_.path()));
+        TFiltreResultats filtre;
+        filtre.setSourceModel(&modele);
+        filtre.SetFiltres({"", "AUTRE", "", ""});
+        QCOMPARE(TexteCsv(modele, filtre.RangeesMontrees(), QLocale(QLocale::French)),
+                 QByteArray("\xEF\xBB\xBF"
+                            "Classe;Nom;Pr\xC3\xA9nom;Code;Th\xC3\xA8me;Programme;Essais;Dernier "
+                            "score;\xC3\x89tat\r\n"
+                            "6B;Gar\xC3\xA7on;No\xC3\xABl;NOEL;Lire1;AUTRE;4;30;\r\n"));
+    }
+
+    void pdf() {
+        Classe(dossier_.path());
+        TModeleResultats modele;
+        modele.Charger(LireDossier(dossier_.path()));
+        const TEnTete enTete{dossier_.path(), QDateTime(QDate(2026, 3, 2), QTime(9, 30)),
+                             DescriptionFiltres({"6A", "", "Lire1", ""})};
+        QCOMPARE(enTete.Filtres, QString("classe 6A, thème Lire1"));
+        const QString chemin = ailleurs_.filePath("petit.pdf");
+        const int pages = EcrirePdf(chemin, modele, Toutes(modele), enTete, QLocale(QLocale::French));
+        const QByteArray octets = Lire(chemin);
+        QVERIFY(octets.startsWith("%PDF-"));
+        QCOMPARE(PagesPdf(octets), pages);
+        QCOMPARE(pages, 1);
+
+        // A big class runs over several A4 pages.
+        for (int i = 0; i < 150; ++i)
+            Ecrire(dossier_.filePath(QStringLiteral("E%1.sco").arg(i)),
+                   Fiche("Eleve", "N" + QByteArray::number(i), "6C") +
+                       Ligne("Lire1", "TAVODPR", 1, i % 101));
+        modele.Charger(LireDossier(dossier_.path()));
+        const QString grand = ailleurs_.filePath("grand.pdf");
+        const int pagesGrand = EcrirePdf(grand, modele, Toutes(modele), enTete, QLocale());
+        QVERIFY2(pagesGrand > 2, qPrintable(QString::number(pagesGrand)));
+        QCOMPARE(PagesPdf(Lire(grand)), pagesGrand);
+
+        QCOMPARE(EcrirePdf(ailleurs_.filePath("absent/x.pdf"), modele, Toutes(modele), enTete,
+                           QLocale()),
+                 0);
+        QVERIFY(!QFile::exists(ailleurs_.filePath("absent")));
+    }
+
+    void descriptionFiltres_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("programme");
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("recherche");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("aucun") << "" << "" << "" << "" << "aucun";
+        QTest::newRow("tous") << "6A" << "TAVODPR" << "Lire1" << "du"
+                              << "classe 6A, programme TAVODPR, thème Lire1, recherche « du »";
+    }
+    void descriptionFiltres() {
+        QFETCH(QString, classe);
+        QFETCH(QString, programme);
+        QFETCH(QString, theme);
+        QFETCH(QString, recherche);
+        QFETCH(QString, texte);
+        QCOMPARE(DescriptionFiltres({classe, programme, theme, recherche}), texte);
+    }
+
+    void dossierEnLecture_data() {
+        QTest::addColumn<QByteArray>("reglages");
+        QTest::addColumn<QString>("attendu"); // "@" stands for the data home
+        QTest::newRow("sans fichier") << QByteArray() << "@/rodazuve/scores";
+        QTest::newRow("Scores") << QByteArray("[Installation]\nScores=/srv/notes\n") << "/srv/notes";
+        QTest::newRow("Scores avec / final")
+            << QByteArray("[Installation]\nScores=/srv/notes/\n") << "/srv/notes";
+        QTest::newRow("Dossier") << QByteArray("[Installation]\nDossier=/srv/ecole\n")
+                                 << "/srv/ecole/EXER6";
+        QTest::newRow("Scores avant Dossier")
+            << QByteArray("[Installation]\nDossier=/srv/ecole\nScores=/srv/notes\n") << "/srv/notes";
+    }
+    void dossierEnLecture() {
+        QFETCH(QByteArray, reglages);
+        QFETCH(QString, attendu);
+        const QString ini = scores::CheminReglages();
+        QFile::remove(ini);
+        QDir(platform::DataHome()).removeRecursively();
+        if (!reglages.isNull()) {
+            QDir().mkpath(QFileInfo(ini).path());
+            Ecrire(ini, reglages);
+        }
+        attendu.replace("@", platform::DataHome());
+        QCOMPARE(scores::DossierScoresEnLecture(), attendu);
+        // Nothing written: the settings as they were, no folder made.
+        QCOMPARE(QFile::exists(ini), !reglages.isNull());
+        if (!reglages.isNull())
+            QCOMPARE(Lire(ini), reglages);
+        QVERIFY(!QFile::exists(platform::DataHome() + "/rodazuve/scores"));
+        QFile::remove(ini);
+    }
+
+    void uneSessionNeChangeAucunFichier() {
+        Classe(dossier_.path());
+        const QString ini = scores::CheminReglages();
+        QFile::remove(ini);
+        const QStringList avant = Empreintes(dossier_.path());
+        {
+            platform::BoxRecorder boites;
+            TFenetreResultats fenetre;
+            fenetre.OuvrirDossier(dossier_.path());
+            fenetre.show();
+            fenetre.ChoisirFiltres({"6A", "", "", ""});
+            fenetre.Filtre()->sort(ColScore, Qt::DescendingOrder);
+            fenetre.Actualiser(true);
+            QVERIFY(fenetre.ExporterCsv(ailleurs_.filePath("r.csv")));
+            QVERIFY(fenetre.ExporterPdf(ailleurs_.filePath("r.pdf")));
+            fenetre.Sonder();
+            QCOMPARE(boites.Count(), 0);
+        }
+        QCOMPARE(Empreintes(dossier_.path()), avant);
+        QVERIFY(!QFile::exists(ini));
+    }
+
+    void fenetreFiltresEtExports() {
+        Classe(dossier_.path());
+        platform::BoxRecorder boites;
+        TFenetreResultats fenetre;
+        fenetre.OuvrirDossier(dossier_.path());
+        QCOMPARE(Enfant<QComboBox>(fenetre, "ComboClasse")->count(), 3); // (toutes), 6A, 6B
+        QCOMPARE(Enfant<QComboBox>(fenetre, "ComboTheme")->itemText(0), QString("(tous)"));
+        Enfant<QComboBox>(fenetre, "ComboClasse")->setCurrentIndex(Enfant<QComboBox>(fenetre, "ComboClasse")->findText("6B"));
+        QCOMPARE(fenetre.Filtre()->rowCount(), 3);
+        QCOMPARE(Enfant<QTableWidget>(fenetre, "TableResume")->rowCount(), 2); // Lire1 in AUTRE and in TAVODPR
+        Enfant<QLineEdit>(fenetre, "EditRecherche")->setText("  petit ");
+        QCOMPARE(fenetre.Filtre()->rowCount(), 1);
+        QCOMPARE(Enfant<QTableWidget>(fenetre, "TableResume")->rowCount(), 0);
+        QVERIFY(fenetre.ExporterCsv(ailleurs_.filePath("6b.csv")));
+        QCOMPARE(Lire(ailleurs_.filePath("6b.csv")).count("\r\n"), 2);
+
+        QVERIFY(!fenetre.ExporterCsv(ailleurs_.filePath("absent/6b.csv")));
+        QCOMPARE(boites.Count(), 1);
+        QCOMPARE(boites.Last().text,
+                 QString("Le fichier « %1 » ne peut pas être écrit.").arg(ailleurs_.filePath("absent/6b.csv")));
+    }
+
+    void actualisationGardeTriFiltresSelection() {
+        Classe(dossier_.path());
+        TFenetreResultats fenetre;
+        fenetre.OuvrirDossier(dossier_.path());
+        fenetre.show();
+        QTableView* table = Enfant<QTableView>(fenetre, "TableResultats");
+        table->sortByColumn(ColScore, Qt::DescendingOrder);
+        fenetre.ChoisirFiltres({"6A", "", "", ""});
+        // ZOE's Placer2 line, selected.
+        int zoe = -1;
+        for (int row = 0; row < fenetre.Filtre()->rowCount(); ++row)
+            if (fenetre.Filtre()->index(row, ColTheme).data() == "Placer2")
+                zoe = row;
+        QVERIFY(zoe >= 0);
+        table->selectRow(zoe);
+
+        // A pupil saves: Anne's Lire1 goes from 9 to 90, and a new pupil of 6A
+        // registers.
+        scores::SetDossierScores(dossier_.path());
+        scores::TLigneScore ligne;
+        ligne.Theme.AssignLatin1(u"Lire1");
+        ligne.Programme.AssignLatin1(u"TAVODPR");
+        ligne.NbEssais = 2;
+        ligne.Score = 90;
+        QVERIFY(scores::EcrireLigne("ANNE", ligne));
+        Ecrire(dossier_.filePath("NINA.sco"), Fiche("Roux", "Nina", "6A"));
+
+        QTRY_COMPARE(fenetre.Filtre()->rowCount(), 5);
+        QStringList scoresVus;
+        for (int row = 0; row < fenetre.Filtre()->rowCount(); ++row)
+            scoresVus << fenetre.Filtre()->index(row, ColScore).data().toString();
+        QCOMPARE(scoresVus, (QStringList{"90", "80", "70", "20", ""}));
+        QCOMPARE(Enfant<QComboBox>(fenetre, "ComboClasse")->currentText(), QString("6A"));
+        const QModelIndexList choisies = table->selectionModel()->selectedRows();
+        QCOMPARE(choisies.size(), 1);
+        QCOMPARE(choisies.first().siblingAtColumn(ColTheme).data().toString(), QString("Placer2"));
+        QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), int(ColScore));
+    }
+
+    void sondageSansNotification() {
+        Classe(dossier_.path());
+        TFenetreResultats fenetre;
+        fenetre.OuvrirDossier(dossier_.path());
+        QVERIFY(fenetre.MinuterieSondage().isActive());
+        Ecrire(dossier_.filePath("NINA.sco"), Fiche("Roux", "Nina", "6A"));
+        // What the poll finds without any notice from the system.
+        fenetre.Sonder();
+        QCOMPARE(fenetre.Modele()->Dossier().Eleves.size(), 7);
+    }
+
+private:
+    QTemporaryDir dossier_;
+    QTemporaryDir ailleurs_;
+};
+
+QTEST_MAIN(TestResultats)
+#include "tst_resultats.moc"

@@ -1,0 +1,339 @@
+// The score files and the settings file under faults of the system: a full
+// disk part-way through a write or at the flush, a refused open, a failed
+// rename, a call interrupted by a signal. For each, the message the pupil
+// sees and the bytes on disk afterwards: nothing lost, nothing torn.
+
+#include "platform/errors.h"
+#include "platform/profile.h"
+#include "scores/scorefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+
+using namespace scores;
+
+namespace {
+
+QByteArray Str(int capacity, const QByteArray& text) {
+    QByteArray b(1, char(text.size()));
+    b.append(text);
+    b.append(QByteArray(capacity - text.size(), '\0'));
+    return b;
+}
+
+QByteArray Fiche(const QByteArray& nom) {
+    return Str(20, nom) + Str(20, "Jean") + Str(10, "CM2");
+}
+
+QByteArray Ligne(const QByteArray& theme, int essais, int score) {
+    return Str(8, theme) + Str(8, "TAVODPR") + char(essais & 0xFF) + char(essais >> 8) +
+           char(score & 0xFF) + char(score >> 8);
+}
+
+QByteArray Lignes(int count) {
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += Ligne("T" + QByteArray::number(i), i, i % 101);
+    return bytes;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// One call of one kind fails: the nth (from 1). A write given a positive
+// result moves that many bytes, and the write after it fails; every other
+// call runs for real.
+class FaultCalls : public FileCalls {
+public:
+    QString kind;
+    int nth = 0;
+    long result = -1;
+    int error = 0;
+
+    int Open(const char* path, int flags, int mode) override {
+        // "open for writing": every such open is refused, as for a
+        // read-only file or folder.
+        if (kind == QLatin1String("open for writing") && (flags & O_ACCMODE) != O_RDONLY)
+            return Fail();
+        if (Strikes("open"))
+            return Fail();
+        return FileCalls::Open(path, flags, mode);
+    }
+    long Read(int fd, char* buffer, unsigned long count) override {
+        if (Strikes("read"))
+            return Fail();
+        return FileCalls::Read(fd, buffer, count);
+    }
+    long WriteAt(int fd, const char* buffer, unsigned long count, long long offset) override {
+        if (failNextWrite_) {
+            failNextWrite_ = false;
+            return Fail();
+        }
+        if (Strikes("write")) {
+            if (result <= 0)
+                return Fail();
+            failNextWrite_ = true;
+            return FileCalls::WriteAt(fd, buffer, std::min<unsigned long>(count, result), offset);
+        }
+        return FileCalls::WriteAt(fd, buffer, count, offset);
+    }
+    int Sync(int fd) override {
+        if (Strikes("sync"))
+            return Fail();
+        return FileCalls::Sync(fd);
+    }
+    int Close(int fd) override {
+        const int r = FileCalls::Close(fd);
+        if (Strikes("close"))
+            return Fail();
+        return r;
+    }
+    int Rename(const char* from, const char* to) override {
+        if (Strikes("rename"))
+            return Fail();
+        return FileCalls::Rename(from, to);
+    }
+    int Access(const char* path, int mode) override {
+        if (Strikes("access"))
+            return Fail();
+        return FileCalls::Access(path, mode);
+    }
+
+private:
+    bool Strikes(const char* call) {
+        return kind == QLatin1String(call) && ++seen_ == nth;
+    }
+    int Fail() const {
+        errno = error;
+        return -1;
+    }
+    int seen_ = 0;
+    bool failNextWrite_ = false;
+};
+
+const QString kDiskFull = "Disque plein";
+const QByteArray kNoFile = "<no file>";
+
+} // namespace
+
+class TestScoreFileFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void scoreFiles_data();
+    void scoreFiles();
+    void settingsFile_data();
+    void settingsFile();
+    void busyFileIsReported();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestScoreFileFaults::init() {
+    ResetScoresState();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    SetDossierScores(dir_->path());
+}
+
+void TestScoreFileFaults::cleanup() {
+    SetFileCalls(nullptr);
+    ResetScoresState();
+    dir_.reset();
+}
+
+// routine: "append" and "update" save one line as the code dialog does
+// (lock, read the line, one more attempt, write); "create" registers PAUL.
+// before: PIERRE's file ("" for none); after: the file the routine worked
+// on, kNoFile when it must not exist.
+void TestScoreFileFaults::scoreFiles_data() {
+    QTest::addColumn<QString>("routine");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray pierre = Fiche("DUPONT") + Ligne("Lire1", 3, 70);
+    const QByteArray appended = pierre + Ligne("Placer2", 1, 90);
+    const QByteArray updated = Fiche("DUPONT") + Ligne("Lire1", 4, 90);
+    // 183 lines end 17 bytes before the 4 KiB mark: the next line crosses it.
+    const QByteArray full = Fiche("DUPONT") + Lignes(183);
+    QCOMPARE(full.size() + 17, 4096);
+    const QByteArray paul = Fiche("MARTIN");
+
+    QTest::newRow("line appended, full disk part-way")
+        << "append" << pierre << "write" << 1 << 10 << ENOSPC << kDiskFull << pierre;
+    QTest::newRow("line appended, full disk at the 4 KiB mark")
+        << "append" << full << "write" << 1 << 17 << ENOSPC << kDiskFull << full;
+    QTest::newRow("line appended, full disk at once")
+        << "append" << pierre << "write" << 1 << -1 << ENOSPC << kDiskFull << pierre;
+    QTest::newRow("line appended, full disk at the flush")
+        << "append" << pierre << "sync" << 1 << -1 << ENOSPC << kDiskFull << pierre;
+    QTest::newRow("line updated, write fails part-way")
+        << "update" << pierre << "write" << 1 << 5 << EIO << kDiskFull << pierre;
+    QTest::newRow("line updated, full disk at the flush")
+        << "update" << pierre << "sync" << 1 << -1 << ENOSPC << kDiskFull << pierre;
+    QTest::newRow("header created, full disk part-way")
+        << "create" << QByteArray() << "write" << 1 << 20 << ENOSPC << kDiskFull << kNoFile;
+    QTest::newRow("header created, full disk at the flush")
+        << "create" << QByteArray() << "sync" << 1 << -1 << ENOSPC << kDiskFull << kNoFile;
+    QTest::newRow("file refused for writing") << "append" << pierre << "open for writing" << 0
+                                              << -1 << EACCES << QString() << pierre;
+    QTest::newRow("folder refused for a new file") << "create" << QByteArray()
+                                                   << "open for writing" << 0 << -1 << EACCES
+                                                   << QString() << kNoFile;
+
+    // A signal that interrupts a call is no fault: the call is made again.
+    QTest::newRow("open interrupted")
+        << "append" << pierre << "open" << 1 << -1 << EINTR << QString() << appended;
+    QTest::newRow("read interrupted")
+        << "update" << pierre << "read" << 1 << -1 << EINTR << QString() << updated;
+    QTest::newRow("write interrupted")
+        << "append" << pierre << "write" << 1 << -1 << EINTR << QString() << appended;
+    QTest::newRow("flush interrupted")
+        << "update" << pierre << "sync" << 1 << -1 << EINTR << QString() << updated;
+    QTest::newRow("header write interrupted")
+        << "create" << QByteArray() << "write" << 1 << -1 << EINTR << QString() << paul;
+    // A file system that cannot flush has nothing more to report.
+    QTest::newRow("flush not kept by the file system")
+        << "append" << pierre << "sync" << 1 << -1 << EINVAL << QString() << appended;
+}
+
+void TestScoreFileFaults::scoreFiles() {
+    QFETCH(QString, routine);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, kind);
+    QFETCH(int, nth);
+    QFETCH(int, result);
+    QFETCH(int, error);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, after);
+    const QString pierre = dir_->path() + "/PIERRE.sco";
+    if (!before.isEmpty())
+        WriteAll(pierre, before);
+    FaultCalls calls;
+    calls.kind = kind;
+    calls.nth = nth;
+    calls.result = result;
+    calls.error = error;
+    FileCalls* previous = SetFileCalls(&calls);
+    QString seen;
+    try {
+        if (routine == "create") {
+            ScoreInit("PAUL", TFicheEleve::FromBytes(Fiche("MARTIN")));
+        } else {
+            const VerrouScore verrou("PIERRE");
+            TLigneScore ligne;
+            ligne.Theme.AssignLatin1(routine == "append" ? u"Placer2" : u"Lire1");
+            ligne.Programme.AssignLatin1(u"TAVODPR");
+            TFicheEleve fiche;
+            LireLigne("PIERRE", ligne, fiche);
+            ligne.NbEssais = int16_t(ligne.NbEssais + 1);
+            ligne.Score = 90;
+            EcrireLigne("PIERRE", ligne);
+        }
+    } catch (const platform::PlatformError& e) {
+        seen = e.Message();
+    }
+    SetFileCalls(previous);
+    QCOMPARE(seen, message);
+    const QString path = routine == "create" ? dir_->path() + "/PAUL.sco" : pierre;
+    if (after == kNoFile)
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    else
+        QCOMPARE(ReadAll(path), after);
+    if (routine != "create")
+        QCOMPARE(ReadAll(pierre).size() % 22, 53 % 22);
+}
+
+void TestScoreFileFaults::settingsFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("full disk on the first write") << "write" << ENOSPC << false;
+    QTest::newRow("full disk at the flush") << "sync" << ENOSPC << false;
+    QTest::newRow("full disk at the rename") << "rename" << ENOSPC << false;
+    QTest::newRow("failed close") << "close" << EIO << false;
+    QTest::newRow("folder refused") << "open" << EACCES << false;
+    QTest::newRow("read-only file") << "access" << EACCES << false;
+    QTest::newRow("write interrupted") << "write" << EINTR << true;
+    QTest::newRow("flush interrupted") << "sync" << EINTR << true;
+    QTest::newRow("rename interrupted") << "rename" << EINTR << true;
+}
+
+// The family's comments, keys and other sections survive any failure; the
+// failure is reported; no temporary file is left behind.
+void TestScoreFileFaults::settingsFile() {
+    QFETCH(QString, kind);
+    QFETCH(int, error);
+    QFETCH(bool, written);
+    const QString ini = dir_->path() + "/rodazuve.ini";
+    const QByteArray before = "; famille\r\n[Installation]\r\nScores=/a\r\nDossier=/d\r\n[Autre]\r\n";
+    WriteAll(ini, before);
+    FaultCalls calls;
+    calls.kind = kind;
+    calls.nth = 1;
+    calls.error = error;
+    FileCalls* previous = SetFileCalls(&calls);
+    QString seen;
+    try {
+        platform::WriteProfileString(ini, "Installation", "Scores", "/b");
+    } catch (const platform::PlatformError& e) {
+        seen = e.Message();
+    }
+    SetFileCalls(previous);
+    if (written) {
+        QCOMPARE(seen, QString());
+        QCOMPARE(ReadAll(ini),
+                 QByteArray("; famille\r\n[Installation]\r\nScores=/b\r\nDossier=/d\r\n[Autre]\r\n"));
+    } else {
+        QCOMPARE(seen, "Ne peut écrire dans " + ini);
+        QCOMPARE(ReadAll(ini), before);
+    }
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rodazuve.ini"});
+}
+
+// Another program that keeps the file locked: after the bounded wait the
+// save stops with a message that names the file, and writes nothing.
+void TestScoreFileFaults::busyFileIsReported() {
+    const QString pierre = dir_->path() + "/PIERRE.sco";
+    const QByteArray before = Fiche("DUPONT") + Ligne("Lire1", 3, 70);
+    WriteAll(pierre, before);
+    const int other = ::open(QFile::encodeName(pierre).constData(), O_RDWR);
+    QVERIFY(other >= 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    QCOMPARE(::fcntl(other, F_OFD_SETLK, &lock), 0);
+    QString seen;
+    try {
+        const VerrouScore verrou("PIERRE");
+    } catch (const platform::PlatformError& e) {
+        seen = e.Message();
+    }
+    QCOMPARE(seen, platform::FormatMessage(kTexteFichierOccupe, pierre));
+    ::close(other);
+    QCOMPARE(ReadAll(pierre), before);
+}
+
+QTEST_MAIN(TestScoreFileFaults)
+#include "tst_scorefile_faults.moc"
