@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer in their own build folder, then runs each for a
-# given time. Usage: scripts/run-fuzz.sh [seconds per target] (default 60).
+# UndefinedBehaviorSanitizer in their own build folder, then runs each.
+# Usage: scripts/run-fuzz.sh [seconds per target]. Without seconds, each
+# target runs FUZZ_RUNS executions in all (default 1 000 000), shared among
+# FUZZ_WORKERS processes (default 8) that share one corpus.
 # FUZZ_BUILD sets the build folder, FUZZ_JOBS the parallel build jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-${FUZZ_SECONDS:-60}}
+seconds=${1:-${FUZZ_SECONDS:-}}
+runs=${FUZZ_RUNS:-1000000}
+workers=${FUZZ_WORKERS:-8}
 build=${FUZZ_BUILD:-build-fuzz}
 jobs=${FUZZ_JOBS:-4}
 targets=(fuzz_scorefile fuzz_profile)
@@ -45,20 +49,33 @@ seeds() {
 }
 
 status=0
+root=$(pwd)
 for target in "${targets[@]}"; do
-  corpus="$build/corpus/$target"
+  corpus="$root/$build/corpus/$target"
   seeds "$corpus"
-  log="$build/$target.log"
-  echo "== $target, ${seconds}s"
-  if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build/tests/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$build/$target-" "$corpus" >"$log" 2>&1; then
-    runs=$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')
-    echo "   clean: ${runs:-?} executions (log: $log)"
+  logs="$root/$build/logs/$target"
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  if [ -n "$seconds" ]; then
+    limit=(-max_total_time="$seconds")
+    echo "== $target, ${seconds}s in each of $workers processes"
   else
-    echo "   FINDING: see $log and $build/$target-*"
-    tail -n 30 "$log"
+    limit=(-runs=$(((runs + workers - 1) / workers)))
+    echo "== $target, $runs executions in $workers processes"
+  fi
+  # libFuzzer writes each process's log as fuzz-N.log in the current folder.
+  (cd "$logs" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$root/$build/tests/fuzz/$target" "${limit[@]}" -print_final_stats=1 \
+    -jobs="$workers" -workers="$workers" -artifact_prefix="$root/$build/$target-" \
+    "$corpus" >"$logs/main.log" 2>&1) || true
+  total=$(cat "$logs"/fuzz-*.log | awk '/stat::number_of_executed_units/ {n += $2} END {print n + 0}')
+  if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|model mismatch|deadly signal' \
+    "$logs"/*.log; then
+    echo "   FINDING after $total executions: see $logs and $build/$target-*"
+    grep -hE -A20 'ERROR: |runtime error|model mismatch' "$logs"/*.log | head -n 40
     status=1
+  else
+    echo "   clean: $total executions (logs: $logs)"
   fi
 done
 exit $status

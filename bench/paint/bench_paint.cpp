@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -128,11 +129,75 @@ void BM_PeindreFondDroite(benchmark::State& state) {
     }
 }
 
+// Graduation steps finer than a pixel: every column and row still gets its
+// tick, its label and its dot, walked pixel by pixel. Arguments: width,
+// height, the step (-3: 0.005, -4: 0.0005, -12: 1e-12), and what is drawn
+// (0: everything, 1: no graduations, 2: no grid), to see where time goes.
+std::unique_ptr<TTavoPlan> PlanPasFin(const benchmark::State& state) {
+    auto p = std::make_unique<TTavoPlan>();
+    p->setFont(PoliceDeLaDroite());
+    p->resize(int(state.range(0)), int(state.range(1)));
+    const double pas = state.range(2) == -12 ? 1e-12 : 5 * std::pow(10.0, double(state.range(2)));
+    p->SetPasGradu(pas);
+    if (state.range(3) == 1)
+        p->SetAxesGradu(TTavoPlan::GraduRien);
+    if (state.range(3) == 2)
+        p->SetGrilleStyle(TTavoPlan::GrilleRien);
+    p->show();
+    QApplication::processEvents();
+    return p;
+}
+
+std::string NomPasFin(const TTavoPlan& p) {
+    char pas[32];
+    std::snprintf(pas, sizeof pas, "%g", p.PasGradu());
+    return std::to_string(p.width()) + "x" + std::to_string(p.height()) + " step " + pas;
+}
+
+// Repaints, as the mouse asks for them: the labels are already laid out.
+void BM_PasFins(benchmark::State& state) {
+    auto p = PlanPasFin(state);
+    for (auto _ : state) {
+        p->PeindreFond();
+        benchmark::DoNotOptimize(p->BitmapFond().Image().constBits());
+    }
+    state.SetLabel(NomPasFin(*p));
+}
+
+// The first paint of a new plane, which lays out every label.
+void BM_PasFinsPremierePeinture(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto p = PlanPasFin(state);
+        state.ResumeTiming();
+        p->PeindreFond();
+        benchmark::DoNotOptimize(p->BitmapFond().Image().constBits());
+        state.PauseTiming();
+        p.reset();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_DroiteDeLExercice);
 BENCHMARK(BM_PlancherDroite);
 BENCHMARK(BM_PeindreFondDroite);
 BENCHMARK(BM_PleinEcranPoints);
 BENCHMARK(BM_PlancherPleinEcran);
+BENCHMARK(BM_PasFins)
+    ->Args({100, 100, -3, 0})
+    ->Args({100, 100, -4, 0})
+    ->Args({100, 100, -12, 0})
+    ->Args({1920, 1080, -3, 0})
+    ->Args({1920, 1080, -3, 1})
+    ->Args({1920, 1080, -3, 2})
+    ->Args({1920, 1080, -4, 0})
+    ->Args({1920, 1080, -12, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasFinsPremierePeinture)
+    ->Args({100, 100, -3, 0})
+    ->Args({1920, 1080, -3, 0})
+    ->Args({1920, 1080, -12, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // Prints the usual table and keeps the time per iteration of each run, so
 // that the ratios can follow it.

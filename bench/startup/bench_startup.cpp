@@ -18,9 +18,11 @@
 // On an X server when one is available: under DISPLAY, else in a server of
 // its own started by xvfb-run; offscreen when neither is there.
 //
-// Usage: bench_startup [runs] [--program PATH] [--no-callgrind]
+// Usage: bench_startup [runs] [--program PATH] [--save-program PATH]
+//                      [--no-callgrind]
 //   runs: of each start (default 15, after 2 warm-up runs)
-//   PATH: another build of the program, to compare with
+//   --program, --save-program: another build of the program, or of
+//   startup_save, to compare with
 
 #include <fcntl.h>
 #include <poll.h>
@@ -323,11 +325,14 @@ long long Instructions(Run run, const std::string& profile) {
 int main(int argc, char* argv[]) {
     int runs = 15;
     std::string program = TAVODPR_EXE;
+    std::string saveProgram = SAVE_EXE;
     bool callgrind = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--program" && i + 1 < argc)
             program = argv[++i];
+        else if (a == "--save-program" && i + 1 < argc)
+            saveProgram = argv[++i];
         else if (a == "--no-callgrind")
             callgrind = false;
         else
@@ -394,7 +399,7 @@ int main(int argc, char* argv[]) {
     for (int k = 0; k < 2; ++k) {
         Sandbox folder("Bench.sco", sizes[k] - 1);
         const Run start{program, {"/1", "bench"}, "Form1", &folder};
-        const Run save{SAVE_EXE, {folder.Scores(), "bench"}, "", &folder};
+        const Run save{saveProgram, {folder.Scores(), "bench"}, "", &folder};
         std::vector<Series> f;
         if (!Interleave({floor, start}, runs, f))
             return 1;

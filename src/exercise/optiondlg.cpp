@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <QValidator>
 
 TOptionDlg* OptionDlg = nullptr;
 
@@ -26,6 +27,24 @@ void Check(QButtonGroup* group, int index) {
         item->setChecked(true);
 }
 
+// What the boxes may hold, however the text comes in (typed or pasted):
+// digits and one decimal mark, a comma that the change handler turns into a
+// point. Whether the number can draw a series is judged at OK.
+class FiltreNombre : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        int marques = 0;
+        for (const QChar c : input) {
+            if (c == u'.' || c == u',')
+                ++marques;
+            else if (c < u'0' || c > u'9')
+                return Invalid;
+        }
+        return marques <= 1 ? Acceptable : Invalid;
+    }
+};
+
 // The pixel height the form asks for; a form description only holds points.
 void SetFontPixels(QWidget* widget, int pixels) {
     QFont font = widget->font();
@@ -35,7 +54,22 @@ void SetFontPixels(QWidget* widget, int pixels) {
 
 } // namespace
 
-TOptionDlg::TOptionDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::OptionDlg>()) {
+TOptionDlg::TOptionDlg(QWidget* parent, Widgets widgets) : QDialog(parent) {
+    // Found by its form's name before its controls are made too.
+    setObjectName(QStringLiteral("OptionDlg"));
+    if (widgets == Widgets::Now)
+        Construire();
+}
+
+Ui::OptionDlg* TOptionDlg::Built() const {
+    const_cast<TOptionDlg*>(this)->Construire();
+    return ui_.get();
+}
+
+void TOptionDlg::Construire() {
+    if (ui_)
+        return;
+    ui_ = std::make_unique<Ui::OptionDlg>();
     ui_->setupUi(this);
     // For screen readers: the groups say what their choice is about, the
     // boxes' captions are separate labels.
@@ -66,10 +100,17 @@ TOptionDlg::TOptionDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
             platform::RunGuarded([this] { RadioGroup3Click(); });
     });
     for (QLineEdit* box : {ui_->Edit1, ui_->Edit2}) {
+        box->setValidator(new FiltreNombre(box));
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this,
                 [this, box] { platform::RunGuarded([this, box] { Edit2Change(box); }); });
     }
+}
+
+void TOptionDlg::setVisible(bool visible) {
+    if (visible)
+        Construire();
+    QDialog::setVisible(visible);
 }
 
 TOptionDlg::~TOptionDlg() {
@@ -82,28 +123,34 @@ int TOptionDlg::ShowModal() {
 }
 
 int TOptionDlg::RadioGroup1ItemIndex() const {
+    Built();
     return group1_->checkedId();
 }
 int TOptionDlg::RadioGroup2ItemIndex() const {
+    Built();
     return group2_->checkedId();
 }
 int TOptionDlg::RadioGroup3ItemIndex() const {
+    Built();
     return group3_->checkedId();
 }
 void TOptionDlg::SetRadioGroup1ItemIndex(int index) {
+    Construire();
     Check(group1_, index);
 }
 void TOptionDlg::SetRadioGroup2ItemIndex(int index) {
+    Construire();
     Check(group2_, index);
 }
 void TOptionDlg::SetRadioGroup3ItemIndex(int index) {
+    Construire();
     Check(group3_, index);
 }
 QString TOptionDlg::Edit1Text() const {
-    return ui_->Edit1->text();
+    return Built()->Edit1->text();
 }
 QString TOptionDlg::Edit2Text() const {
-    return ui_->Edit2->text();
+    return Built()->Edit2->text();
 }
 
 void TOptionDlg::FormActivate() {
@@ -138,6 +185,7 @@ void TOptionDlg::Edit2Change(QLineEdit* sender) {
 }
 
 void TOptionDlg::ActiverPersonnalise(bool enabled) {
+    Construire();
     ui_->Label1->setEnabled(enabled);
     ui_->Edit1->setEnabled(enabled);
     ui_->Label2->setEnabled(enabled);
@@ -163,7 +211,7 @@ bool TOptionDlg::event(QEvent* e) {
 }
 
 bool TOptionDlg::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::KeyPress || (watched != ui_->Edit1 && watched != ui_->Edit2))
+    if (e->type() != QEvent::KeyPress || !ui_ || (watched != ui_->Edit1 && watched != ui_->Edit2))
         return QDialog::eventFilter(watched, e);
     auto* press = static_cast<QKeyEvent*>(e);
     const QString typed = press->text();

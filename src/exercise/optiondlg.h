@@ -17,7 +17,12 @@ class OptionDlg;
 class TOptionDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TOptionDlg(QWidget* parent = nullptr);
+    // When the controls are made: with the dialog, or when it is first
+    // shown or asked for its choices (a series preset on the command line
+    // never asks).
+    enum class Widgets { Now, OnFirstUse };
+
+    explicit TOptionDlg(QWidget* parent = nullptr, Widgets widgets = Widgets::Now);
     ~TOptionDlg() override;
 
     // Shows the dialog modally; gives the platform's modal result: mrOk for
@@ -35,7 +40,7 @@ public:
     QString Edit2Text() const;
 
     // The designed controls, by their names.
-    Ui::OptionDlg* Controls() const { return ui_.get(); }
+    Ui::OptionDlg* Controls() const { return Built(); }
 
     // Event handlers, under the names the form binds.
     void FormActivate();
@@ -53,6 +58,7 @@ public:
     // unit that can draw a series while " personnalisé" is chosen; otherwise
     // a warning names the wrong box and the dialog stays open.
     void accept() override;
+    void setVisible(bool visible) override;
 
 protected:
     bool event(QEvent* e) override;
@@ -61,10 +67,15 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The controls, made on the first call. Logically const: the choices
+    // are those of the form whenever they are made.
+    Ui::OptionDlg* Built() const;
+    void Construire();
+
     std::unique_ptr<Ui::OptionDlg> ui_;
-    QButtonGroup* group1_;
-    QButtonGroup* group2_;
-    QButtonGroup* group3_;
+    QButtonGroup* group1_ = nullptr;
+    QButtonGroup* group2_ = nullptr;
+    QButtonGroup* group3_ = nullptr;
 };
 
 // The program's options dialog, from start-up to the end.

@@ -7,7 +7,7 @@
 
 int ExecuterProgramme() {
     Form1 = new TForm1;
-    OptionDlg = new TOptionDlg;
+    OptionDlg = new TOptionDlg(nullptr, TOptionDlg::Widgets::OnFirstUse);
     Form1->show();
     QApplication::exec();
     // The forms go in the reverse order of their making.

@@ -32,8 +32,7 @@ QString ValeurSousLaColonne(const TSerieExercice& exercice, double x, double pix
 class TFormRevue : public QDialog {
     Q_OBJECT
 public:
-    TFormRevue(const std::vector<TReponseRevue>& reponses, int16_t note,
-               QWidget* parent = nullptr);
+    TFormRevue(const std::vector<TReponseRevue>& reponses, int16_t note, QWidget* parent = nullptr);
     ~TFormRevue() override;
 
     Ui::FormRevue* Controls() const { return ui_.get(); }

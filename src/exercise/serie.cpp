@@ -6,6 +6,8 @@
 #include "platform/numberformat.h"
 #include "platform/random.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -127,13 +129,32 @@ QString ValiderPersonnalise(const QString& depart, const QString& unite) {
         return QStringLiteral("Unité : '%1' n'est pas un nombre.").arg(unite);
     if (u == 0)
         return QStringLiteral("Unité : l'unité ne peut pas être 0.");
+    if (u < 0)
+        return QStringLiteral("Unité : l'unité ne peut pas être négative.");
+    const QString neConvientPas =
+        QStringLiteral("Unité : '%1' ne convient pas à la valeur de départ '%2'.")
+            .arg(unite, depart);
     // The graduations must carry two different finite values, or the place
     // of a value on the line would divide by zero or be lost.
     const Graduations g = GraduationsDuCas(QLatin1Char('6'), s, u);
     if (!std::isfinite(g.ValeurGradu1) || !std::isfinite(g.ValeurGradu2) ||
         g.ValeurGradu1 == g.ValeurGradu2)
-        return QStringLiteral("Unité : '%1' ne convient pas à la valeur de départ '%2'.")
-            .arg(unite, depart);
+        return neConvientPas;
+    // Every graduation from S to S + 10 U, as the line writes it, must be a
+    // number of its own, stand within a hundredth of U of its value, and be
+    // judged right when typed as the answer to its own question: otherwise
+    // two labels read the same, or the exact reading counts as wrong.
+    QStringList textes;
+    for (int k = 0; k <= 10; ++k) {
+        const double valeur = AbscisseTiree(QLatin1Char('6'), false, g, k);
+        const QString texte = platform::FormatFloat(valeur);
+        long double lu = 0;
+        if (!std::isfinite(valeur) || textes.contains(texte) ||
+            !platform::TryStrToFloat(texte, lu) || !(std::fabs(lu - (s + k * u)) < u / 100) ||
+            !::ReponseLueJuste(valeur, texte, u))
+            return neConvientPas;
+        textes << texte;
+    }
     return QString();
 }
 
@@ -218,7 +239,8 @@ bool TSerieExercice::ReponseLueJuste(const QString& texte) const {
 }
 
 long double TSerieExercice::PasGrille() const {
-    return ((long double)ValeurGradu2 - ValeurGradu1) / ((long double)PositionGradu2 - PositionGradu1);
+    return ((long double)ValeurGradu2 - ValeurGradu1) /
+           ((long double)PositionGradu2 - PositionGradu1);
 }
 
 bool TSerieExercice::PointPlaceJuste(double x) const {

@@ -84,12 +84,15 @@ protected:
 
 private:
     // A key event ignored by a control goes on to its parents; only its first
-    // receiver, the focused control (or the window itself), counts.
+    // receiver, the focused control (or the window itself), counts. The
+    // window's own focused control, not the application's: without a window
+    // manager no window is ever active and the application has none, yet the
+    // keys still reach that control.
     bool IsFirstReceiver(QObject* watched) const {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != form_)
             return false;
-        QWidget* focus = QApplication::focusWidget();
+        QWidget* focus = form_->focusWidget();
         return focus ? widget == focus : widget == form_;
     }
 

@@ -108,6 +108,8 @@ public:
     void PreparerSerie();
     // Sets up the next question, or closes the window after the last one.
     void QuestionSuivante();
+    // Label4 as wide as the number to place (never narrower than designed).
+    void AjusterLabel4();
     // The tests of the current question: the text of Edit1 (read mode), the
     // last mouse position recorded over the line (place mode).
     bool ReponseLueJuste() const;

@@ -7,9 +7,9 @@
 #include "exercise/clavierligne.h"
 #include "exercise/descriptionligne.h"
 #include "exercise/dessinquestion.h"
-#include "exercise/pavenumerique.h"
 #include "exercise/optiondlg.h"
 #include "exercise/optionsserie.h"
+#include "exercise/pavenumerique.h"
 #include "plane/tavoplan.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
@@ -18,11 +18,13 @@
 #include "scores/tavoscore.h"
 
 #include <QAccessible>
-#include <QLabel>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,6 +76,7 @@ void TForm1::QuestionSuivante() {
         SourisY = int16_t(plan->Height() / 2);
         ui_->Label4->setText(platform::FormatFloat(QuestionCourante->Abscisse) +
                              QStringLiteral(" ."));
+        AjusterLabel4();
         plan->setCursor(Qt::ArrowCursor);
         // A pupil without a mouse places A with the keys, from the start.
         plan->setFocus(Qt::OtherFocusReason);
@@ -85,6 +88,19 @@ void TForm1::QuestionSuivante() {
     QLabel* sousTitre = ui_->Label2;
     sousTitre->resize(sousTitre->sizeHint().width(), sousTitre->height());
     plan->Rafraichir();
+}
+
+void TForm1::AjusterLabel4() {
+    // As designed, the label and its panel; a longer number widens both to
+    // the right, within the exercise panel, so that it is read whole.
+    constexpr int LargeurLabel4 = 51;
+    constexpr int LargeurPanel6 = 388;
+    QLabel* aPlacer = ui_->Label4;
+    aPlacer->resize(std::max(LargeurLabel4, aPlacer->sizeHint().width()), aPlacer->height());
+    QWidget* panel6 = ui_->Panel6;
+    const int place = ui_->Panel4->width() - panel6->x();
+    const int besoin = std::max(LargeurPanel6, aPlacer->x() + aPlacer->width());
+    panel6->resize(std::min(besoin, std::max(place, LargeurPanel6)), panel6->height());
 }
 
 bool TForm1::ReponseLueJuste() const {
@@ -105,11 +121,17 @@ void TForm1::ReponseFausse() {
     // The pupil sees where the answer was while the box is read; the box
     // itself says no more than before.
     CorrectionMontree = platform::ReglageOuiNon(QStringLiteral("Correction"), true);
-    if (CorrectionMontree)
-        TavoPlan1()->Rafraichir();
+    QRect ligne;
+    if (CorrectionMontree) {
+        TTavoPlan* plan = TavoPlan1();
+        plan->Rafraichir();
+        // A box centred on the screen would hide the middle of the line.
+        ligne = QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size());
+    }
     {
         const auto fin = qScopeGuard([this] { CorrectionMontree = false; });
-        platform::MessageDlg(QString::fromUtf8(TexteFaux), platform::DialogType::Warning);
+        platform::MessageDlg(QString::fromUtf8(TexteFaux), platform::DialogType::Warning,
+                             platform::BoxButtons::Ok, ligne);
     }
     QuestionSuivante();
 }
@@ -192,10 +214,10 @@ void TForm1::TavoPlan1Click() {
     // recorded.
     const bool juste = PointPlaceJuste();
     TTavoPlan* plan = TavoPlan1();
-    Reponses.push_back({platform::FormatFloat(QuestionCourante->Abscisse),
-                        ValeurSousLaColonne(*this, AbscisseDePixel(*plan, SourisX, SourisY),
-                                            plan->PixelsPourX()),
-                        juste});
+    Reponses.push_back(
+        {platform::FormatFloat(QuestionCourante->Abscisse),
+         ValeurSousLaColonne(*this, AbscisseDePixel(*plan, SourisX, SourisY), plan->PixelsPourX()),
+         juste});
     if (juste)
         ReponseJuste();
     else

@@ -30,11 +30,13 @@ struct TCroisement {
 TCroisement PointDeCroisement(const TGeometriePlan& g);
 
 // The walks add or subtract the step until a bound is passed. A step too
-// small to change the walking value ends a walk at once. A step tiny against
-// the bounds (marks closer than half a pixel, drawn over one another) is cut
-// short by two caps, so that painting always ends in a bounded time: each
-// walk makes at most two steps per pixel of the back buffer along its axis,
-// and a dot grid sets at most PointsMaxParGrille dots (twice the pixels of a
+// small to change the walking value ends a walk at once. A step shorter
+// than a pixel along its axis is walked pixel by pixel: each pixel gets the
+// first value of the walk that reaches it, found without visiting the
+// values in between, so ticks, grid lines and dots are those of the whole
+// walk and the work follows the plane's size. A longer step is walked value
+// by value, at most two steps per pixel of the back buffer along its axis;
+// a dot grid sets at most PointsMaxParGrille dots (twice the pixels of a
 // full-screen plane).
 int PasMaxParMarche(int16_t pixels);
 inline constexpr long long PointsMaxParGrille = 1LL << 22;

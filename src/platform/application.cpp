@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QMetaObject>
+#include <qpa/qplatformfontdatabase.h>
 
 #include <optional>
 
@@ -110,8 +112,31 @@ void SetHelpFile(const QString& fileName) {
 }
 
 void UseMetricCompatibleFonts() {
+    // The face each name of the forms gets: Liberation for the old
+    // platform's faces, as fontconfig's metric aliases give them, and the
+    // forms' "Courrier New" (always asked with a fixed pitch) the fixed face
+    // that fontconfig gives for it.
+    static const char* const kFaces[][2] = {
+        {"MS Sans Serif", "Liberation Sans"},   {"System", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},           {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},     {"Courrier New", "DejaVu Sans Mono"},
+    };
     for (const char* family : {"MS Sans Serif", "System"})
         QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Liberation Sans"));
+    static bool aliased = false;
+    if (aliased)
+        return;
+    aliased = true;
+    // A name the font database lacks costs a fontconfig fallback search at
+    // each font made of it; known as another name of its face, it is found
+    // at once. Only for faces that are installed: otherwise fontconfig
+    // still chooses.
+    // Not hasFamily: it asks fontconfig to resolve each name as an alias.
+    const QStringList installed = QFontDatabase::families();
+    for (const auto& [name, face] : kFaces)
+        if (installed.contains(QString::fromLatin1(face), Qt::CaseInsensitive))
+            QPlatformFontDatabase::registerAliasToFontFamily(QString::fromLatin1(face),
+                                                             QString::fromLatin1(name));
 }
 
 bool HelpCommand(HelpCmd command) {

@@ -437,6 +437,17 @@ void Canvas::SetPixel(int x, int y, TColor color) {
     reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ToPixel(color);
 }
 
+void Canvas::SetPixelsInRow(int y, const std::vector<int16_t>& xs, TColor color) {
+    if (y < 0 || y >= image_.height())
+        return;
+    QRgb* const line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    const int width = image_.width();
+    const QRgb pixel = ToPixel(color);
+    for (const int16_t x : xs)
+        if (x >= 0 && x < width)
+            line[x] = pixel;
+}
+
 TColor Canvas::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
         return 0xFFFFFFFFu;
@@ -505,7 +516,9 @@ const Canvas::TextPicture& Canvas::Picture(const QString& text) const {
     const auto found = cache.pictures.constFind(text);
     if (found != cache.pictures.constEnd())
         return *found;
-    if (cache.pictures.size() >= 512)
+    // Room for the labels of a full-screen plane graduated at every pixel,
+    // so that its repaints find them all again.
+    if (cache.pictures.size() >= 4096)
         cache.pictures.clear();
 
     // The old platform wrote its texts without smoothing: every pixel of a
@@ -530,15 +543,17 @@ const Canvas::TextPicture& Canvas::Picture(const QString& text) const {
             painter.drawText(QPoint(pad, pad + metrics.ascent()), text);
         }
         const QRgb white = qRgb(255, 255, 255);
-        for (int y = 0; y < scratch.height(); ++y) {
+        const int scratchWidth = scratch.width();
+        const int scratchHeight = scratch.height();
+        for (int y = 0; y < scratchHeight; ++y) {
             const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-            for (int x = 0; x < scratch.width();) {
+            for (int x = 0; x < scratchWidth;) {
                 if (line[x] == white) {
                     ++x;
                     continue;
                 }
                 const int begin = x;
-                while (x < scratch.width() && line[x] != white)
+                while (x < scratchWidth && line[x] != white)
                     ++x;
                 picture.runs.push_back({begin - pad, y - pad, x - begin});
             }
@@ -625,8 +640,8 @@ void RenderScaled(const Canvas& canvas, double f, QImage& out) {
     QPainter painter(&out);
     for (const DeferredText& t : canvas.DeferredTexts()) {
         painter.setFont(t.face);
-        painter.setPen(QColor(qRed(ToPixel(t.color)), qGreen(ToPixel(t.color)),
-                              qBlue(ToPixel(t.color))));
+        painter.setPen(
+            QColor(qRed(ToPixel(t.color)), qGreen(ToPixel(t.color)), qBlue(ToPixel(t.color))));
         const QFontMetricsF metrics(t.face, &out);
         painter.drawText(QPointF(t.x, t.y + metrics.ascent()), t.text);
     }

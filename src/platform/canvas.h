@@ -172,6 +172,8 @@ public:
 
     // Sets one pixel, ignoring the pen and its mode.
     void SetPixel(int x, int y, TColor color);
+    // SetPixel at each of the columns xs of row y, the row found once.
+    void SetPixelsInRow(int y, const std::vector<int16_t>& xs, TColor color);
     // The colour of a pixel; 0xFFFFFFFF outside the picture.
     TColor Pixel(int x, int y) const;
 

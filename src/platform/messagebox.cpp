@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-
+#include <QScreen>
 #include <QStyle>
+
+#include <algorithm>
 #include <cstdio>
 
 namespace platform {
@@ -117,8 +119,48 @@ QString BoxDisplayText(const QString& text) {
     return shown;
 }
 
+namespace {
+
+// A box that stays clear of a part of the screen: centred across the zone,
+// just below it (or above when the screen has no room below); a box that
+// fits neither way keeps its usual place. Placed once its size is final,
+// before it reaches the screen.
+class BoxBeside : public QMessageBox {
+public:
+    BoxBeside(QWidget* owner, const QRect& zone) : QMessageBox(owner), zone_(zone) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (zone_.isEmpty())
+            return;
+        QScreen* screen = QGuiApplication::screenAt(zone_.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        const QRect area = screen->availableGeometry();
+        // The frame that the window manager puts around the box.
+        const QRect frame = frameGeometry();
+        const QSize size = frame.size();
+        const int gap = 8;
+        int y = zone_.bottom() + 1 + gap;
+        if (y + size.height() > area.bottom() + 1) {
+            y = zone_.top() - gap - size.height();
+            if (y < area.top())
+                return;
+        }
+        const int x = std::clamp(zone_.center().x() - size.width() / 2, area.left(),
+                                 std::max(area.left(), area.right() + 1 - size.width()));
+        move(x, y); // a window's position is its frame's
+    }
+
+private:
+    QRect zone_;
+};
+
+} // namespace
+
 int ShowRealBox(const BoxRequest& request) {
-    QMessageBox box(request.owner);
+    BoxBeside box(request.owner, request.keepVisible);
     box.setWindowTitle(request.caption);
     box.setText(BoxDisplayText(request.text));
     box.setIcon(QtIcon(request.icon));
@@ -171,7 +213,7 @@ QString DialogTitle(DialogType type) {
     return {};
 }
 
-int MessageDlg(const QString& text, DialogType type, BoxButtons buttons) {
+int MessageDlg(const QString& text, DialogType type, BoxButtons buttons, const QRect& keepVisible) {
     static const BoxIcon icons[] = {BoxIcon::Warning, BoxIcon::Error, BoxIcon::Information,
                                     BoxIcon::Question};
     BoxRequest request;
@@ -181,6 +223,7 @@ int MessageDlg(const QString& text, DialogType type, BoxButtons buttons) {
     request.icon = icons[static_cast<int>(type)];
     request.buttons = buttons;
     request.owner = QApplication::activeWindow();
+    request.keepVisible = keepVisible;
     return ShowBox(request);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -37,6 +38,10 @@ struct BoxRequest {
     BoxIcon icon = BoxIcon::None;
     BoxButtons buttons = BoxButtons::Ok;
     QWidget* owner = nullptr;
+    // A part of the screen the box must leave visible (global coordinates;
+    // empty: the box is placed as usual). The box goes just below it, or
+    // just above when there is no room below.
+    QRect keepVisible;
 };
 
 // Every box of the program goes through ShowBox. A handler installed by a
@@ -62,7 +67,8 @@ int SystemMessageBox(QWidget* owner, const QString& text, const QString& caption
 // The platform's message dialog: its title follows its type.
 enum class DialogType { Warning, Error, Information, Confirmation };
 QString DialogTitle(DialogType type);
-int MessageDlg(const QString& text, DialogType type, BoxButtons buttons = BoxButtons::Ok);
+int MessageDlg(const QString& text, DialogType type, BoxButtons buttons = BoxButtons::Ok,
+               const QRect& keepVisible = QRect());
 
 // Whether the buttons of the message dialog carry pictures beside their
 // texts. The platform shows them; the program turns them off at start-up.

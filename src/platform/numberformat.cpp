@@ -356,10 +356,24 @@ bool TryStrToFloat(const QString& text, long double& value) {
     return TryStrToFloat(text, value, DecimalSeparator());
 }
 
+QString NotAFloatMessage(const QString& text) {
+    // A pasted text of any length would make a box wider than the screen;
+    // 40 characters still show what was typed.
+    constexpr qsizetype shown = 40;
+    QString quoted = text;
+    if (quoted.size() > shown) {
+        qsizetype keep = shown - 1;
+        if (quoted.at(keep - 1).isHighSurrogate())
+            --keep;
+        quoted = quoted.left(keep) + QChar(0x2026);
+    }
+    return FormatMessage(texts::NotAFloat, quoted);
+}
+
 long double StrToFloat(const QString& text, QChar separator) {
     long double value = 0;
     if (!TryStrToFloat(text, value, separator))
-        throw PlatformError(FormatMessage(texts::NotAFloat, text));
+        throw PlatformError(NotAFloatMessage(text));
     return value;
 }
 

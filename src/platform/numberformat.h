@@ -30,11 +30,16 @@ QString FormatFloatPicture(const QString& picture, long double value);
 // "-INF" and "NAN".
 QString FormatFloat(long double value);
 
+// The conversion error's text, the text quoted cut to 40 characters (its
+// last one "…") when longer, so that the error box fits the screen.
+QString NotAFloatMessage(const QString& text);
+
 // Reads a real at extended precision: blanks around it, an optional sign,
 // digits with at most one separator (digits on at least one side of it) and
 // an optional exponent ("E" or "e", optional sign, digits). Anything else,
 // and a value beyond the range of long double, is not a number:
-// PlatformError with the platform's text and the text as given.
+// PlatformError with the platform's text and the text as given (cut as
+// NotAFloatMessage cuts it).
 long double StrToFloat(const QString& text);
 long double StrToFloat(const QString& text, QChar separator);
 // The same without the error: false, and value untouched, for text that is

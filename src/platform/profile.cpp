@@ -166,9 +166,8 @@ void ReplaceFile(const QString& path, const QByteArray& content) {
         target = info.canonicalFilePath();
     const QByteArray finalName = QFile::encodeName(target);
     const QByteArray temporary = QFile::encodeName(
-        QFileInfo(target).absolutePath() + QStringLiteral("/.%1.%2.tmp")
-                                               .arg(QFileInfo(target).fileName())
-                                               .arg(::getpid()));
+        QFileInfo(target).absolutePath() +
+        QStringLiteral("/.%1.%2.tmp").arg(QFileInfo(target).fileName()).arg(::getpid()));
     FileCalls& calls = Calls();
     struct stat old {};
     const bool hadOld = ::stat(finalName.constData(), &old) == 0;

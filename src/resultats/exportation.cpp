@@ -47,9 +47,9 @@ QByteArray TexteCsv(const TModeleResultats& modele, const std::vector<int>& rang
         QList<QByteArray> champs;
         for (int c = 0; c < NbColonnes; ++c) {
             if (c == ColEssais || c == ColScore)
-                champs.append(score ? nombres.toString(c == ColEssais ? score->Essais : score->Score)
-                                          .toUtf8()
-                                    : QByteArray());
+                champs.append(
+                    score ? nombres.toString(c == ColEssais ? score->Essais : score->Score).toUtf8()
+                          : QByteArray());
             else
                 champs.append(ChampCsv(modele.Texte(row, c)));
         }
@@ -155,7 +155,8 @@ int EcrirePdf(const QString& chemin, const TModeleResultats& modele,
 
     QTextDocument document;
     if (!resumes.empty())
-        document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("graphique:repartition")),
+        document.addResource(QTextDocument::ImageResource,
+                             QUrl(QStringLiteral("graphique:repartition")),
                              ImageGraphique(resumes));
     document.setHtml(html);
 

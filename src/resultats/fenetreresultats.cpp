@@ -103,8 +103,10 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
 
     // The summary follows whatever changes the rows shown.
     connect(filtre_, &QAbstractItemModel::modelReset, this, &TFenetreResultats::MettreAJourResume);
-    connect(filtre_, &QAbstractItemModel::layoutChanged, this, &TFenetreResultats::MettreAJourResume);
-    connect(filtre_, &QAbstractItemModel::rowsInserted, this, &TFenetreResultats::MettreAJourResume);
+    connect(filtre_, &QAbstractItemModel::layoutChanged, this,
+            &TFenetreResultats::MettreAJourResume);
+    connect(filtre_, &QAbstractItemModel::rowsInserted, this,
+            &TFenetreResultats::MettreAJourResume);
     connect(filtre_, &QAbstractItemModel::rowsRemoved, this, &TFenetreResultats::MettreAJourResume);
 
     sondage_.setInterval(kSondageMs);
@@ -190,8 +192,7 @@ void TFenetreResultats::Surveiller() {
     }
     connect(surveillant_, &QFileSystemWatcher::directoryChanged, this,
             &TFenetreResultats::ChangementVu);
-    connect(surveillant_, &QFileSystemWatcher::fileChanged, this,
-            &TFenetreResultats::ChangementVu);
+    connect(surveillant_, &QFileSystemWatcher::fileChanged, this, &TFenetreResultats::ChangementVu);
 }
 
 void TFenetreResultats::ChangementVu() {
@@ -316,17 +317,19 @@ void TFenetreResultats::DemanderDossier() {
 }
 
 void TFenetreResultats::DemanderCsv() {
-    const QString chemin = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Exporter en CSV"), QDir::homePath() + QStringLiteral("/resultats.csv"),
-        QStringLiteral("Fichiers CSV (*.csv)"));
+    const QString chemin =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Exporter en CSV"),
+                                     QDir::homePath() + QStringLiteral("/resultats.csv"),
+                                     QStringLiteral("Fichiers CSV (*.csv)"));
     if (!chemin.isEmpty())
         ExporterCsv(chemin);
 }
 
 void TFenetreResultats::DemanderPdf() {
-    const QString chemin = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Exporter en PDF"), QDir::homePath() + QStringLiteral("/resultats.pdf"),
-        QStringLiteral("Documents PDF (*.pdf)"));
+    const QString chemin =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Exporter en PDF"),
+                                     QDir::homePath() + QStringLiteral("/resultats.pdf"),
+                                     QStringLiteral("Documents PDF (*.pdf)"));
     if (!chemin.isEmpty())
         ExporterPdf(chemin);
 }

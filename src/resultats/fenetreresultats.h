@@ -69,8 +69,8 @@ private:
     TFiltreResultats* filtre_;
     QChartView* graphique_;
     QFileSystemWatcher* surveillant_ = nullptr;
-    QTimer sondage_;   // the fall-back poll, for folders that send no notice
-    QTimer attente_;   // gathers the notices of one save into one reading
+    QTimer sondage_; // the fall-back poll, for folders that send no notice
+    QTimer attente_; // gathers the notices of one save into one reading
     QString dossier_;
     QByteArray empreinte_;
 };

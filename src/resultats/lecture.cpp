@@ -40,8 +40,8 @@ enum class Lecture { Lu, Illisible, PasUnFichier };
 // The whole file, opened for reading only. Only regular files count (a pipe
 // would block the listing).
 Lecture LireOctets(const QString& chemin, QByteArray& octets) {
-    const int fd = ::open(QFile::encodeName(chemin).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd =
+        ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         struct stat st {};
         return ::stat(QFile::encodeName(chemin).constData(), &st) == 0 && S_ISREG(st.st_mode)
@@ -60,7 +60,8 @@ Lecture LireOctets(const QString& chemin, QByteArray& octets) {
         for (;;) {
             if (lus == octets.size())
                 octets.resize(lus + 4096); // the file grew while we read it
-            const ssize_t n = ::read(fd, octets.data() + lus, static_cast<size_t>(octets.size() - lus));
+            const ssize_t n =
+                ::read(fd, octets.data() + lus, static_cast<size_t>(octets.size() - lus));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {

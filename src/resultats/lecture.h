@@ -25,9 +25,9 @@ struct TEleveLu {
     QString Nom;     // names as the exercise shows them (EnAnsi)
     QString Prenom;
     QString Classe;
-    QList<TScoreLu> Scores;  // the readable lines, in file order
-    bool Abime = false;      // short header, torn line or impossible length
-    bool Illisible = false;  // a file that could not be read at all
+    QList<TScoreLu> Scores; // the readable lines, in file order
+    bool Abime = false;     // short header, torn line or impossible length
+    bool Illisible = false; // a file that could not be read at all
 
     // "fichier abîmé", "fichier illisible" or "".
     QString Etat() const;

@@ -60,7 +60,8 @@ int ExecuterCsv(const TOptions& options, QTextStream& erreurs) {
     const QString dossier = DossierDe(options);
     TDossierLu lu = LireDossier(dossier);
     if (!lu.Lisible) {
-        erreurs << QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.\n").arg(dossier);
+        erreurs
+            << QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.\n").arg(dossier);
         erreurs.flush();
         return kSortieDossierIllisible;
     }

@@ -14,7 +14,7 @@ class QTextStream;
 namespace resultats {
 
 inline constexpr int kSortieOk = 0;
-inline constexpr int kSortieErreur = 1;        // bad arguments, CSV not written
+inline constexpr int kSortieErreur = 1; // bad arguments, CSV not written
 inline constexpr int kSortieDossierIllisible = 2;
 
 struct TOptions {
@@ -22,9 +22,9 @@ struct TOptions {
     QString Classe;
     QString Theme;
     QString Programme;
-    QString Csv;     // empty: the window
+    QString Csv; // empty: the window
     bool Aide = false;
-    QString Erreur;  // a bad command line, in words
+    QString Erreur; // a bad command line, in words
 };
 
 TOptions LireOptions(const QStringList& arguments);

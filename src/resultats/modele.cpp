@@ -11,16 +11,26 @@ namespace resultats {
 
 QString TitreColonne(int colonne) {
     switch (colonne) {
-    case ColClasse: return QStringLiteral("Classe");
-    case ColNom: return QStringLiteral("Nom");
-    case ColPrenom: return QStringLiteral("Prénom");
-    case ColCode: return QStringLiteral("Code");
-    case ColTheme: return QStringLiteral("Thème");
-    case ColProgramme: return QStringLiteral("Programme");
-    case ColEssais: return QStringLiteral("Essais");
-    case ColScore: return QStringLiteral("Dernier score");
-    case ColEtat: return QStringLiteral("État");
-    default: return QString();
+    case ColClasse:
+        return QStringLiteral("Classe");
+    case ColNom:
+        return QStringLiteral("Nom");
+    case ColPrenom:
+        return QStringLiteral("Prénom");
+    case ColCode:
+        return QStringLiteral("Code");
+    case ColTheme:
+        return QStringLiteral("Thème");
+    case ColProgramme:
+        return QStringLiteral("Programme");
+    case ColEssais:
+        return QStringLiteral("Essais");
+    case ColScore:
+        return QStringLiteral("Dernier score");
+    case ColEtat:
+        return QStringLiteral("État");
+    default:
+        return QString();
     }
 }
 
@@ -109,7 +119,7 @@ void TModeleResultats::Charger(TDossierLu dossier) {
 void TModeleResultats::Ranger() {
     // After the column asked for, the rows follow the class list: class,
     // name, first name, code, then programme and theme.
-    static constexpr int kSuite[] = {ColClasse, ColNom,       ColPrenom, ColCode,
+    static constexpr int kSuite[] = {ColClasse,    ColNom,   ColPrenom, ColCode,
                                      ColProgramme, ColTheme, ColEssais, ColScore};
     const int colonne = colonneTri_;
     const bool descendant = ordreTri_ == Qt::DescendingOrder;
@@ -168,16 +178,26 @@ QString TModeleResultats::Texte(int row, int colonne) const {
     const TEleveLu& eleve = EleveDe(row);
     const TScoreLu* score = ScoreDe(row);
     switch (colonne) {
-    case ColClasse: return eleve.Classe;
-    case ColNom: return eleve.Nom;
-    case ColPrenom: return eleve.Prenom;
-    case ColCode: return eleve.Code;
-    case ColTheme: return score ? score->Theme : QString();
-    case ColProgramme: return score ? score->Programme : QString();
-    case ColEssais: return score ? QString::number(score->Essais) : QString();
-    case ColScore: return score ? QString::number(score->Score) : QString();
-    case ColEtat: return eleve.Etat();
-    default: return QString();
+    case ColClasse:
+        return eleve.Classe;
+    case ColNom:
+        return eleve.Nom;
+    case ColPrenom:
+        return eleve.Prenom;
+    case ColCode:
+        return eleve.Code;
+    case ColTheme:
+        return score ? score->Theme : QString();
+    case ColProgramme:
+        return score ? score->Programme : QString();
+    case ColEssais:
+        return score ? QString::number(score->Essais) : QString();
+    case ColScore:
+        return score ? QString::number(score->Score) : QString();
+    case ColEtat:
+        return eleve.Etat();
+    default:
+        return QString();
     }
 }
 
@@ -189,7 +209,8 @@ QVariant TModeleResultats::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         if (colonne == ColEssais || colonne == ColScore)
-            return score ? QVariant(colonne == ColEssais ? score->Essais : score->Score) : QVariant();
+            return score ? QVariant(colonne == ColEssais ? score->Essais : score->Score)
+                         : QVariant();
         return Texte(index.row(), colonne);
     case Qt::TextAlignmentRole:
         if (colonne == ColEssais || colonne == ColScore)

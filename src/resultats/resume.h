@@ -22,10 +22,10 @@ int TrancheDe(int score);
 struct TResumeTheme {
     QString Theme;
     QString Programme;
-    int Eleves = 0;        // pupils with a line for it among the rows shown
-    double Moyenne = 0;    // of their last scores
+    int Eleves = 0;     // pupils with a line for it among the rows shown
+    double Moyenne = 0; // of their last scores
     double Mediane = 0;
-    int AuDessus = 0;      // last score of kScoreBravo or more
+    int AuDessus = 0; // last score of kScoreBravo or more
     std::array<int, kNbTranches> Repartition{};
 };
 

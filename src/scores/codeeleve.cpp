@@ -53,8 +53,21 @@ void SignalerDossierInutilisable(QWidget* parent) {
                                QStringLiteral("Dossier des scores"), platform::BoxIcon::Warning);
 }
 
-TCodeEleveForm::TCodeEleveForm(QWidget* owner)
-    : FormeIdentification(owner), ui(std::make_unique<Ui::TCodeEleveForm>()) {
+TCodeEleveForm::TCodeEleveForm(QWidget* owner, Widgets widgets) : FormeIdentification(owner) {
+    // Found by its form's name before its controls are made too.
+    setObjectName(QStringLiteral("TCodeEleveForm"));
+    if (widgets == Widgets::Now)
+        Construire();
+    // A short header read here is reported and the dialog is still made.
+    platform::RunGuarded([this] { FormCreate(); });
+}
+
+TCodeEleveForm::~TCodeEleveForm() = default;
+
+void TCodeEleveForm::Construire() {
+    if (ui)
+        return;
+    ui = std::make_unique<Ui::TCodeEleveForm>();
     ui->setupUi(this);
     FormeChargee(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowStaysOnTopHint);
@@ -79,11 +92,13 @@ TCodeEleveForm::TCodeEleveForm(QWidget* owner)
     connect(ui->BitBtnLister, &QPushButton::clicked, this,
             [this] { platform::RunGuarded([this] { BitBtnListerClick(); }); });
     ui->MaskCodeEleve->setFocus();
-    // A short header read here is reported and the dialog is still made.
-    platform::RunGuarded([this] { FormCreate(); });
 }
 
-TCodeEleveForm::~TCodeEleveForm() = default;
+void TCodeEleveForm::setVisible(bool visible) {
+    if (visible)
+        Construire();
+    FormeIdentification::setVisible(visible);
+}
 
 void TCodeEleveForm::FormCreate() {
     if (platform::ParamCount() == 0 || !CodeEleve().isEmpty())
@@ -98,9 +113,13 @@ void TCodeEleveForm::FormCreate() {
 }
 
 int TCodeEleveForm::ObtenirEleve(QString& nom, QString& prenom, QString& classe, bool premier) {
-    ui->MaskCodeEleve->SetText(CodeEleve());
+    const bool deLaLigneDeCommande = premier && !FicheEleve().Nom.IsEmpty();
+    if (ui || !deLaLigneDeCommande) {
+        Construire();
+        ui->MaskCodeEleve->SetText(CodeEleve());
+    }
     int resultat;
-    if (premier && !FicheEleve().Nom.IsEmpty())
+    if (deLaLigneDeCommande)
         resultat = platform::mrOk; // the pupil of the command line
     else
         resultat = ShowModal();
@@ -127,6 +146,7 @@ bool TCodeEleveForm::EnregistrerScore(const QString& theme, const QString& progr
 }
 
 void TCodeEleveForm::MaskCodeEleveChange() {
+    Construire();
     const QString texte = ui->MaskCodeEleve->Text().left(kLongueurCode);
     QString code;
     for (QChar c : texte)
@@ -137,6 +157,7 @@ void TCodeEleveForm::MaskCodeEleveChange() {
 }
 
 void TCodeEleveForm::MaskCodeEleveKeyPress(QChar& key) {
+    Construire();
     if (key == QChar(13)) {
         key = QChar(); // taken here, so the default button does not run it again
         TraiterCode();
@@ -144,6 +165,7 @@ void TCodeEleveForm::MaskCodeEleveKeyPress(QChar& key) {
 }
 
 void TCodeEleveForm::TraiterCode() {
+    Construire();
     const QString code = ui->MaskCodeEleve->Text();
     if (code.isEmpty()) {
         platform::SystemMessageBox(this, kCodeVide, QStringLiteral("Identification RodaZuve"),
@@ -188,6 +210,7 @@ void TCodeEleveForm::TraiterCode() {
 }
 
 void TCodeEleveForm::BitBtnListerClick() {
+    Construire();
     TListeCodesForm liste(this);
     if (liste.ShowModal() == platform::mrOk && liste.ItemIndex() >= 0)
         ui->MaskCodeEleve->SetText(liste.LigneChoisie().mid(1, 9));

@@ -19,7 +19,7 @@ class TCodeEleveForm : public FormeIdentification {
 public:
     // Runs FormCreate, which may already identify the pupil from the
     // command line.
-    explicit TCodeEleveForm(QWidget* owner);
+    explicit TCodeEleveForm(QWidget* owner, Widgets widgets = Widgets::Now);
     ~TCodeEleveForm() override;
 
     // Gives the modal result; on OK the three names (converted for the
@@ -38,7 +38,12 @@ public:
     void MaskCodeEleveKeyPress(QChar& key);
     void BitBtnListerClick();
 
+    void setVisible(bool visible) override;
+
 private:
+    // Makes the designed controls, once.
+    void Construire();
+
     std::unique_ptr<Ui::TCodeEleveForm> ui;
 };
 

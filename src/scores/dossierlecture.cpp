@@ -26,9 +26,8 @@ QString DossierScoresEnLecture() {
     QString dossier = ReadOnlySetting(kCleScores);
     if (dossier.isEmpty()) {
         const QString installation = ReadOnlySetting(kCleDossier);
-        dossier = installation.isEmpty()
-                      ? platform::DataHome() + QLatin1String("/rodazuve/scores")
-                      : installation + QLatin1String("/EXER6");
+        dossier = installation.isEmpty() ? platform::DataHome() + QLatin1String("/rodazuve/scores")
+                                         : installation + QLatin1String("/EXER6");
     }
     return WithoutFinalSlash(dossier.left(kLongueurDossier));
 }

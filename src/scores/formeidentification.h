@@ -11,6 +11,11 @@ namespace scores {
 class FormeIdentification : public QDialog {
     Q_OBJECT
 public:
+    // When the dialog's controls are made: with the dialog, or when it is
+    // first shown or asked for them (most of the program's dialogs only
+    // read or save a pupil's file and are never shown).
+    enum class Widgets { Now, OnFirstUse };
+
     explicit FormeIdentification(QWidget* owner);
 
     // Shows the dialog modally and gives its modal result.

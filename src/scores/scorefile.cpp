@@ -6,9 +6,10 @@
 #include "platform/profile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 
 #include <cerrno>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <ctime>
 #include <optional>
+#include <string>
 
 namespace scores {
 
@@ -390,7 +392,11 @@ struct ScoreNames {
     timespec changed{};
     timespec modified{};
     bool settled = false; // the folder had not changed for a while
-    QStringList sorted; // names ending in ".sco" in any letter case
+    // The score files' names as stored, each ended by a NUL: one block, so
+    // that a folder of thousands of files costs no allocation per name.
+    std::string names;
+    // The answers given so far, by the code's FoldedKey (null: no file).
+    QHash<QByteArray, QByteArray> found;
 };
 
 std::optional<ScoreNames>& KeptNames() {
@@ -402,41 +408,98 @@ bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// A stored name whatever its letter case. A class's names are plain
+// letters and digits, folded here on the bytes; any other name takes the
+// Unicode folding of its text, which gives the same for plain letters.
+QByteArray FoldedKey(QByteArrayView stored) {
+    QByteArray key(stored.data(), stored.size());
+    for (char& c : key) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QFile::decodeName(stored.toByteArray()).toCaseFolded().toUtf8();
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
+bool EndsInSco(QByteArrayView stored) {
+    return stored.size() >= 4 && qstrnicmp(stored.data() + stored.size() - 4, ".sco", 4) == 0;
+}
+
 // Without a stat per entry: only the names are wanted.
-QStringList ReadScoreNames(const QString& folder) {
-    QStringList names;
+std::string ReadScoreNames(const QString& folder) {
+    std::string names;
     DIR* dir = opendir(QFile::encodeName(folder).constData());
     if (!dir)
         return names;
     while (const dirent* entry = readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name.endsWith(ExtensionSco(), Qt::CaseInsensitive))
-            names.append(name);
+        const QByteArrayView stored(entry->d_name);
+        if (EndsInSco(stored))
+            names.append(stored.data(), size_t(stored.size())).push_back('\0');
     }
     closedir(dir);
-    std::sort(names.begin(), names.end());
     return names;
 }
 
-const QStringList& ScoreNamesOf(const QString& folder) {
+// Whether a stored name is the wanted one whatever the letter case, without
+// making anything of a plain name.
+bool SameFoldedName(QByteArrayView stored, const QByteArray& wantedKey) {
+    const bool plain = std::none_of(stored.begin(), stored.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (!plain)
+        return FoldedKey(stored) == wantedKey;
+    if (stored.size() != wantedKey.size())
+        return false;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        char c = stored[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != wantedKey[i])
+            return false;
+    }
+    return true;
+}
+
+// The first of the stored names that match, in the sorted order of their
+// texts; null when none does.
+QByteArray FirstMatch(const std::string& names, const QByteArray& wantedKey) {
+    QByteArray first;
+    for (size_t at = 0; at < names.size();) {
+        const size_t end = names.find('\0', at);
+        const QByteArrayView stored(names.data() + at, qsizetype(end - at));
+        if (SameFoldedName(stored, wantedKey) &&
+            (first.isNull() ||
+             QFile::decodeName(stored.toByteArray()) < QFile::decodeName(first)))
+            first = stored.toByteArray();
+        at = end + 1;
+    }
+    return first;
+}
+
+// The first name in sorted order that equals `wanted` whatever the letter
+// case, or a null string.
+QString ScoreNameIn(const QString& folder, const QString& wanted) {
     std::optional<ScoreNames>& kept = KeptNames();
     struct stat info{};
     if (stat(QFile::encodeName(folder).constData(), &info) != 0) {
         kept.reset();
-        static const QStringList none;
-        return none;
+        return QString();
     }
-    if (kept && kept->settled && kept->folder == folder && kept->device == info.st_dev &&
-        kept->inode == info.st_ino && SameTime(kept->changed, info.st_ctim) &&
-        SameTime(kept->modified, info.st_mtim))
-        return kept->sorted;
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    constexpr time_t kTick = 2; // the coarsest times: 2 s on FAT
-    const bool settled = info.st_mtim.tv_sec + kTick < now.tv_sec;
-    kept = ScoreNames{folder,         info.st_dev, info.st_ino, info.st_ctim,
-                      info.st_mtim, settled,     ReadScoreNames(folder)};
-    return kept->sorted;
+    if (!kept || !kept->settled || kept->folder != folder || kept->device != info.st_dev ||
+        kept->inode != info.st_ino || !SameTime(kept->changed, info.st_ctim) ||
+        !SameTime(kept->modified, info.st_mtim)) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        constexpr time_t kTick = 2; // the coarsest times: 2 s on FAT
+        const bool settled = info.st_mtim.tv_sec + kTick < now.tv_sec;
+        kept = ScoreNames{folder,       info.st_dev, info.st_ino,           info.st_ctim,
+                          info.st_mtim, settled,     ReadScoreNames(folder), {}};
+    }
+    const QByteArray key = FoldedKey(QFile::encodeName(wanted));
+    auto known = kept->found.constFind(key);
+    if (known == kept->found.cend())
+        known = kept->found.insert(key, FirstMatch(kept->names, key));
+    return known->isNull() ? QString() : QFile::decodeName(*known);
 }
 
 } // namespace
@@ -452,10 +515,8 @@ QString TrouverFichierScore(const QString& code) {
     const QString capital = DossierScores() + QLatin1Char('/') + CapitalName(code) + ExtensionSco();
     if (capital != exact && QFileInfo::exists(capital))
         return capital;
-    for (const QString& name : ScoreNamesOf(FolderToList()))
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return DossierScores() + QLatin1Char('/') + name;
-    return QString();
+    const QString name = ScoreNameIn(FolderToList(), wanted);
+    return name.isNull() ? QString() : DossierScores() + QLatin1Char('/') + name;
 }
 
 QStringList FichiersScores() {

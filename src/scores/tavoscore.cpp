@@ -64,7 +64,8 @@ bool TTavoScore::Identifier() {
     // Told before any work, so that nobody plays ten questions for a score
     // that cannot be kept.
     SignalerDossierInutilisable(Fenetre());
-    const auto dialogue = std::make_unique<TCodeEleveForm>(Fenetre());
+    const auto dialogue =
+        std::make_unique<TCodeEleveForm>(Fenetre(), TCodeEleveForm::Widgets::OnFirstUse);
     const int resultat = dialogue->ObtenirEleve(nom_, prenom_, classe_, premierAppel_);
     premierAppel_ = false;
     if (resultat != platform::mrOk && scores::CodeEleve().isEmpty())
@@ -86,7 +87,7 @@ void TTavoScore::AfficherScore() {
 
 bool TTavoScore::Enregistrer() {
     // The code dialog carries the save; it is never shown here.
-    const auto dialogue = std::make_unique<TCodeEleveForm>(Fenetre());
+    const auto dialogue = std::make_unique<TCodeEleveForm>(Fenetre(), TCodeEleveForm::Widgets::OnFirstUse);
     return dialogue->EnregistrerScore(theme_, programme_, note_);
 }
 

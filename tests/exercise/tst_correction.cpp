@@ -5,6 +5,7 @@
 // own rodazuve.ini.
 
 #include "common/eleves.h"
+#include "common/fenetre.h"
 #include "exercise/pavenumerique.h"
 #include "exercise/revue.h"
 #include "exercise/unit1.h"
@@ -26,14 +27,9 @@
 #include <QtTest>
 
 using namespace platform;
+using namespace fenetre;
 
 namespace {
-
-void Demarrer(TForm1& form, const QString& argument) {
-    SetParams({argument});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-}
 
 // The teacher's settings; a null content leaves no file at all.
 void EcrireReglages(const QByteArray& contenu) {
@@ -45,18 +41,6 @@ void EcrireReglages(const QByteArray& contenu) {
     QFile f(chemin);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(contenu);
-}
-
-bool BoiteFausse(const BoxRequest& box) {
-    return box.kind == BoxKind::MessageDialog && box.caption == "Avertissement" &&
-           box.icon == BoxIcon::Warning && box.buttons == BoxButtons::Ok &&
-           box.text == "Erreur, passons à la suite ...";
-}
-
-int LigneAxe(const TTavoPlan& plan) {
-    int16_t colonne, ligne;
-    plan.PixelDeValeur(0, 0, colonne, ligne);
-    return ligne;
 }
 
 // A cross of 9 pixels each way (Fleche 5) centred on the pixel.
@@ -110,6 +94,7 @@ private slots:
     void paveTape_data();
     void paveTape();
     void paveLaisseAltV();
+    void paveRepondUneSerie();
     // Last: the touch screen it registers stays for the rest of the run.
     void paveAutoSurEcranTactile();
 };
@@ -183,6 +168,9 @@ void TestCorrection::correctionSurLaDroite() {
     QCOMPARE(boxes.Count(), 1);
     QVERIFY(BoiteFausse(boxes.Last()));
     QVERIFY(!pendant.isNull());
+    // The box must not hide the answer it shows: it leaves the line visible.
+    QCOMPARE(boxes.Last().keepVisible,
+             montree ? QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size()) : QRect());
 
     // The value under the axis, centred on the graduation as the labelled
     // ones are; a cross on the axis in place mode only (A is the cross in
@@ -222,19 +210,18 @@ void TestCorrection::revueDeLaSerie_data() {
     const QString verdicts = "FJJFJJFJJF";
     // Column c shows x = c / 20 - 10.95, the value itself in case 1.
     const QStringList colonnes{"300", "219", "222", "100", "216", "219", "20", "219", "219", "437"};
-    const QStringList placees{"4.05", "0", "0.15", "-5.95", "-0.15", "0", "-9.95", "0", "0", "10.9"};
+    const QStringList placees{"4.05", "0",     "0.15", "-5.95", "-0.15",
+                              "0",    "-9.95", "0",    "0",     "10.9"};
     QTest::newRow("read, Fermer") << oui << "/-1" << tapees << tapees << verdicts << false;
     QTest::newRow("read, Escape") << oui << "/-1" << tapees << tapees << verdicts << true;
     QTest::newRow("place, Fermer") << oui << "/1" << colonnes << placees << verdicts << false;
     QTest::newRow("place, Escape") << oui << "/1" << colonnes << placees << verdicts << true;
     QTest::newRow("no file: no review")
         << QByteArray() << "/1" << colonnes << QStringList() << verdicts << false;
-    QTest::newRow("Revue=0: no review")
-        << QByteArray("[TAVODPR]\nRevue=0\n") << "/-1" << tapees << QStringList() << verdicts
-        << false;
-    QTest::newRow("unreadable: no review")
-        << QByteArray("[TAVODPR]\nRevue=2\n") << "/-1" << tapees << QStringList() << verdicts
-        << false;
+    QTest::newRow("Revue=0: no review") << QByteArray("[TAVODPR]\nRevue=0\n") << "/-1" << tapees
+                                        << QStringList() << verdicts << false;
+    QTest::newRow("unreadable: no review") << QByteArray("[TAVODPR]\nRevue=2\n") << "/-1" << tapees
+                                           << QStringList() << verdicts << false;
 }
 
 void TestCorrection::revueDeLaSerie() {
@@ -384,8 +371,7 @@ void TestCorrection::paveTape_data() {
         << "1,55" << true;
     QTest::newRow("1.8 with a point, wrong")
         << QChar('.') << "/-4" << 10 << QStringList{"1", "Separateur", "8"} << "1.8" << false;
-    QTest::newRow("-7 right") << virgule << "/-1" << 3 << QStringList{"Moins", "7"} << "-7"
-                              << true;
+    QTest::newRow("-7 right") << virgule << "/-1" << 3 << QStringList{"Moins", "7"} << "-7" << true;
     QTest::newRow("every digit") << virgule << "/-1" << 3
                                  << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}
                                  << "1234567890" << false;
@@ -436,6 +422,29 @@ void TestCorrection::paveLaisseAltV() {
     QCOMPARE(pave->text(), QString("&Vérification"));
     QVERIFY(pave->shortcut().isEmpty());
     QCOMPARE(bitBtn4->shortcut(), QKeySequence(Qt::ALT | Qt::Key_V));
+}
+
+// A whole read-mode series answered with the pad alone, to the summary.
+void TestCorrection::paveRepondUneSerie() {
+    SetDecimalSeparator(QLatin1Char(','));
+    EcrireReglages("[TAVODPR]\nPave=1\n");
+    BoxRecorder boxes;
+    RandomScript tirages({10}); // every question at 1.55
+    TForm1 form;
+    Demarrer(form, "/-4");
+    TPaveNumerique* pave = form.PaveNumerique1();
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(form.IndexQuestion, int16_t(i));
+        const QStringList touches = i % 2 ? QStringList{"1", "Separateur", "5", "5"}
+                                          : QStringList{"1", "Separateur", "5", "5", "0"};
+        for (const QString& t : touches)
+            QTest::mouseClick(pave->findChild<QPushButton*>("Touche" + t), Qt::LeftButton);
+        QTest::mouseClick(pave->findChild<QPushButton*>("ToucheVerification"), Qt::LeftButton);
+    }
+    QVERIFY(!form.isVisible());
+    QCOMPARE(boxes.Count(), 11);
+    QCOMPARE(form.TavoScore1()->Note(), int16_t(100));
+    QVERIFY(boxes.Last().text.contains("Ton score est de 100%."));
 }
 
 void TestCorrection::paveAutoSurEcranTactile() {

@@ -216,14 +216,14 @@ void TestDroiteZoomee::clicAuPixelEcran() {
         QCOMPARE(plan->PixelDeSouris(QPointF(x, y)), QPoint(colonne, 40));
     }
     // The position the driver of the whole program clicks.
-    QCOMPARE(plan->PixelDeSouris(plan->PositionDePixel(QPoint(colonne, 40))),
-             QPoint(colonne, 40));
+    QCOMPARE(plan->PixelDeSouris(plan->PositionDePixel(QPoint(colonne, 40))), QPoint(colonne, 40));
 
     const double x = (premier + std::round(coinX) - coinX) / f;
     Envoyer(plan, QEvent::MouseButtonPress, QPointF(x, y), Qt::LeftButton, Qt::LeftButton);
     Envoyer(plan, QEvent::MouseButtonRelease, QPointF(x, y), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(boxes.Count(), 1);
-    QCOMPARE(boxes.Last().text, juste ? QString("Trés bien") : QString("Erreur, passons à la suite ..."));
+    QCOMPARE(boxes.Last().text,
+             juste ? QString("Trés bien") : QString("Erreur, passons à la suite ..."));
     QCOMPARE(form.IndexQuestion, int16_t(1));
 }
 

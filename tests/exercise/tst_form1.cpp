@@ -81,6 +81,8 @@ private slots:
     void closeRequests();
     void shortcuts_data();
     void shortcuts();
+    void shortcutsWithNoActiveWindow_data();
+    void shortcutsWithNoActiveWindow();
     void helpFileFollowsTheProgram();
     void missingHelpIsReported();
     void startUpOrder();
@@ -434,6 +436,63 @@ void TestForm1::shortcuts_data() {
     QTest::newRow("Ctrl+Alt+F1") << int(Qt::Key_F1) << int(alt | Qt::ControlModifier) << "Edit1"
                                  << false << true;
     QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier) << "" << false << false;
+}
+
+// Without a window manager (a kiosk session, a bare X server) no window is
+// ever active, and the keys go to the window's own focused control.
+void TestForm1::shortcutsWithNoActiveWindow_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("helps");
+    const int alt = Qt::AltModifier;
+    QTest::newRow("F1 in Edit1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "Edit1" << false
+                                 << true;
+    QTest::newRow("F1 on a button") << int(Qt::Key_F1) << int(Qt::NoModifier) << "TavoBitBtn2"
+                                    << false << true;
+    QTest::newRow("F1, nothing focused") << int(Qt::Key_F1) << int(Qt::NoModifier) << ""
+                                         << false << true;
+    QTest::newRow("Alt+X in Edit1") << int(Qt::Key_X) << alt << "Edit1" << true << false;
+    QTest::newRow("Alt+X on a button") << int(Qt::Key_X) << alt << "TavoBitBtn2" << true << false;
+    QTest::newRow("Alt+X, nothing focused") << int(Qt::Key_X) << alt << "" << true << false;
+    QTest::newRow("X alone in Edit1")
+        << int(Qt::Key_X) << int(Qt::NoModifier) << "Edit1" << false << false;
+}
+
+void TestForm1::shortcutsWithNoActiveWindow() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, focus);
+    QFETCH(bool, closes);
+    QFETCH(bool, helps);
+
+    WriteHelp(HelpBesideTheProgram());
+    BoxRecorder boxes;
+    boxes.Answer(mrYes);
+    ObservedForm form;
+    Show(form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.NbQuestions = 10;
+    form.IndexQuestion = 4;
+    if (focus.isEmpty()) {
+        if (QWidget* f = form.focusWidget())
+            f->clearFocus();
+    } else {
+        Control(&form, focus)->setFocus();
+    }
+    QApplication::setActiveWindow(nullptr);
+    QVERIFY(!QApplication::focusWidget());
+    // Where the window system delivers a key: the window's focused control,
+    // or the window itself.
+    QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
+    QCOMPARE(target->objectName(), focus.isEmpty() ? form.objectName() : focus);
+
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(!form.isVisible(), closes);
+    QCOMPARE(form.conclusions, closes ? 1 : 0);
+    QCOMPARE(help::CurrentWindow() != nullptr, helps);
 }
 
 void TestForm1::shortcuts() {

@@ -24,10 +24,13 @@ private slots:
     void activationSetsTheFieldsAgain();
     void keyFilter_data();
     void keyFilter();
-    void pastedCommasBecomePoints();
+    void pastedTextIsFiltered_data();
+    void pastedTextIsFiltered();
     void closeBoxIsNotOk();
     void escapeDoesNotClose();
     void choicesStayForTheNextOpening();
+    void builtOnFirstUse_data();
+    void builtOnFirstUse();
 };
 
 namespace {
@@ -189,7 +192,7 @@ void TestOptionDlg::keyFilter_data() {
         QTest::newRow(b + "point") << box << typed("1.5") << "1.5";
         QTest::newRow(b + "minus dropped") << box << typed("-2") << "2";
         QTest::newRow(b + "plus, letters, blanks dropped") << box << typed("+3 a,Z2") << "3.2";
-        QTest::newRow(b + "several marks kept") << box << typed("1,2.3") << "1.2.3";
+        QTest::newRow(b + "one mark only") << box << typed("1,2.3") << "1.23";
         QTestEventList backspace = typed("12");
         backspace.addKeyClick(Qt::Key_Backspace);
         QTest::newRow(b + "backspace") << box << backspace << "1";
@@ -220,18 +223,43 @@ void TestOptionDlg::keyFilter() {
     QCOMPARE(box == 1 ? dlg.Edit1Text() : dlg.Edit2Text(), shown);
 }
 
-void TestOptionDlg::pastedCommasBecomePoints() {
+// Pasted text meets the same rules as typed text: digits and one decimal
+// mark, a comma shown as a point. Anything else leaves the box as it was.
+void TestOptionDlg::pastedTextIsFiltered_data() {
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    for (int box : {1, 2}) {
+        const QByteArray b = "Edit" + QByteArray::number(box) + ": ";
+        QTest::newRow(b + "comma") << box << "1,5" << "1.5";
+        QTest::newRow(b + "point") << box << "0.25" << "0.25";
+        QTest::newRow(b + "digits") << box << "12345" << "12345";
+        QTest::newRow(b + "minus") << box << "-1" << "7";
+        QTest::newRow(b + "exponent") << box << "1e300" << "7";
+        QTest::newRow(b + "letter") << box << "12a" << "7";
+        QTest::newRow(b + "two marks") << box << "1,2,5" << "7";
+        QTest::newRow(b + "blank") << box << "1 5" << "7";
+        QTest::newRow(b + "plus") << box << "+3" << "7";
+    }
+}
+
+void TestOptionDlg::pastedTextIsFiltered() {
+    QFETCH(int, box);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
     TOptionDlg dlg;
     dlg.SetRadioGroup3ItemIndex(TOptionDlg::IndexPersonnalise);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    QLineEdit* edit = Controls(&dlg).Edit2;
-    edit->clear();
-    // Pasted text is not filtered, but its commas still become points.
-    edit->insert("-1,2,5x");
-    QCOMPARE(edit->text(), QString("-1.2.5x"));
-    Controls(&dlg).Edit1->setText("3,5");
-    QCOMPARE(dlg.Edit1Text(), QString("3.5"));
+    QLineEdit* edit = box == 1 ? Controls(&dlg).Edit1 : Controls(&dlg).Edit2;
+    edit->setText("7");
+    edit->selectAll();
+    // What a paste does: the clipboard's text in place of the selection.
+    edit->insert(pasted);
+    QCOMPARE(edit->text(), shown);
+    // Text set by the program is not refused, and its commas become points.
+    edit->setText("3,5");
+    QCOMPARE(edit->text(), QString("3.5"));
 }
 
 void TestOptionDlg::closeBoxIsNotOk() {
@@ -277,6 +305,47 @@ void TestOptionDlg::choicesStayForTheNextOpening() {
              int(mrOk));
     QVERIFY(enabledOnReopen);
     QCOMPARE(dlg.RadioGroup3ItemIndex(), 5);
+}
+
+// The program's dialog makes its controls on first use: whatever comes
+// first, it must be the designed dialog with the designed choices.
+void TestOptionDlg::builtOnFirstUse_data() {
+    QTest::addColumn<QString>("first");
+    QTest::newRow("reading a choice") << "read";
+    QTest::newRow("setting a choice") << "set";
+    QTest::newRow("asking for the controls") << "controls";
+    QTest::newRow("showing it") << "show";
+}
+
+void TestOptionDlg::builtOnFirstUse() {
+    QFETCH(QString, first);
+    TOptionDlg designed;
+    TOptionDlg later(nullptr, TOptionDlg::Widgets::OnFirstUse);
+    if (first == "read") {
+        QCOMPARE(later.RadioGroup3ItemIndex(), 0);
+        QCOMPARE(later.Edit1Text(), QString("0"));
+    } else if (first == "set") {
+        later.SetRadioGroup3ItemIndex(TOptionDlg::IndexPersonnalise);
+        designed.SetRadioGroup3ItemIndex(TOptionDlg::IndexPersonnalise);
+    } else if (first == "controls") {
+        QVERIFY(later.Controls() != nullptr);
+    }
+    QCOMPARE(later.objectName(), designed.objectName());
+    QCOMPARE(later.RadioGroup1ItemIndex(), designed.RadioGroup1ItemIndex());
+    QCOMPARE(later.RadioGroup2ItemIndex(), designed.RadioGroup2ItemIndex());
+    QCOMPARE(later.RadioGroup3ItemIndex(), designed.RadioGroup3ItemIndex());
+    QCOMPARE(later.Edit2Text(), designed.Edit2Text());
+    QImage shown[2];
+    TOptionDlg* both[2] = {&designed, &later};
+    for (int i : {1, 0}) {
+        RunModal(*both[i], [&] {
+            shown[i] = both[i]->grab().toImage();
+            both[i]->done(QDialog::Accepted);
+        });
+    }
+    QCOMPARE(later.size(), designed.size());
+    QCOMPARE(later.windowFlags(), designed.windowFlags());
+    QVERIFY(shown[1] == shown[0]);
 }
 
 QTEST_MAIN(TestOptionDlg)

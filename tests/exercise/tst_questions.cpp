@@ -4,6 +4,7 @@
 
 #include "common/eleves.h"
 #include "common/fauxdialogue.h"
+#include "common/fenetre.h"
 #include "exercise/optiondlg.h"
 #include "exercise/unit1.h"
 #include "plane/tavoplan.h"
@@ -12,15 +13,18 @@
 #include "platform/messagebox.h"
 #include "platform/numberformat.h"
 #include "platform/random.h"
+#include "platform/zoom.h"
 #include "scores/tavoscore.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace platform;
+using namespace fenetre;
 
 namespace {
 
@@ -32,32 +36,6 @@ template <class T> T* Control(QWidget* form, const char* name) {
     if (!w)
         qFatal("no control %s", name);
     return w;
-}
-
-// The window shown with the given first argument, as the program starts.
-void Demarrer(TForm1& form, const QString& argument) {
-    SetParams(argument.isNull() ? QStringList() : QStringList{argument});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-}
-
-bool BoiteJuste(const BoxRequest& box) {
-    return box.kind == BoxKind::MessageDialog && box.caption == "Information" &&
-           box.icon == BoxIcon::Information && box.buttons == BoxButtons::Ok &&
-           box.text == "Trés bien";
-}
-
-bool BoiteFausse(const BoxRequest& box) {
-    return box.kind == BoxKind::MessageDialog && box.caption == "Avertissement" &&
-           box.icon == BoxIcon::Warning && box.buttons == BoxButtons::Ok &&
-           box.text == "Erreur, passons à la suite ...";
-}
-
-// The row of the axis on the line, as the plane maps y = 0.
-int LigneAxe(const TTavoPlan& plan) {
-    int16_t colonne, ligne;
-    plan.PixelDeValeur(0, 0, colonne, ligne);
-    return ligne;
 }
 
 // A blue cross (9 pixels each way) centred on the pixel, in the back buffer.
@@ -99,6 +77,8 @@ private slots:
     void marqueSuitLaSouris();
     void lectureIgnoreLaSouris();
     void pointALu();
+    void label4EntierPourLesLongsNombres_data();
+    void label4EntierPourLesLongsNombres();
     void dixReponsesFermentLaFenetre_data();
     void dixReponsesFermentLaFenetre();
     void sansArgumentLeDialogue();
@@ -155,6 +135,53 @@ void TestQuestions::panneaux() {
         QVERIFY(Control<QLineEdit>(&form, "Edit1")->text().isEmpty());
     else
         QCOMPARE(Control<QLabel>(&form, "Label4")->text(), label4);
+    QCOMPARE(boxes.Count(), 0);
+}
+
+// Label4 grows to its text, its left edge kept, so that the number to place
+// is never cut; the panel that holds it makes room for it.
+void TestQuestions::label4EntierPourLesLongsNombres_data() {
+    QTest::addColumn<QString>("depart");
+    QTest::addColumn<QString>("unite");
+    QTest::addColumn<int>("nombres");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<QString>("label4");
+    QTest::newRow("12347.75") << "12345.25" << "0.25" << 0 << 10 << "12347.75 .";
+    QTest::newRow("15 digits") << "123456789012.25" << "0.25" << 0 << 15 << "123456789016 .";
+    QTest::newRow("15 digits with decimals")
+        << "12345678901.25" << "0.25" << 0 << 11 << "12345678904 .";
+    QTest::newRow("negative, long")
+        << "0.000001234567891" << "0.000001" << 1 << 0 << "-3.765432109E-6 .";
+    QTest::newRow("short") << "2" << "0.5" << 0 << 1 << "2.5 .";
+}
+
+void TestQuestions::label4EntierPourLesLongsNombres() {
+    QFETCH(QString, depart);
+    QFETCH(QString, unite);
+    QFETCH(int, nombres);
+    QFETCH(int, m);
+    QFETCH(QString, label4);
+    BoxRecorder boxes;
+    RandomScript tirages({m});
+    FauxDialogue dialogue({[&] {
+        Choix c = Personnalise(nombres, depart, unite);
+        c.mode = 1;
+        return c;
+    }()});
+    TForm1 form;
+    form.Options = &dialogue;
+    Demarrer(form, QString());
+    auto* label = Control<QLabel>(&form, "Label4");
+    QCOMPARE(label->text(), label4);
+    QCOMPARE(label->x(), 327);
+    QVERIFY(label->width() >= 51);
+    QVERIFY2(label->width() >= label->sizeHint().width(),
+             qPrintable(QString("%1 < %2").arg(label->width()).arg(label->sizeHint().width())));
+    // Nothing of it outside the panels that hold it.
+    auto* panel6 = Control<QWidget>(&form, "Panel6");
+    auto* panel4 = Control<QWidget>(&form, "Panel4");
+    QVERIFY(panel6->rect().contains(label->geometry()));
+    QVERIFY(panel4->rect().contains(panel6->geometry()));
     QCOMPARE(boxes.Count(), 0);
 }
 
@@ -366,24 +393,31 @@ void TestQuestions::clicJugeLaDernierePosition() {
 void TestQuestions::tapJugeOuIlTombe_data() {
     QTest::addColumn<QString>("argument");
     QTest::addColumn<bool>("toucher");
+    QTest::addColumn<double>("zoom");
     QTest::addColumn<int>("colonne");
     QTest::addColumn<bool>("juste");
-    for (const bool toucher : {true, false}) {
+    // Whole window points only for a touch: on a zoomed screen one may fall
+    // in the neighbouring design column.
+    const std::pair<bool, double> facons[] = {{true, 1.0}, {false, 1.0}, {false, 2.0}};
+    for (const auto& [toucher, zoom] : facons) {
         const char* par = toucher ? "touch" : "press without move";
-        QTest::addRow("%s, e=1, 213", par) << "/1" << toucher << 213 << true;
-        QTest::addRow("%s, e=1, 225", par) << "/1" << toucher << 225 << true;
-        QTest::addRow("%s, e=1, 226", par) << "/1" << toucher << 226 << false;
-        QTest::addRow("%s, e=10, 228", par) << "/4" << toucher << 228 << true;
-        QTest::addRow("%s, e=10, 230", par) << "/4" << toucher << 230 << false;
-        QTest::addRow("%s, e=10, 60", par) << "/4" << toucher << 60 << false;
+        QTest::addRow("%s x%g, e=1, 213", par, zoom) << "/1" << toucher << zoom << 213 << true;
+        QTest::addRow("%s x%g, e=1, 225", par, zoom) << "/1" << toucher << zoom << 225 << true;
+        QTest::addRow("%s x%g, e=1, 226", par, zoom) << "/1" << toucher << zoom << 226 << false;
+        QTest::addRow("%s x%g, e=10, 228", par, zoom) << "/4" << toucher << zoom << 228 << true;
+        QTest::addRow("%s x%g, e=10, 230", par, zoom) << "/4" << toucher << zoom << 230 << false;
+        QTest::addRow("%s x%g, e=10, 60", par, zoom) << "/4" << toucher << zoom << 60 << false;
     }
 }
 
 void TestQuestions::tapJugeOuIlTombe() {
     QFETCH(QString, argument);
     QFETCH(bool, toucher);
+    QFETCH(double, zoom);
     QFETCH(int, colonne);
     QFETCH(bool, juste);
+    FixerZoom(zoom);
+    const auto normal = qScopeGuard([] { FixerZoom(1.0); });
     BoxRecorder boxes;
     RandomScript tirages({10}); // every question at plane abscissa 0
     TForm1 form;
@@ -392,17 +426,19 @@ void TestQuestions::tapJugeOuIlTombe() {
     // The mark starts far from the tap: a judge of the recorded place would
     // give the opposite verdict on the right column and on the wrong ones.
     form.SourisX = int16_t(juste ? 400 : 219);
-    const QPoint ici(colonne, 30);
+    // Where the pupil sees the design column on a zoomed screen.
+    const QPointF ici = plan->PositionDePixel(QPoint(colonne, 30));
     if (toucher) {
         static QPointingDevice* ecran = QTest::createTouchDevice();
-        QTest::touchEvent(&form, ecran).press(0, plan->mapTo(&form, ici), &form);
-        QTest::touchEvent(&form, ecran).release(0, plan->mapTo(&form, ici), &form);
+        const QPoint surLaFenetre = plan->mapTo(&form, ici).toPoint();
+        QTest::touchEvent(&form, ecran).press(0, surLaFenetre, &form);
+        QTest::touchEvent(&form, ecran).release(0, surLaFenetre, &form);
     } else {
         QMouseEvent appui(QEvent::MouseButtonPress, ici, plan->mapToGlobal(ici), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(plan, &appui);
-        QMouseEvent relache(QEvent::MouseButtonRelease, ici, plan->mapToGlobal(ici),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent relache(QEvent::MouseButtonRelease, ici, plan->mapToGlobal(ici), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(plan, &relache);
     }
     QCOMPARE(boxes.Count(), 1);

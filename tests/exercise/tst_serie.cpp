@@ -306,6 +306,46 @@ void TestSerie::validerPersonnalise_data() {
         << "1e20"
         << "1"
         << "Unité : '1' ne convient pas à la valeur de départ '1e20'.";
+    // A reversed line (0 on the left, -10 on the right).
+    QTest::newRow("negative unit") << "0"
+                                   << "-1"
+                                   << "Unité : l'unité ne peut pas être négative.";
+    QTest::newRow("negative unit, small") << "5"
+                                          << "-0.001"
+                                          << "Unité : l'unité ne peut pas être négative.";
+    // Graduations that 15 digits cannot tell apart.
+    QTest::newRow("16 digits apart") << "1"
+                                     << "0.000000000000001"
+                                     << "Unité : '0.000000000000001' ne convient pas à la valeur "
+                                        "de départ '1'.";
+    QTest::newRow("start of 17 digits") << "12345678901234567"
+                                        << "1"
+                                        << "Unité : '1' ne convient pas à la valeur de départ "
+                                           "'12345678901234567'.";
+    // Labels too far from the values they stand for to judge an answer.
+    QTest::newRow("unit of 10^300") << "0" << QString("1") + QString(300, u'0')
+                                    << QString("Unité : '1%1' ne convient pas à la valeur de "
+                                               "départ '0'.")
+                                           .arg(QString(300, u'0'));
+    QTest::newRow("unit of 10^20, held exactly") << "0"
+                                                 << "100000000000000000000"
+                                                 << "";
+    // What can be told apart is taken.
+    QTest::newRow("15 digits apart") << "1"
+                                     << "0.00000000000001"
+                                     << "";
+    QTest::newRow("large and whole") << "100000000000"
+                                     << "1"
+                                     << "";
+    QTest::newRow("tiny unit from 0") << "0"
+                                      << "0.0000000001"
+                                      << "";
+    QTest::newRow("thirds") << "0"
+                            << "0.3333"
+                            << "";
+    QTest::newRow("unit 0.1 from 0.3") << "0.3"
+                                       << "0.1"
+                                       << "";
 }
 
 void TestSerie::validerPersonnalise() {

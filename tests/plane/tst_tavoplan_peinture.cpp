@@ -543,6 +543,14 @@ void TestTavoPlanPeinture::placementDesEtiquettes_data() {
                                        << "dessus" << origine;
     QTest::newRow("centrée en bas") << true << true << QPointF(0, -1) << "centre"
                                     << "dessous" << QPoint(50, 69);
+    // The middle row itself (row 50 of 100, y = -0.05) counts as the upper
+    // half; the row under it as the lower one.
+    QTest::newRow("auto sur la rangée du milieu") << true << false << QPointF(0.5, -0.05)
+                                                  << "droite" << "dessus" << QPoint(60, 50);
+    QTest::newRow("centrée sur la rangée du milieu") << true << true << QPointF(0, -0.05)
+                                                     << "centre" << "dessus" << QPoint(50, 50);
+    QTest::newRow("auto sous la rangée du milieu") << true << false << QPointF(0.5, -0.1)
+                                                   << "droite" << "dessous" << QPoint(60, 51);
     QTest::newRow("manuelle") << false << false << QPointF(1, -1) << "gauche"
                               << "dessus" << QPoint(70, 69);
     QTest::newRow("manuelle centrée") << false << true << QPointF(1, -1) << "gauche"

@@ -69,6 +69,8 @@ private slots:
     void linesChainFromTheCurrentPoint();
     void farLinesAreClipped_data();
     void farLinesAreClipped();
+    void slopedLinesEnterWhereTheyWouldBe_data();
+    void slopedLinesEnterWhereTheyWouldBe();
     void penModes_data();
     void penModes();
     void xorTwiceRestores();
@@ -78,6 +80,8 @@ private slots:
     void styledGapsInOpaqueMode();
     void widePen();
     void setPixelIgnoresThePen();
+    void pixelsOffThePictureChangeNothing_data();
+    void pixelsOffThePictureChangeNothing();
     void fillRect();
     void textCellByItsTopLeftCorner_data();
     void textCellByItsTopLeftCorner();
@@ -214,6 +218,48 @@ void TestCanvas::farLinesAreClipped() {
         canvas.LineTo(to.x(), to.y());
         QCOMPARE(Marked(canvas), Sorted(pixels));
     }
+}
+
+// A line that starts off the picture must ink the same pixels as on a
+// picture large enough to hold its start: the first visible pixel in the row
+// (or column) the whole line gives it, not one off.
+void TestCanvas::slopedLinesEnterWhereTheyWouldBe_data() {
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    // Coordinates on the large picture; the small one shows 100..109 x 100..109.
+    QTest::newRow("shallow, from the left") << QPoint(3, 71) << QPoint(190, 137);
+    QTest::newRow("shallow, from the right") << QPoint(197, 131) << QPoint(5, 80);
+    QTest::newRow("shallow, falling") << QPoint(1, 150) << QPoint(180, 60);
+    QTest::newRow("steep, from above") << QPoint(77, 2) << QPoint(121, 190);
+    QTest::newRow("steep, from below") << QPoint(131, 198) << QPoint(88, 3);
+    QTest::newRow("one in three") << QPoint(10, 72) << QPoint(190, 132);
+    QTest::newRow("two in three, ties") << QPoint(11, 45) << QPoint(191, 165);
+    QTest::newRow("ending inside") << QPoint(0, 67) << QPoint(104, 102);
+    // Entering exactly where the line is half-way between two rows (or
+    // columns): it keeps the smaller one.
+    QTest::newRow("half-way at the left edge") << QPoint(95, 104) << QPoint(105, 105);
+    QTest::newRow("half-way at the top edge") << QPoint(104, 93) << QPoint(105, 107);
+    QTest::newRow("half-way, rising") << QPoint(94, 106) << QPoint(106, 103);
+}
+
+void TestCanvas::slopedLinesEnterWhereTheyWouldBe() {
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    const QPoint corner(100, 100);
+    Canvas large(200, 200);
+    large.MoveTo(from.x(), from.y());
+    large.LineTo(to.x(), to.y());
+    QStringList expected;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            if (large.Pixel(corner.x() + x, corner.y() + y) != clWhite)
+                expected << QString("%1,%2").arg(x).arg(y);
+    expected.sort();
+    QVERIFY(!expected.isEmpty());
+    Canvas small(10, 10);
+    small.MoveTo(from.x() - corner.x(), from.y() - corner.y());
+    small.LineTo(to.x() - corner.x(), to.y() - corner.y());
+    QCOMPARE(Marked(small), expected);
 }
 
 void TestCanvas::penModes_data() {
@@ -384,6 +430,28 @@ void TestCanvas::setPixelIgnoresThePen() {
     QCOMPARE(Marked(canvas), QStringList{"2,3"});
     QCOMPARE(canvas.Pixel(5, 0), TColor(0xFFFFFFFF));
     QCOMPARE(canvas.Pixel(0, -1), TColor(0xFFFFFFFF));
+}
+
+// One past an edge is off the picture: nothing changes, not even the first
+// pixel of the next row, nor memory past the last row.
+void TestCanvas::pixelsOffThePictureChangeNothing_data() {
+    QTest::addColumn<QPoint>("pixel");
+    QTest::newRow("right of the first row") << QPoint(7, 0);
+    QTest::newRow("right of a middle row") << QPoint(7, 2);
+    QTest::newRow("right of the last row") << QPoint(7, 4);
+    QTest::newRow("left of a row") << QPoint(-1, 3);
+    QTest::newRow("under the last row") << QPoint(0, 5);
+    QTest::newRow("above the first row") << QPoint(6, -1);
+    QTest::newRow("far away") << QPoint(30000, 30000);
+}
+
+void TestCanvas::pixelsOffThePictureChangeNothing() {
+    QFETCH(QPoint, pixel);
+    Canvas canvas(7, 5);
+    canvas.SetPixel(pixel.x(), pixel.y(), clRed);
+    QCOMPARE(Marked(canvas), QStringList());
+    canvas.SetPixelsInRow(pixel.y(), {int16_t(pixel.x())}, clRed);
+    QCOMPARE(Marked(canvas), QStringList());
 }
 
 void TestCanvas::fillRect() {

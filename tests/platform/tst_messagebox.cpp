@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -15,6 +16,8 @@ private slots:
     void recorderAnswersInTurn();
     void realBoxIsAnsweredByItsButton_data();
     void realBoxIsAnsweredByItsButton();
+    void realBoxLeavesTheZoneVisible_data();
+    void realBoxLeavesTheZoneVisible();
     void carriageReturnsBreakLines();
     void guardedHandlerShowsTheErrorText();
     void formatMessage();
@@ -56,6 +59,36 @@ void TestMessageBox::realBoxIsAnsweredByItsButton() {
         SystemMessageBox(nullptr, "texte", "TavoPlan", BoxIcon::Information, BoxButtons(buttons));
     QCOMPARE(result, expected);
     QCOMPARE(seenTitle, QString("TavoPlan"));
+}
+
+// A box asked to leave part of the screen visible goes below it, or above
+// it when the screen has no room below; either way centred across it.
+void TestMessageBox::realBoxLeavesTheZoneVisible_data() {
+    QTest::addColumn<double>("height"); // where the zone stands, in screen heights
+    QTest::addColumn<bool>("below");
+    QTest::newRow("middle of the screen") << 0.45 << true;
+    QTest::newRow("top") << 0.05 << true;
+    QTest::newRow("bottom") << 0.9 << false;
+}
+
+void TestMessageBox::realBoxLeavesTheZoneVisible() {
+    QFETCH(double, height);
+    QFETCH(bool, below);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect zone(screen.x() + screen.width() / 4, screen.y() + int(screen.height() * height),
+                     screen.width() / 2, 53);
+    QRect seen;
+    QTimer::singleShot(50, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen = box->frameGeometry();
+        box->buttons().front()->click();
+    });
+    QCOMPARE(MessageDlg("Erreur", DialogType::Warning, BoxButtons::Ok, zone), int(mrOk));
+    QVERIFY(!seen.isNull());
+    QVERIFY2(!seen.intersects(zone), qPrintable(QString("%1,%2").arg(seen.y()).arg(seen.bottom())));
+    QCOMPARE(seen.top() > zone.bottom(), below);
+    QVERIFY(qAbs(seen.center().x() - zone.center().x()) <= 1);
 }
 
 void TestMessageBox::carriageReturnsBreakLines() {

@@ -30,6 +30,8 @@ private slots:
     void readsAtExtendedPrecision();
     void notANumber_data();
     void notANumber();
+    void notANumberQuotesAtMost40_data();
+    void notANumberQuotesAtMost40();
     void readsWhatItWrites_data();
     void readsWhatItWrites();
 };
@@ -237,6 +239,33 @@ void TestNumberFormat::notANumber() {
         QFAIL("no error raised");
     } catch (const PlatformError& error) {
         QCOMPARE(error.Message(), "'" + text + "' n'est pas une valeur flottante correcte");
+    }
+}
+
+// The error box must fit the screen whatever was pasted: the text quoted is
+// cut to 40 characters, the last of them "…".
+void TestNumberFormat::notANumberQuotesAtMost40_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+    const QString forty = QString(39, u'1') + "a";
+    QTest::newRow("40 characters") << forty << forty;
+    QTest::newRow("41 characters") << forty + "b" << QString(39, u'1') + QChar(0x2026);
+    QTest::newRow("400 digits and a letter")
+        << QString(400, u'7') + "a" << QString(39, u'7') + QChar(0x2026);
+    // A character outside the basic plane is never split in two.
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
+    QTest::newRow("split pair") << QString(38, u'x') + clef + "yy"
+                                << QString(38, u'x') + QChar(0x2026);
+}
+
+void TestNumberFormat::notANumberQuotesAtMost40() {
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
+    try {
+        StrToFloat(text, u'.');
+        QFAIL("no error raised");
+    } catch (const PlatformError& error) {
+        QCOMPARE(error.Message(), "'" + quoted + "' n'est pas une valeur flottante correcte");
     }
 }
 

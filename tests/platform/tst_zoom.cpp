@@ -52,7 +52,7 @@ void TestZoom::facteurPourEcran_data() {
     const struct {
         int w, h;
         double f1, f2;
-    } ecrans[] = {{640, 480, 1, 1},       {800, 600, 1.25, 1},     {1024, 768, 1.6, 1},
+    } ecrans[] = {{640, 480, 1, 1},       {800, 600, 1.25, 1},       {1024, 768, 1.6, 1},
                   {1366, 768, 1.6, 1},    {1920, 1080, 2.25, 1.125}, {2560, 1440, 3, 1.5},
                   {3840, 2160, 4.5, 2.25}};
     for (const auto& e : ecrans) {
@@ -197,8 +197,7 @@ void TestZoom::imageAgrandie() {
             // The design pixel whose square holds the device pixel's centre.
             const int dx = std::min(int((x + 0.5) / f), 6);
             const int dy = std::min(int((y + 0.5) / f), 4);
-            QCOMPARE(ecran.pixel(x, y) & 0xFFFFFFu,
-                     QColor(dx * 30, dy * 50, 7).rgb() & 0xFFFFFFu);
+            QCOMPARE(ecran.pixel(x, y) & 0xFFFFFFu, QColor(dx * 30, dy * 50, 7).rgb() & 0xFFFFFFu);
             if (f == 2.0)
                 QCOMPARE(ecran.pixel(x, y), c.Image().pixel(x / 2, y / 2));
         }
@@ -243,10 +242,10 @@ void TestZoom::texteDiffere() {
             blancs += ecran.pixel(x, y) == qRgb(255, 255, 255);
         }
     QVERIFY2(cellule.contains(encre), qPrintable(QString("ink %1,%2 %3x%4")
-                                                      .arg(encre.x())
-                                                      .arg(encre.y())
-                                                      .arg(encre.width())
-                                                      .arg(encre.height())));
+                                                     .arg(encre.x())
+                                                     .arg(encre.y())
+                                                     .arg(encre.width())
+                                                     .arg(encre.height())));
     QVERIFY(blancs > 0);
     // The same letter at the design size, for its height.
     c.SetTextScale(1);
@@ -304,14 +303,14 @@ void TestZoom::aideDansEcran() {
     QVERIFY(fenetre);
     QVERIFY(QTest::qWaitForWindowExposed(fenetre));
     const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY2(ecran.contains(fenetre->geometry()),
-             qPrintable(QString("%1 x %2 on %3 x %4")
-                            .arg(fenetre->width())
-                            .arg(fenetre->height())
-                            .arg(ecran.width())
-                            .arg(ecran.height())));
+    QVERIFY2(ecran.contains(fenetre->geometry()), qPrintable(QString("%1 x %2 on %3 x %4")
+                                                                 .arg(fenetre->width())
+                                                                 .arg(fenetre->height())
+                                                                 .arg(ecran.width())
+                                                                 .arg(ecran.height())));
     for (QPushButton* bouton : fenetre->findChildren<QPushButton*>())
-        QVERIFY(fenetre->rect().contains(QRect(bouton->mapTo(fenetre, QPoint(0, 0)), bouton->size())));
+        QVERIFY(
+            fenetre->rect().contains(QRect(bouton->mapTo(fenetre, QPoint(0, 0)), bouton->size())));
     help::Quit();
     QCOMPARE(boxes.Count(), 0);
 }

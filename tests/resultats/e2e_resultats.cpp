@@ -34,8 +34,8 @@ QString FenetreCommencantPar(const QString& debut, int delai = 15000) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < delai) {
-        const QString ids =
-            Xdo({"search", "--onlyvisible", "--name", QLatin1Char('^') + QRegularExpression::escape(debut)});
+        const QString ids = Xdo({"search", "--onlyvisible", "--name",
+                                 QLatin1Char('^') + QRegularExpression::escape(debut)});
         if (!ids.isEmpty())
             return ids.split(QLatin1Char('\n')).first();
         QTest::qWait(100);

@@ -57,9 +57,8 @@ private slots:
         QTest::addColumn<QByteArray>("csv");
         QTest::addColumn<QString>("message");
         const QString csv = "@/r.csv"; // "@" stands for the test's folder
-        QTest::newRow("tout le dossier")
-            << QStringList{"--csv", csv, "--dossier", "#"} << 0
-            << kEnTete + kZoe + kZoePlacer + kNoel << "";
+        QTest::newRow("tout le dossier") << QStringList{"--csv", csv, "--dossier", "#"} << 0
+                                         << kEnTete + kZoe + kZoePlacer + kNoel << "";
         QTest::newRow("une classe") << QStringList{"--dossier", "#", "--classe", "6B", "--csv", csv}
                                     << 0 << kEnTete + kNoel << "";
         QTest::newRow("un thème") << QStringList{"--csv", csv, "--dossier", "#", "--theme", "Lire1"}
@@ -75,11 +74,12 @@ private slots:
         QTest::newRow("csv impossible à écrire")
             << QStringList{"--csv", "@/absent/r.csv", "--dossier", "#"} << 1
             << QByteArray("<absent>") << "Le fichier « @/absent/r.csv » ne peut pas être écrit.\n";
-        QTest::newRow("option inconnue") << QStringList{"--csv", csv, "--format", "x"} << 1
-                                         << QByteArray("<absent>") << "Option inconnue : --format\n";
-        QTest::newRow("valeur manquante") << QStringList{"--dossier", "#", "--csv"} << 1
-                                          << QByteArray("<absent>")
-                                          << "Il manque la valeur de --csv.\n";
+        QTest::newRow("option inconnue")
+            << QStringList{"--csv", csv, "--format", "x"} << 1 << QByteArray("<absent>")
+            << "Option inconnue : --format\n";
+        QTest::newRow("valeur manquante")
+            << QStringList{"--dossier", "#", "--csv"} << 1 << QByteArray("<absent>")
+            << "Il manque la valeur de --csv.\n";
     }
     void sortie() {
         QFETCH(QStringList, arguments);
@@ -127,14 +127,16 @@ private slots:
         QTest::addColumn<QString>("csv");
         QTest::addColumn<bool>("aide");
         QTest::addColumn<QString>("erreur");
-        QTest::newRow("rien") << QStringList() << "" << "" << false << "";
-        QTest::newRow("aide") << QStringList{"--help"} << "" << "" << true << "";
+        QTest::newRow("rien") << QStringList() << ""
+                              << "" << false << "";
+        QTest::newRow("aide") << QStringList{"--help"} << ""
+                              << "" << true << "";
         QTest::newRow("dossier et csv") << QStringList{"--dossier", "/d", "--csv", "x.csv"} << "/d"
                                         << "x.csv" << false << "";
-        QTest::newRow("valeur vide") << QStringList{"--dossier", ""} << "" << "" << false
-                                     << "Il manque la valeur de --dossier.";
-        QTest::newRow("argument seul") << QStringList{"PIERRE"} << "" << "" << false
-                                       << "Option inconnue : PIERRE";
+        QTest::newRow("valeur vide") << QStringList{"--dossier", ""} << ""
+                                     << "" << false << "Il manque la valeur de --dossier.";
+        QTest::newRow("argument seul") << QStringList{"PIERRE"} << ""
+                                       << "" << false << "Option inconnue : PIERRE";
     }
     void options() {
         QFETCH(QStringList, arguments);

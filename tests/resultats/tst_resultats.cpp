@@ -10,16 +10,16 @@
 #include "platform/folders.h"
 #include "platform/messagebox.h"
 
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -84,9 +84,8 @@ QStringList Empreintes(const QString& dossier) {
     QDirIterator it(dossier, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
-        out << f + " " +
-                   QCryptographicHash::hash(Lire(f), QCryptographicHash::Sha256).toHex() + " " +
-                   QString::number(QFileInfo(f).lastModified().toMSecsSinceEpoch());
+        out << f + " " + QCryptographicHash::hash(Lire(f), QCryptographicHash::Sha256).toHex() +
+                   " " + QString::number(QFileInfo(f).lastModified().toMSecsSinceEpoch());
     }
     out.sort();
     return out;
@@ -136,12 +135,11 @@ private slots:
         QByteArray themeImpossible = placer;
         themeImpossible[0] = char(9);
         QTest::newRow("inscrit sans score") << fiche << "Lefèvre" << QStringList() << false;
-        QTest::newRow("deux lignes") << fiche + lire + placer << "Lefèvre"
-                                     << QStringList{"Lire1/TAVODPR 3 80", "Placer2/TAVODPR 1 20"}
-                                     << false;
-        QTest::newRow("ligne coupée à la fin")
-            << fiche + lire + placer.left(5) << "Lefèvre" << QStringList{"Lire1/TAVODPR 3 80"}
-            << true;
+        QTest::newRow("deux lignes")
+            << fiche + lire + placer << "Lefèvre"
+            << QStringList{"Lire1/TAVODPR 3 80", "Placer2/TAVODPR 1 20"} << false;
+        QTest::newRow("ligne coupée à la fin") << fiche + lire + placer.left(5) << "Lefèvre"
+                                               << QStringList{"Lire1/TAVODPR 3 80"} << true;
         QTest::newRow("en-tête court") << fiche.left(30) << "" << QStringList() << true;
         QTest::newRow("fichier vide") << QByteArray() << "" << QStringList() << true;
         QTest::newRow("longueur de nom impossible")
@@ -168,7 +166,10 @@ private slots:
         }
         QStringList lues;
         for (const TScoreLu& s : e.Scores)
-            lues << QStringLiteral("%1/%2 %3 %4").arg(s.Theme, s.Programme).arg(s.Essais).arg(s.Score);
+            lues << QStringLiteral("%1/%2 %3 %4")
+                        .arg(s.Theme, s.Programme)
+                        .arg(s.Essais)
+                        .arg(s.Score);
         QCOMPARE(lues, lignes);
         QCOMPARE(e.Abime, abime);
         QCOMPARE(e.Etat(), abime ? QString("fichier abîmé") : QString());
@@ -181,9 +182,9 @@ private slots:
         QStringList noms;
         for (const TEleveLu& e : lu.Eleves)
             noms << e.Code + ":" + e.Nom + "," + e.Prenom + "," + e.Classe + (e.Abime ? "!" : "");
-        QCOMPARE(noms, (QStringList{"ANNE:Martin,Anne,6A", "COURT:,,!", "NEUF:Petit,Paul,6B",
-                                    "NOEL:Garçon,Noël,6B", "TORN:Durand,Luc,6A!",
-                                    "ZOE:Lefèvre,Zoé,6A"}));
+        QCOMPARE(noms,
+                 (QStringList{"ANNE:Martin,Anne,6A", "COURT:,,!", "NEUF:Petit,Paul,6B",
+                              "NOEL:Garçon,Noël,6B", "TORN:Durand,Luc,6A!", "ZOE:Lefèvre,Zoé,6A"}));
     }
 
     void dossierIllisible() {
@@ -229,25 +230,45 @@ private slots:
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("recherche");
         QTest::addColumn<QStringList>("montrees");
-        QTest::newRow("classe") << "6B" << "" << "" << ""
+        QTest::newRow("classe") << "6B"
+                                << ""
+                                << ""
+                                << ""
                                 << QStringList{"NOEL Lire1/AUTRE 4 30", "NOEL Lire1/TAVODPR 2 100",
                                                "NEUF"};
         QTest::newRow("thème, dans deux programmes")
-            << "" << "" << "Lire1" << ""
+            << ""
+            << ""
+            << "Lire1"
+            << ""
             << QStringList{"TORN Lire1/TAVODPR 5 70", "ZOE Lire1/TAVODPR 3 80",
                            "ANNE Lire1/TAVODPR 1 9", "NOEL Lire1/AUTRE 4 30",
                            "NOEL Lire1/TAVODPR 2 100"};
-        QTest::newRow("programme") << "" << "AUTRE" << "" << ""
-                                   << QStringList{"NOEL Lire1/AUTRE 4 30"};
-        QTest::newRow("classe et thème") << "6A" << "TAVODPR" << "Placer2" << ""
-                                         << QStringList{"ZOE Placer2/TAVODPR 1 20"};
+        QTest::newRow("programme") << ""
+                                   << "AUTRE"
+                                   << ""
+                                   << "" << QStringList{"NOEL Lire1/AUTRE 4 30"};
+        QTest::newRow("classe et thème") << "6A"
+                                         << "TAVODPR"
+                                         << "Placer2"
+                                         << "" << QStringList{"ZOE Placer2/TAVODPR 1 20"};
         QTest::newRow("recherche sur le nom, casse ignorée")
-            << "" << "" << "" << "garç"
-            << QStringList{"NOEL Lire1/AUTRE 4 30", "NOEL Lire1/TAVODPR 2 100"};
-        QTest::newRow("recherche sur le prénom") << "" << "" << "" << "paul" << QStringList{"NEUF"};
-        QTest::newRow("recherche sur le code") << "" << "" << "" << "orn"
-                                               << QStringList{"TORN Lire1/TAVODPR 5 70"};
-        QTest::newRow("classe absente") << "5C" << "" << "" << "" << QStringList();
+            << ""
+            << ""
+            << ""
+            << "garç" << QStringList{"NOEL Lire1/AUTRE 4 30", "NOEL Lire1/TAVODPR 2 100"};
+        QTest::newRow("recherche sur le prénom") << ""
+                                                 << ""
+                                                 << ""
+                                                 << "paul" << QStringList{"NEUF"};
+        QTest::newRow("recherche sur le code") << ""
+                                               << ""
+                                               << ""
+                                               << "orn" << QStringList{"TORN Lire1/TAVODPR 5 70"};
+        QTest::newRow("classe absente") << "5C"
+                                        << ""
+                                        << ""
+                                        << "" << QStringList();
     }
     void filtres() {
         QFETCH(QString, classe);
@@ -370,9 +391,12 @@ private slots:
         QTest::addColumn<double>("valeur");
         QTest::addColumn<QString>("francais");
         QTest::addColumn<QString>("anglais");
-        QTest::newRow("entier") << 75.0 << "75" << "75";
-        QTest::newRow("une décimale") << 64.75 << "64,8" << "64.8";
-        QTest::newRow("milliers sans séparateur") << 1234.5 << "1234,5" << "1234.5";
+        QTest::newRow("entier") << 75.0 << "75"
+                                << "75";
+        QTest::newRow("une décimale") << 64.75 << "64,8"
+                                      << "64.8";
+        QTest::newRow("milliers sans séparateur") << 1234.5 << "1234,5"
+                                                  << "1234.5";
     }
     void nombres() {
         QFETCH(double, valeur);
@@ -383,15 +407,16 @@ private slots:
     }
 
     void csvOctets() {
-        Ecrire(dossier_.filePath("A.sco"),
-               Fiche("Lef\x8Avre; dit \"Lulu\"", "Zo\x82", "6A") + Ligne("Lire1", "TAVODPR", 3, 80));
+        Ecrire(dossier_.filePath("A.sco"), Fiche("Lef\x8Avre; dit \"Lulu\"", "Zo\x82", "6A") +
+                                               Ligne("Lire1", "TAVODPR", 3, 80));
         Ecrire(dossier_.filePath("B.sco"), Fiche("=SOMME(A1)", "Paul", "6A"));
         Ecrire(dossier_.filePath("C.sco"), QByteArray("\x01X", 2));
         TModeleResultats modele;
         modele.Charger(LireDossier(dossier_.path()));
         const QByteArray attendu =
             "\xEF\xBB\xBF"
-            "Classe;Nom;Pr\xC3\xA9nom;Code;Th\xC3\xA8me;Programme;Essais;Dernier score;\xC3\x89tat\r\n"
+            "Classe;Nom;Pr\xC3\xA9nom;Code;Th\xC3\xA8me;Programme;Essais;Dernier "
+            "score;\xC3\x89tat\r\n"
             ";;;C;;;;;fichier ab\xC3\xAEm\xC3\xA9\r\n"
             "6A;'=SOMME(A1);Paul;B;;;;;\r\n"
             "6A;\"Lef\xC3\xA8vre; dit \"\"Lulu\"\"\";Zo\xC3\xA9;A;Lire1;TAVODPR;3;80;\r\n";
@@ -421,7 +446,8 @@ private slots:
                              DescriptionFiltres({"6A", "", "Lire1", ""})};
         QCOMPARE(enTete.Filtres, QString("classe 6A, thème Lire1"));
         const QString chemin = ailleurs_.filePath("petit.pdf");
-        const int pages = EcrirePdf(chemin, modele, Toutes(modele), enTete, QLocale(QLocale::French));
+        const int pages =
+            EcrirePdf(chemin, modele, Toutes(modele), enTete, QLocale(QLocale::French));
         const QByteArray octets = Lire(chemin);
         QVERIFY(octets.startsWith("%PDF-"));
         QCOMPARE(PagesPdf(octets), pages);
@@ -450,8 +476,15 @@ private slots:
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("recherche");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("aucun") << "" << "" << "" << "" << "aucun";
-        QTest::newRow("tous") << "6A" << "TAVODPR" << "Lire1" << "du"
+        QTest::newRow("aucun") << ""
+                               << ""
+                               << ""
+                               << ""
+                               << "aucun";
+        QTest::newRow("tous") << "6A"
+                              << "TAVODPR"
+                              << "Lire1"
+                              << "du"
                               << "classe 6A, programme TAVODPR, thème Lire1, recherche « du »";
     }
     void descriptionFiltres() {
@@ -467,13 +500,15 @@ private slots:
         QTest::addColumn<QByteArray>("reglages");
         QTest::addColumn<QString>("attendu"); // "@" stands for the data home
         QTest::newRow("sans fichier") << QByteArray() << "@/rodazuve/scores";
-        QTest::newRow("Scores") << QByteArray("[Installation]\nScores=/srv/notes\n") << "/srv/notes";
+        QTest::newRow("Scores") << QByteArray("[Installation]\nScores=/srv/notes\n")
+                                << "/srv/notes";
         QTest::newRow("Scores avec / final")
             << QByteArray("[Installation]\nScores=/srv/notes/\n") << "/srv/notes";
         QTest::newRow("Dossier") << QByteArray("[Installation]\nDossier=/srv/ecole\n")
                                  << "/srv/ecole/EXER6";
         QTest::newRow("Scores avant Dossier")
-            << QByteArray("[Installation]\nDossier=/srv/ecole\nScores=/srv/notes\n") << "/srv/notes";
+            << QByteArray("[Installation]\nDossier=/srv/ecole\nScores=/srv/notes\n")
+            << "/srv/notes";
     }
     void dossierEnLecture() {
         QFETCH(QByteArray, reglages);
@@ -524,9 +559,11 @@ private slots:
         fenetre.OuvrirDossier(dossier_.path());
         QCOMPARE(Enfant<QComboBox>(fenetre, "ComboClasse")->count(), 3); // (toutes), 6A, 6B
         QCOMPARE(Enfant<QComboBox>(fenetre, "ComboTheme")->itemText(0), QString("(tous)"));
-        Enfant<QComboBox>(fenetre, "ComboClasse")->setCurrentIndex(Enfant<QComboBox>(fenetre, "ComboClasse")->findText("6B"));
+        Enfant<QComboBox>(fenetre, "ComboClasse")
+            ->setCurrentIndex(Enfant<QComboBox>(fenetre, "ComboClasse")->findText("6B"));
         QCOMPARE(fenetre.Filtre()->rowCount(), 3);
-        QCOMPARE(Enfant<QTableWidget>(fenetre, "TableResume")->rowCount(), 2); // Lire1 in AUTRE and in TAVODPR
+        QCOMPARE(Enfant<QTableWidget>(fenetre, "TableResume")->rowCount(),
+                 2); // Lire1 in AUTRE and in TAVODPR
         Enfant<QLineEdit>(fenetre, "EditRecherche")->setText("  petit ");
         QCOMPARE(fenetre.Filtre()->rowCount(), 1);
         QCOMPARE(Enfant<QTableWidget>(fenetre, "TableResume")->rowCount(), 0);
@@ -535,8 +572,8 @@ private slots:
 
         QVERIFY(!fenetre.ExporterCsv(ailleurs_.filePath("absent/6b.csv")));
         QCOMPARE(boites.Count(), 1);
-        QCOMPARE(boites.Last().text,
-                 QString("Le fichier « %1 » ne peut pas être écrit.").arg(ailleurs_.filePath("absent/6b.csv")));
+        QCOMPARE(boites.Last().text, QString("Le fichier « %1 » ne peut pas être écrit.")
+                                         .arg(ailleurs_.filePath("absent/6b.csv")));
     }
 
     void actualisationGardeTriFiltresSelection() {

@@ -9,6 +9,7 @@
 #include "scores/tavoscore.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -119,6 +120,8 @@ private slots:
     void codeEntryCleaning_data();
     void codeEntryCleaning();
     void codeSetFromTheProgramIsShown();
+    void builtOnFirstUse_data();
+    void builtOnFirstUse();
     void enterRunsTraiterCodeOnce_data();
     void enterRunsTraiterCodeOnce();
     void traiterCode_data();
@@ -374,6 +377,52 @@ void TestIdentification::codeSetFromTheProgramIsShown() {
     QCOMPARE(dialogue.ObtenirEleve(nom, prenom, classe, false), int(platform::mrOk));
     QVERIFY(pilote.Vu());
     QCOMPARE(nom, QString("DUPONT"));
+}
+
+// The program's code dialogs make their controls only when shown: the one
+// that takes the pupil of the command line and the one that saves are
+// never seen, and a dialog that is shown must be the designed one.
+void TestIdentification::builtOnFirstUse_data() {
+    QTest::addColumn<bool>("premier");
+    QTest::addColumn<bool>("montre");
+    QTest::newRow("the pupil of the command line") << true << false;
+    QTest::newRow("asked for a code") << false << true;
+}
+
+void TestIdentification::builtOnFirstUse() {
+    QFETCH(bool, premier);
+    QFETCH(bool, montre);
+    platform::SetParams({"pierre"});
+    TCodeEleveForm plusTard(nullptr, TCodeEleveForm::Widgets::OnFirstUse);
+    QCOMPARE(CodeEleve(), QString("pierre"));
+    QImage vue;
+    QString nom, prenom, classe;
+    {
+        eleves::PiloteModal pilote("scores::TCodeEleveForm", [&](QWidget* w) {
+            vue = w->grab().toImage();
+            Bouton(w, "BitBtnOK")->click();
+        });
+        QCOMPARE(plusTard.ObtenirEleve(nom, prenom, classe, premier), int(platform::mrOk));
+        QCOMPARE(pilote.Vu(), montre);
+    }
+    QCOMPARE(nom, QString("DUPONT"));
+    QCOMPARE(classe, QString("CM2"));
+    TCodeEleveForm sauvegarde(nullptr, TCodeEleveForm::Widgets::OnFirstUse);
+    QVERIFY(sauvegarde.EnregistrerScore("Lire1", "TAVODPR", 70));
+    QCOMPARE(eleves::Lire(Chemin("PIERRE.sco")),
+             eleves::Fiche("DUPONT", "Pierre", "CM2") + eleves::Ligne("Lire1", "TAVODPR", 1, 70));
+    if (!montre)
+        return;
+    TCodeEleveForm dessine(nullptr);
+    QImage attendue;
+    eleves::PiloteModal pilote("scores::TCodeEleveForm", [&](QWidget* w) {
+        attendue = w->grab().toImage();
+        Bouton(w, "BitBtnOK")->click();
+    });
+    QCOMPARE(dessine.ObtenirEleve(nom, prenom, classe, false), int(platform::mrOk));
+    QCOMPARE(plusTard.size(), dessine.size());
+    QCOMPARE(plusTard.windowTitle(), dessine.windowTitle());
+    QVERIFY(vue == attendue);
 }
 
 void TestIdentification::enterRunsTraiterCodeOnce_data() {
@@ -775,8 +824,7 @@ void TestIdentification::unusableFolderIsToldBeforeWork_data() {
     QTest::newRow("missing folder, pupil not registered")
         << "absent" << false << "NOUVEAU" << 2 << "";
     QTest::newRow("read-only folder, known pupil") << "" << true << "PIERRE" << 1 << "DUPONT";
-    QTest::newRow("read-only folder, pupil not registered")
-        << "" << true << "NOUVEAU" << 2 << "";
+    QTest::newRow("read-only folder, pupil not registered") << "" << true << "NOUVEAU" << 2 << "";
 }
 
 void TestIdentification::unusableFolderIsToldBeforeWork() {

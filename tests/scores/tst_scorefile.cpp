@@ -276,6 +276,8 @@ void TestScoreFile::lireFiche_data() {
     QTest::newRow("the capital name new files get, before other cases")
         << QStringList{"PIERRE.SCO=AUTRE", "PIERRE.sco=MAJUSCULES"} << "pierre"
         << "MAJUSCULES";
+    QTest::newRow("accented letters in another case")
+        << QStringList{"Élodie.sco=MARTIN"} << QString::fromUtf8("éLODIE") << "MARTIN";
     QTest::newRow("first match in sorted order")
         << QStringList{"pierre.SCO=SECOND", "Pierre.sco=PREMIER"} << "PIERRE"
         << "PREMIER";

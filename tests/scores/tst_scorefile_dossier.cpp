@@ -216,8 +216,8 @@ void TestScoreFolder::unwritableSettingsRaise() {
     }
     ResetScoresState();
     ChercherDossier();
-    QCOMPARE(DossierScores(), QDir::cleanPath(qEnvironmentVariable("XDG_DATA_HOME")) +
-                                  "/rodazuve/scores");
+    QCOMPARE(DossierScores(),
+             QDir::cleanPath(qEnvironmentVariable("XDG_DATA_HOME")) + "/rodazuve/scores");
 }
 
 // A settings file that cannot be written does not stop the start-up: the
@@ -225,9 +225,12 @@ void TestScoreFolder::unwritableSettingsRaise() {
 void TestScoreFolder::settingsThatCannotBeWritten_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("dossier"); // "$FALLBACK" for the fallback folder
-    QTest::newRow("read-only, already naming the folder") << "read-only" << "/srv/notes";
-    QTest::newRow("read-only, naming nothing") << "read-only, empty" << "$FALLBACK";
-    QTest::newRow("a folder in its place") << "folder" << "$FALLBACK";
+    QTest::newRow("read-only, already naming the folder") << "read-only"
+                                                          << "/srv/notes";
+    QTest::newRow("read-only, naming nothing") << "read-only, empty"
+                                               << "$FALLBACK";
+    QTest::newRow("a folder in its place") << "folder"
+                                           << "$FALLBACK";
 }
 
 void TestScoreFolder::settingsThatCannotBeWritten() {
@@ -249,8 +252,8 @@ void TestScoreFolder::settingsThatCannotBeWritten() {
     if (kind == "folder") {
         QVERIFY(QDir().mkpath(Ini()));
     } else {
-        before = kind == "read-only" ? "; famille\n[Installation]\nScores=/srv/notes\n"
-                                     : "; famille\n";
+        before =
+            kind == "read-only" ? "; famille\n[Installation]\nScores=/srv/notes\n" : "; famille\n";
         WriteAll(Ini(), before);
         QVERIFY(QFile::setPermissions(Ini(), QFile::ReadOwner | QFile::ReadGroup));
     }
@@ -268,8 +271,8 @@ void TestScoreFolder::settingsThatCannotBeWritten() {
         QVERIFY(QFileInfo(Ini()).isDir());
     else
         QCOMPARE(ReadAll(Ini()), before);
-    QCOMPARE(QDir(dir_->path() + "/config").entryList(QDir::AllEntries | QDir::Hidden |
-                                                      QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(dir_->path() + "/config")
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"rodazuve.ini"});
 }
 

@@ -114,9 +114,7 @@ public:
     }
 
 private:
-    bool Strikes(const char* call) {
-        return kind == QLatin1String(call) && ++seen_ == nth;
-    }
+    bool Strikes(const char* call) { return kind == QLatin1String(call) && ++seen_ == nth; }
     int Fail() const {
         errno = error;
         return -1;
@@ -196,11 +194,10 @@ void TestScoreFileFaults::scoreFiles_data() {
         << "create" << QByteArray() << "write" << 1 << 20 << ENOSPC << kDiskFull << kNoFile;
     QTest::newRow("header created, full disk at the flush")
         << "create" << QByteArray() << "sync" << 1 << -1 << ENOSPC << kDiskFull << kNoFile;
-    QTest::newRow("file refused for writing") << "append" << pierre << "open for writing" << 0
-                                              << -1 << EACCES << QString() << pierre;
-    QTest::newRow("folder refused for a new file") << "create" << QByteArray()
-                                                   << "open for writing" << 0 << -1 << EACCES
-                                                   << QString() << kNoFile;
+    QTest::newRow("file refused for writing")
+        << "append" << pierre << "open for writing" << 0 << -1 << EACCES << QString() << pierre;
+    QTest::newRow("folder refused for a new file") << "create" << QByteArray() << "open for writing"
+                                                   << 0 << -1 << EACCES << QString() << kNoFile;
 
     // A signal that interrupts a call is no fault: the call is made again.
     QTest::newRow("open interrupted")
@@ -287,7 +284,8 @@ void TestScoreFileFaults::settingsFile() {
     QFETCH(int, error);
     QFETCH(bool, written);
     const QString ini = dir_->path() + "/rodazuve.ini";
-    const QByteArray before = "; famille\r\n[Installation]\r\nScores=/a\r\nDossier=/d\r\n[Autre]\r\n";
+    const QByteArray before =
+        "; famille\r\n[Installation]\r\nScores=/a\r\nDossier=/d\r\n[Autre]\r\n";
     WriteAll(ini, before);
     FaultCalls calls;
     calls.kind = kind;
@@ -303,8 +301,9 @@ void TestScoreFileFaults::settingsFile() {
     SetFileCalls(previous);
     if (written) {
         QCOMPARE(seen, QString());
-        QCOMPARE(ReadAll(ini),
-                 QByteArray("; famille\r\n[Installation]\r\nScores=/b\r\nDossier=/d\r\n[Autre]\r\n"));
+        QCOMPARE(
+            ReadAll(ini),
+            QByteArray("; famille\r\n[Installation]\r\nScores=/b\r\nDossier=/d\r\n[Autre]\r\n"));
     } else {
         QCOMPARE(seen, "Ne peut écrire dans " + ini);
         QCOMPARE(ReadAll(ini), before);

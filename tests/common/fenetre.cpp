@@ -1,0 +1,38 @@
+#include "common/fenetre.h"
+
+#include "exercise/unit1.h"
+#include "plane/tavoplan.h"
+#include "platform/application.h"
+#include "platform/messagebox.h"
+
+#include <QtTest>
+
+namespace fenetre {
+
+using namespace platform;
+
+void Demarrer(TForm1& form, const QString& argument) {
+    SetParams(argument.isNull() ? QStringList() : QStringList{argument});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+}
+
+bool BoiteJuste(const BoxRequest& box) {
+    return box.kind == BoxKind::MessageDialog && box.caption == "Information" &&
+           box.icon == BoxIcon::Information && box.buttons == BoxButtons::Ok &&
+           box.text == "Trés bien";
+}
+
+bool BoiteFausse(const BoxRequest& box) {
+    return box.kind == BoxKind::MessageDialog && box.caption == "Avertissement" &&
+           box.icon == BoxIcon::Warning && box.buttons == BoxButtons::Ok &&
+           box.text == "Erreur, passons à la suite ...";
+}
+
+int LigneAxe(const TTavoPlan& plan) {
+    int16_t colonne, ligne;
+    plan.PixelDeValeur(0, 0, colonne, ligne);
+    return ligne;
+}
+
+} // namespace fenetre

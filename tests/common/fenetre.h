@@ -1,0 +1,27 @@
+#pragma once
+
+// The main window as the question tests drive it: started as the program
+// starts it, its verdict boxes recognised, the row of its number line's axis.
+
+#include <QString>
+
+class TForm1;
+class TTavoPlan;
+
+namespace platform {
+struct BoxRequest;
+}
+
+namespace fenetre {
+
+// The window shown with the given first argument (none when null).
+void Demarrer(TForm1& form, const QString& argument);
+
+// The boxes of a right and of a wrong answer, exactly as the pupil sees them.
+bool BoiteJuste(const platform::BoxRequest& box);
+bool BoiteFausse(const platform::BoxRequest& box);
+
+// The row of the axis on the line, as the plane maps y = 0.
+int LigneAxe(const TTavoPlan& plan);
+
+} // namespace fenetre
