@@ -1,5 +1,6 @@
 #include "exercise/programme.h"
 #include "platform/application.h"
+#include "platform/traductions.h"
 #include "platform/zoom.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     platform::UseMetricCompatibleFonts();
+    platform::ChargerTraductionsQt();
     // Before the first window: every window is laid out at the chosen scale.
     platform::AppliquerZoom();
     return ExecuterProgramme();

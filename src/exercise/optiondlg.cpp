@@ -72,6 +72,20 @@ void TOptionDlg::Construire() {
         return;
     ui_ = std::make_unique<Ui::OptionDlg>();
     ui_->setupUi(this);
+    // For screen readers: the groups say what their choice is about, the
+    // boxes' captions are separate labels.
+    ui_->RadioGroup1->setAccessibleDescription(
+        QStringLiteral("Lire l'abscisse d'un point, ou placer un point."));
+    ui_->RadioGroup2->setAccessibleDescription(
+        QStringLiteral("Des nombres positifs seulement, ou aussi des négatifs."));
+    ui_->RadioGroup3->setAccessibleDescription(
+        QStringLiteral("Comment la droite est graduée."));
+    ui_->Edit1->setAccessibleName(QStringLiteral("Valeur de départ"));
+    ui_->Edit1->setAccessibleDescription(
+        QStringLiteral("Pour la précision personnalisée, écrite avec un point."));
+    ui_->Edit2->setAccessibleName(QStringLiteral("Unité"));
+    ui_->Edit2->setAccessibleDescription(
+        QStringLiteral("Pour la précision personnalisée, écrite avec un point."));
     // A dialog border: a close box, nothing to resize or minimise.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

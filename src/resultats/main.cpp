@@ -3,6 +3,7 @@
 
 #include "platform/application.h"
 #include "platform/messagebox.h"
+#include "platform/traductions.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     platform::UseMetricCompatibleFonts();
+    platform::ChargerTraductionsQt();
     platform::SetHelpFile(platform::HelpFileNameFor(platform::ProgramFilePath()));
     resultats::TFenetreResultats fenetre;
     fenetre.resize(1280, 760);

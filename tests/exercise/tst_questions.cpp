@@ -211,6 +211,9 @@ void TestQuestions::reponseLue_data() {
     QTest::newRow("French 1.55: 1,4") << "/-4" << 10 << QChar(',') << "1,4" << false;
     QTest::newRow("French 50: 50,1") << "/-2" << 15 << QChar(',') << "50,1" << true;
     QTest::newRow("French 1.55: 1,8") << "/-4" << 10 << QChar(',') << "1,8" << false;
+    QTest::newRow("French 1.55: 1.554") << "/-4" << 10 << QChar(',') << "1.554" << true;
+    QTest::newRow("French 50: 50.1") << "/-2" << 15 << QChar(',') << "50.1" << true;
+    QTest::newRow("1.55: 1,554") << "/-4" << 10 << point << "1,554" << true;
 }
 
 void TestQuestions::reponseLue() {
@@ -243,7 +246,7 @@ void TestQuestions::reponseNonNumerique_data() {
     QTest::newRow("letter") << QChar('.') << "a";
     QTest::newRow("empty box") << QChar('.') << "";
     QTest::newRow("two points") << QChar('.') << "1.2.3";
-    QTest::newRow("point under a French locale") << QChar(',') << "1.5";
+    QTest::newRow("both marks under a French locale") << QChar(',') << "1,5.3";
 }
 
 void TestQuestions::reponseNonNumerique() {
