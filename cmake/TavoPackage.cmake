@@ -4,7 +4,8 @@
 # CPack's DEB generator (`make deb`). Only those components are packaged, so
 # that a file installed without a component never makes a package of its own.
 # The runtime dependencies come from the binaries (dpkg-shlibdeps), plus the
-# fonts the forms ask for by name, which no library depends on.
+# fonts the forms ask for by name and Qt's French translations, which no
+# library depends on.
 
 get_property(tavo_programs GLOBAL PROPERTY TAVO_PROGRAMS)
 
@@ -27,7 +28,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 
-set(tavo_fonts "fonts-liberation2, fonts-dejavu-core")
+set(tavo_fonts "fonts-liberation2, fonts-dejavu-core, qt6-translations-l10n")
 
 # The description's first line is the synopsis; CPack indents the rest and
 # writes an empty line as " .".

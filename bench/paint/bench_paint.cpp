@@ -9,8 +9,10 @@
 
 #include "plane/tavoplan.h"
 #include "platform/canvas.h"
+#include "platform/zoom.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -129,6 +131,126 @@ void BM_PeindreFondDroite(benchmark::State& state) {
     }
 }
 
+// ---- The number line on a scaled screen (the design zoom f, in hundredths
+// as the benchmark's argument). Each is beside a floor that fills and copies
+// a buffer of the same device size in the same way.
+
+// The floor at a scale: a buffer of the plane's device pixels, filled and
+// put on the screen in one block.
+class PlancherEcran : public QWidget {
+public:
+    PlancherEcran(int w, int h, double f)
+        : image_(TailleEcran(w, f), TailleEcran(h, f), QImage::Format_RGB32) {
+        image_.setDevicePixelRatio(f);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(w, h);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        image_.fill(QColor(192, 192, 192));
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPointF(0, 0), image_);
+    }
+
+private:
+    QImage image_;
+};
+
+double Zoom(const benchmark::State& state) {
+    return double(state.range(0)) / 100;
+}
+
+// The scale holds for the windows made after it is set.
+struct ZoomDuBanc {
+    explicit ZoomDuBanc(double f) { FixerZoom(f); }
+    ~ZoomDuBanc() { FixerZoom(1.0); }
+};
+
+// The exercise's line following the mouse: each move stores the design
+// column and asks for a repaint, as the main window's handler does.
+std::unique_ptr<TTavoPlan> DroiteSuivantLaSouris(int16_t& colonne) {
+    auto p = DroiteDeLExercice();
+    p->SetOnPaint([&colonne](TTavoPlan* t) {
+        t->Crayon().SetColor(clWhite);
+        t->EtiquetteCentree = true;
+        t->EcrireEtiquette(-3, 0, "2,5");
+        t->EcrireEtiquette(2, 0, "3");
+        t->MarquerPoint(-3, 0, "");
+        t->MarquerPoint(2, 0, "");
+        t->EtiquetteCentree = false;
+        t->Crayon().SetColor(clBlue);
+        double x = 0, y = 0;
+        t->ValeurDePixel(colonne, 26, x, y);
+        t->MarquerPoint(x, 0, "A");
+    });
+    QObject::connect(p.get(), &TTavoPlan::MouseMove,
+                     [&colonne, plan = p.get()](Qt::KeyboardModifiers, int16_t x, int16_t) {
+                         colonne = x;
+                         plan->Rafraichir();
+                     });
+    return p;
+}
+
+// A fresh line, shown and painted once: what the screen costs at start-up.
+void BM_PremierePeintureZoom(benchmark::State& state) {
+    ZoomDuBanc zoom(Zoom(state));
+    int16_t colonne = 219;
+    int peintures = 0;
+    for (auto _ : state) {
+        auto p = DroiteSuivantLaSouris(colonne);
+        const auto dessin = p->OnPaint();
+        p->SetOnPaint([&peintures, dessin](TTavoPlan* t) {
+            ++peintures;
+            dessin(t);
+        });
+        // The window's first exposure paints it.
+        p->show();
+        QApplication::processEvents();
+    }
+    state.counters["peintures"] = benchmark::Counter(peintures, benchmark::Counter::kAvgIterations);
+    state.SetLabel("f " + std::to_string(Zoom(state)).substr(0, 4));
+}
+
+void BM_PlancherPremierePeintureZoom(benchmark::State& state) {
+    ZoomDuBanc zoom(Zoom(state));
+    for (auto _ : state) {
+        PlancherEcran w(438, 53, Zoom(state));
+        w.show();
+        QApplication::processEvents();
+    }
+    state.SetLabel("f " + std::to_string(Zoom(state)).substr(0, 4));
+}
+
+// One mouse move over the line and the repaint it asks for.
+void BM_MouvementSourisZoom(benchmark::State& state) {
+    ZoomDuBanc zoom(Zoom(state));
+    int16_t colonne = 219;
+    auto p = DroiteSuivantLaSouris(colonne);
+    p->show();
+    QApplication::processEvents();
+    int k = 0;
+    for (auto _ : state) {
+        const QPointF ici((k++ % 400) + 10.5, 26);
+        QMouseEvent move(QEvent::MouseMove, ici, p->mapToGlobal(ici), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(p.get(), &move);
+        p->repaint();
+    }
+    state.SetLabel("f " + std::to_string(Zoom(state)).substr(0, 4));
+}
+
+void BM_PlancherMouvementZoom(benchmark::State& state) {
+    ZoomDuBanc zoom(Zoom(state));
+    PlancherEcran w(438, 53, Zoom(state));
+    w.show();
+    QApplication::processEvents();
+    for (auto _ : state)
+        w.repaint();
+    state.SetLabel("f " + std::to_string(Zoom(state)).substr(0, 4));
+}
+
 // Graduation steps finer than a pixel: every column and row still gets its
 // tick, its label and its dot, walked pixel by pixel. Arguments: width,
 // height, the step (-3: 0.005, -4: 0.0005, -12: 1e-12), and what is drawn
@@ -183,6 +305,10 @@ BENCHMARK(BM_PlancherDroite);
 BENCHMARK(BM_PeindreFondDroite);
 BENCHMARK(BM_PleinEcranPoints);
 BENCHMARK(BM_PlancherPleinEcran);
+BENCHMARK(BM_PremierePeintureZoom)->Arg(100)->Arg(200)->Arg(300)->Arg(450);
+BENCHMARK(BM_PlancherPremierePeintureZoom)->Arg(100)->Arg(200)->Arg(300)->Arg(450);
+BENCHMARK(BM_MouvementSourisZoom)->Arg(100)->Arg(200)->Arg(300)->Arg(450);
+BENCHMARK(BM_PlancherMouvementZoom)->Arg(100)->Arg(200)->Arg(300)->Arg(450);
 BENCHMARK(BM_PasFins)
     ->Args({100, 100, -3, 0})
     ->Args({100, 100, -4, 0})
@@ -224,11 +350,18 @@ int main(int argc, char** argv) {
         const auto b = rapport.temps.find(plancher);
         if (a == rapport.temps.end() || b == rapport.temps.end() || b->second <= 0)
             return;
-        std::printf("%-24s %10.1f us   floor %10.1f us   ratio %.2f\n", nom, a->second / 1e3,
+        std::printf("%-36s %10.1f us   floor %10.1f us   ratio %.2f\n", nom, a->second / 1e3,
                     b->second / 1e3, a->second / b->second);
     };
     ratio("BM_DroiteDeLExercice", "BM_PlancherDroite");
     ratio("BM_PleinEcranPoints", "BM_PlancherPleinEcran");
+    for (const char* f : {"100", "200", "300", "450"}) {
+        const std::string suffixe = std::string("/") + f;
+        ratio(("BM_PremierePeintureZoom" + suffixe).c_str(),
+              ("BM_PlancherPremierePeintureZoom" + suffixe).c_str());
+        ratio(("BM_MouvementSourisZoom" + suffixe).c_str(),
+              ("BM_PlancherMouvementZoom" + suffixe).c_str());
+    }
     benchmark::Shutdown();
     return 0;
 }

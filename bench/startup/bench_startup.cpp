@@ -18,9 +18,11 @@
 // On an X server when one is available: under DISPLAY, else in a server of
 // its own started by xvfb-run; offscreen when neither is there.
 //
-// Usage: bench_startup [runs] [--program PATH] [--no-callgrind]
+// Usage: bench_startup [runs] [--program PATH] [--save-program PATH]
+//                      [--no-callgrind]
 //   runs: of each start (default 15, after 2 warm-up runs)
-//   PATH: another build of the program, to compare with
+//   --program, --save-program: another build of the program, or of
+//   startup_save, to compare with
 
 #include <fcntl.h>
 #include <poll.h>
@@ -97,7 +99,9 @@ std::string Header(const std::string& nom) {
 struct Sandbox {
     std::string root;
 
-    explicit Sandbox(const std::string& pupilFile = "BENCH.sco", int others = 0) {
+    // reglages: more of rodazuve.ini, after the scores folder.
+    explicit Sandbox(const std::string& pupilFile = "BENCH.sco", int others = 0,
+                     const char* reglages = "") {
         char pattern[] = "/tmp/bench_startup.XXXXXX";
         if (!mkdtemp(pattern)) {
             std::perror("mkdtemp");
@@ -107,7 +111,8 @@ struct Sandbox {
         for (const char* sub : {"/config", "/data", "/run", "/scores"})
             mkdir((root + sub).c_str(), 0700);
         std::ofstream(root + "/config/rodazuve.ini")
-            << "[Installation]\nScores=" << Scores() << "\n";
+            << "[Installation]\nScores=" << Scores() << "\n"
+            << reglages;
         std::ofstream(Scores() + "/" + pupilFile, std::ios::binary) << Header("MESURE");
         char name[32];
         for (int i = 0; i < others; ++i) {
@@ -323,11 +328,14 @@ long long Instructions(Run run, const std::string& profile) {
 int main(int argc, char* argv[]) {
     int runs = 15;
     std::string program = TAVODPR_EXE;
+    std::string saveProgram = SAVE_EXE;
     bool callgrind = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--program" && i + 1 < argc)
             program = argv[++i];
+        else if (a == "--save-program" && i + 1 < argc)
+            saveProgram = argv[++i];
         else if (a == "--no-callgrind")
             callgrind = false;
         else
@@ -368,6 +376,19 @@ int main(int argc, char* argv[]) {
     const double ratioCode = s[1].Ms() / s[0].Ms(), ratioDialog = s[3].Ms() / s[2].Ms();
     const double ratioMemory = std::max(s[1].Mib() / s[0].Mib(), s[3].Mib() / s[2].Mib());
 
+    // The design scaled to the screen (the default) against Zoom=1, which
+    // keeps it at its size.
+    Sandbox designSize("BENCH.sco", 0, "[TAVODPR]\nZoom=1\n");
+    const Run unscaled{program, {"/1", "BENCH"}, "Form1", &designSize};
+    std::vector<Series> z;
+    if (!Interleave({withCode, unscaled}, runs, z))
+        return 1;
+    std::printf("design zoom on the screen against Zoom=1, median of %d runs:\n", runs);
+    std::printf("  first paint %7.1f ms against %7.1f ms, ratio %.3f; processor %7.1f ms against "
+                "%7.1f ms, ratio %.3f\n",
+                z[0].Ms(), z[1].Ms(), z[0].Ms() / z[1].Ms(), z[0].Cpu(), z[1].Cpu(),
+                z[0].Cpu() / z[1].Cpu());
+
     double ratioInstructions = 0;
     if (callgrind) {
         const std::string profiles = "/tmp/bench_startup-profiles";
@@ -394,7 +415,7 @@ int main(int argc, char* argv[]) {
     for (int k = 0; k < 2; ++k) {
         Sandbox folder("Bench.sco", sizes[k] - 1);
         const Run start{program, {"/1", "bench"}, "Form1", &folder};
-        const Run save{SAVE_EXE, {folder.Scores(), "bench"}, "", &folder};
+        const Run save{saveProgram, {folder.Scores(), "bench"}, "", &folder};
         std::vector<Series> f;
         if (!Interleave({floor, start}, runs, f))
             return 1;
@@ -419,6 +440,8 @@ int main(int argc, char* argv[]) {
     std::printf("  first paint    with a code %.2f, to the code dialog %.2f   (aim 1.10)\n",
                 ratioCode, ratioDialog);
     std::printf("  peak memory    %.2f   (aim 1.10)\n", ratioMemory);
+    std::printf("  design zoom against Zoom=1, first paint %.3f   (aim 1.05)\n",
+                z[0].Ms() / z[1].Ms());
     if (ratioInstructions > 0)
         std::printf("  instructions   %.2f   (aim 1.30)\n", ratioInstructions);
     std::printf("  20,000 files against 10: start-up %.2f, save %.2f   (aim 1.10)\n",

@@ -4,6 +4,17 @@
 #include "plane/tavoplan.h"
 #include "platform/color.h"
 #include "platform/numberformat.h"
+#include "platform/reglages.h"
+
+CouleursQuestion CouleursDuReglage() {
+    CouleursQuestion c;
+    if (platform::Reglage(QStringLiteral("Contraste"), QStringLiteral("normal"))
+            .compare(QLatin1String("fort"), Qt::CaseInsensitive) == 0) {
+        c.Graduations = platform::clBlack;
+        c.PointA = platform::clNavy;
+    }
+    return c;
+}
 
 double AbscisseDePixel(const TTavoPlan& plan, int16_t colonne, int16_t ligne) {
     double x = 0;
@@ -13,8 +24,8 @@ double AbscisseDePixel(const TTavoPlan& plan, int16_t colonne, int16_t ligne) {
 }
 
 void DessinerQuestion(TTavoPlan& plan, const TSerieExercice& exercice, int16_t sourisX,
-                      int16_t sourisY, bool correction) {
-    plan.Crayon().SetColor(platform::clWhite);
+                      int16_t sourisY, bool correction, const CouleursQuestion& couleurs) {
+    plan.Crayon().SetColor(couleurs.Graduations);
     plan.EtiquetteCentree = true;
     // At -0.1 each number stands just under the axis, centred on its mark.
     plan.EcrireEtiquette(exercice.PositionGradu1, -0.1,
@@ -24,7 +35,7 @@ void DessinerQuestion(TTavoPlan& plan, const TSerieExercice& exercice, int16_t s
     plan.MarquerPoint(exercice.PositionGradu1, 0, QString());
     plan.MarquerPoint(exercice.PositionGradu2, 0, QString());
 
-    plan.Crayon().SetColor(platform::clBlue);
+    plan.Crayon().SetColor(couleurs.PointA);
     plan.EtiquetteCentree = false;
     if (!exercice.QuestionCourante)
         return;
@@ -42,6 +53,6 @@ void DessinerQuestion(TTavoPlan& plan, const TSerieExercice& exercice, int16_t s
     plan.EcrireEtiquette(juste, -0.1, platform::FormatFloat(exercice.QuestionCourante->Abscisse));
     if (!exercice.ModeLire)
         plan.MarquerPoint(juste, 0, QString());
-    plan.Crayon().SetColor(platform::clBlue);
+    plan.Crayon().SetColor(couleurs.PointA);
     plan.EtiquetteCentree = false;
 }

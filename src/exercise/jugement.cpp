@@ -6,7 +6,7 @@
 #include <cmath>
 
 bool ReponseLueJuste(double abscisse, const QString& texte, long double pas) {
-    const long double a = platform::StrToFloat(texte);
+    const long double a = platform::StrToFloatEitherMark(texte);
     const long double tolerance = std::min(0.2L, std::fabs(pas) / 2);
     return std::fabs(static_cast<long double>(abscisse) - a) < tolerance;
 }

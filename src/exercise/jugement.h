@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The read-mode test: the pupil's text, read as a real with the system's
-// decimal separator at extended precision, is right when it lies strictly
+// The read-mode test: the pupil's text, read as a real at extended precision
+// with the system's decimal separator or the other of "," and ".", is right when it lies strictly
 // less than 0.2 from the expected abscissa, and less than half a grid step
 // (pas, in the line's own values) where the grid is finer: on a line
 // graduated in hundredths, a reading one graduation off is wrong. The

@@ -4,6 +4,7 @@
 
 #include "exercise/serie.h"
 #include "platform/errors.h"
+#include "platform/formfonts.h"
 #include "platform/messagebox.h"
 
 #include <QButtonGroup>
@@ -71,6 +72,20 @@ void TOptionDlg::Construire() {
         return;
     ui_ = std::make_unique<Ui::OptionDlg>();
     ui_->setupUi(this);
+    // For screen readers: the groups say what their choice is about, the
+    // boxes' captions are separate labels.
+    ui_->RadioGroup1->setAccessibleDescription(
+        QStringLiteral("Lire l'abscisse d'un point, ou placer un point."));
+    ui_->RadioGroup2->setAccessibleDescription(
+        QStringLiteral("Des nombres positifs seulement, ou aussi des négatifs."));
+    ui_->RadioGroup3->setAccessibleDescription(
+        QStringLiteral("Comment la droite est graduée."));
+    ui_->Edit1->setAccessibleName(QStringLiteral("Valeur de départ"));
+    ui_->Edit1->setAccessibleDescription(
+        QStringLiteral("Pour la précision personnalisée, écrite avec un point."));
+    ui_->Edit2->setAccessibleName(QStringLiteral("Unité"));
+    ui_->Edit2->setAccessibleDescription(
+        QStringLiteral("Pour la précision personnalisée, écrite avec un point."));
     // A dialog border: a close box, nothing to resize or minimise.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -193,7 +208,17 @@ void TOptionDlg::accept() {
 bool TOptionDlg::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate)
         platform::RunGuarded([this] { FormActivate(); });
-    return QDialog::event(e);
+    const bool result = QDialog::event(e);
+    // Centred on the screen with its frame: again when the frame it was
+    // centred with turns out another (the window manager's, known only once
+    // the dialog is shown), never after the user moved it.
+    const QEvent::Type t = e->type();
+    if ((t == QEvent::Move || t == QEvent::Resize || t == QEvent::WindowActivate) && isVisible() &&
+        frameGeometry().size() != cadreCentre_) {
+        cadreCentre_ = frameGeometry().size();
+        platform::CentreOnScreen(this);
+    }
+    return result;
 }
 
 bool TOptionDlg::eventFilter(QObject* watched, QEvent* e) {
@@ -218,6 +243,8 @@ bool TOptionDlg::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TOptionDlg::showEvent(QShowEvent* e) {
+    cadreCentre_ = frameGeometry().size();
+    platform::CentreOnScreen(this);
     QDialog::showEvent(e);
     ui_->OKBtn->setFocus(Qt::OtherFocusReason);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 
 #include <memory>
 
@@ -76,6 +77,9 @@ private:
     QButtonGroup* group1_ = nullptr;
     QButtonGroup* group2_ = nullptr;
     QButtonGroup* group3_ = nullptr;
+    // The frame size the dialog was last centred with: the window manager
+    // adds its frame only once the dialog is on the screen.
+    QSize cadreCentre_;
 };
 
 // The program's options dialog, from start-up to the end.

@@ -7,14 +7,41 @@
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
+#include "platform/zoom.h"
 #include "scores/tavoscore.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QScreen>
 
 TForm1* Form1 = nullptr;
+
+namespace {
+
+// Names and descriptions a screen reader gives the controls, where their
+// text does not say it (pictures, the answer box) or says more (the blanks
+// after "Aide").
+void NommerPourLecteurDEcran(Ui::Form1& ui) {
+    ui.TavoPlan1->setAccessibleName(QStringLiteral("Droite graduée"));
+    ui.Edit1->setAccessibleName(QStringLiteral("Abscisse du point A"));
+    ui.Edit1->setAccessibleDescription(
+        QStringLiteral("L'abscisse du point A avec la graduation proposée. Tape le nombre, "
+                       "puis Entrée ou Vérification."));
+    ui.BitBtn4->setAccessibleDescription(QStringLiteral("Vérifie l'abscisse tapée."));
+    ui.TavoBitBtn1->setAccessibleName(QStringLiteral("Quitter"));
+    ui.TavoBitBtn1->setAccessibleDescription(QStringLiteral("Quitte l'exercice."));
+    ui.TavoBitBtn2->setAccessibleName(QStringLiteral("Scores"));
+    ui.TavoBitBtn2->setAccessibleDescription(QStringLiteral("Montre tes scores."));
+    ui.TavoBitBtn3->setAccessibleName(QStringLiteral("Aide"));
+    ui.TavoBitBtn3->setAccessibleDescription(QStringLiteral("Ouvre l'aide du programme."));
+    ui.Image1->setAccessibleName(QStringLiteral("Dessin"));
+    ui.Image1->setAccessibleDescription(
+        QStringLiteral("Un élève assis devant un ordinateur qui montre une droite graduée."));
+}
+
+} // namespace
 
 const char* const TForm1::TexteConfirmation =
     "L'exercice n'est pas terminé.\rEtes-vous sûr de vouloir quitter ?";
@@ -75,6 +102,7 @@ private:
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form1>()) {
     ui_->setupUi(this);
+    platform::AdapterImages(this);
     // No border: the window is the whole screen.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
 
@@ -97,6 +125,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
             [this] { platform::RunGuarded([this] { BitBtn4Click(); }); });
     connect(ui_->TavoPlan1, &TTavoPlan::Click, this, &TForm1::TavoPlan1Click);
     connect(ui_->TavoPlan1, &TTavoPlan::MouseMove, this, &TForm1::TavoPlan1MouseMove);
+    connect(ui_->TavoPlan1, &TTavoPlan::KeyDown, this, &TForm1::TavoPlan1KeyDown);
     connect(ui_->TavoPlan1, &TTavoPlan::MouseDown, this, &TForm1::TavoPlan1MouseDown);
     ui_->TavoPlan1->SetOnPaint([this](TTavoPlan* sender) { TavoPlan1Paint(sender); });
     ui_->Edit1->installEventFilter(this);
@@ -109,6 +138,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
     ui_->Panel4->installEventFilter(this);
     keyPreview_ = std::make_unique<KeyPreview>(this);
 
+    // The line takes the keyboard, so that place mode needs no mouse; by Tab
+    // only, so that a click on it in read mode leaves the answer box ready.
+    ui_->TavoPlan1->setFocusPolicy(Qt::TabFocus);
+    progression_ = new QLabel(ui_->TavoPanel1);
+    progression_->setObjectName(QStringLiteral("LabelProgression"));
+    progression_->setGeometry(285, 5, 140, 22);
+    progression_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    NommerPourLecteurDEcran(*ui_);
+
     // The score component, with the values the window's description gives
     // it, applied in published order through its setters.
     tavoScore1_ = new scores::TTavoScore(this);
@@ -117,6 +155,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
     tavoScore1_->setProperty("Note", 0);
 
     platform::RunGuarded([this] { FormCreate(); });
+    // Read once: the line repaints at every mouse move.
+    Couleurs = CouleursDuReglage();
 }
 
 TForm1::~TForm1() {
@@ -131,7 +171,7 @@ TTavoPlan* TForm1::TavoPlan1() const {
 }
 
 void TForm1::FormCreate() {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = platform::GeometrieEcranEntiere(QGuiApplication::primaryScreen());
     resize(screen.size());
     // Centred on the screen, which it covers.
     move(screen.x() + (screen.width() - width()) / 2,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exercise/dessinquestion.h"
 #include "exercise/revue.h"
 #include "exercise/serie.h"
 
@@ -10,6 +11,7 @@
 #include <memory>
 
 class QChar;
+class QLabel;
 class TPaveNumerique;
 class TTavoPlan;
 
@@ -55,6 +57,8 @@ public:
     // The window's own state beside the series. Everything starts false, 0
     // or empty; FormCreate then sets what a new exercise needs.
     bool PremierAffichage = false;
+    // The colours of the marks on the line, from the teacher's settings.
+    CouleursQuestion Couleurs;
     // The last mouse position over the line in place mode, in its pixels.
     int16_t SourisX = 0;
     int16_t SourisY = 0;
@@ -89,6 +93,9 @@ public:
     void Edit1KeyPress(QChar& Key);
     void TavoPlan1Click();
     void TavoPlan1MouseMove(Qt::KeyboardModifiers Shift, int16_t X, int16_t Y);
+    // Place mode by keyboard: the arrows, Home and End move A as the mouse
+    // would; Enter and Space answer as a click. Key is cleared when used.
+    void TavoPlan1KeyDown(int& Key, Qt::KeyboardModifiers Shift);
     // A press records its place as a move would, so that a tap on a touch
     // screen, which no move precedes, is judged where it lands.
     void TavoPlan1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int16_t X,
@@ -122,6 +129,11 @@ public:
     // Asks the window to close, through FormCloseQuery.
     void Close();
 
+    // Tells a screen reader what the line shows now, and the bottom bar
+    // where the pupil stands in the series.
+    void DecrireLaLigne();
+    void AfficherProgression();
+
     // The texts of the confirmation before an early exit.
     static const char* const TexteConfirmation;
     // Said when the pupil's score line could not be written.
@@ -139,6 +151,8 @@ private:
     std::unique_ptr<Ui::Form1> ui_;
     std::unique_ptr<KeyPreview> keyPreview_;
     scores::TTavoScore* tavoScore1_ = nullptr;
+    // "Question n sur 10", in the bottom bar beside the buttons.
+    QLabel* progression_ = nullptr;
     TPaveNumerique* pave_ = nullptr;
 };
 

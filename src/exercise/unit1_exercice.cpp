@@ -4,6 +4,8 @@
 
 #include "ui_form1.h"
 
+#include "exercise/clavierligne.h"
+#include "exercise/descriptionligne.h"
 #include "exercise/dessinquestion.h"
 #include "exercise/optiondlg.h"
 #include "exercise/optionsserie.h"
@@ -15,6 +17,7 @@
 #include "platform/reglages.h"
 #include "scores/tavoscore.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -75,7 +78,11 @@ void TForm1::QuestionSuivante() {
                              QStringLiteral(" ."));
         AjusterLabel4();
         plan->setCursor(Qt::ArrowCursor);
+        // A pupil without a mouse places A with the keys, from the start.
+        plan->setFocus(Qt::OtherFocusReason);
     }
+    AfficherProgression();
+    DecrireLaLigne();
     // The subtitle sizes itself to its text, as an automatically sized label
     // does: the place-mode one is longer than the one it was designed with.
     QLabel* sousTitre = ui_->Label2;
@@ -223,6 +230,69 @@ void TForm1::TavoPlan1MouseMove(Qt::KeyboardModifiers, int16_t X, int16_t Y) {
     SourisX = X;
     SourisY = Y;
     TavoPlan1()->Rafraichir();
+    DecrireLaLigne();
+}
+
+void TForm1::TavoPlan1KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
+    if (ModeLire || IndexQuestion < 0 || IndexQuestion >= NbQuestions)
+        return;
+    const bool pixel = Shift & Qt::ShiftModifier;
+    DeplacementMarque deplacement;
+    switch (Key) {
+    case Qt::Key_Left:
+        deplacement = pixel ? DeplacementMarque::PixelGauche : DeplacementMarque::GrilleGauche;
+        break;
+    case Qt::Key_Right:
+        deplacement = pixel ? DeplacementMarque::PixelDroite : DeplacementMarque::GrilleDroite;
+        break;
+    case Qt::Key_Home:
+        deplacement = DeplacementMarque::Debut;
+        break;
+    case Qt::Key_End:
+        deplacement = DeplacementMarque::Fin;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        Key = 0;
+        TavoPlan1Click();
+        return;
+    default:
+        return;
+    }
+    Key = 0;
+    TTavoPlan* plan = TavoPlan1();
+    // The key takes A from wherever it stands, the mouse's last place
+    // included, and records its place as a mouse move does.
+    SourisX = ColonneDeplacee(plan->ColonnesGrille(), SourisX, plan->Width(), deplacement);
+    plan->Rafraichir();
+    DecrireLaLigne();
+}
+
+void TForm1::DecrireLaLigne() {
+    TTavoPlan* plan = TavoPlan1();
+    const LigneVue ligne = LigneDuPlan(*plan, *this, SourisX);
+    TTavoPlan::TLectureEcran lecture;
+    lecture.Description = DescriptionDeLaLigne(ligne);
+    lecture.Valeur = PlaceDuPointA(ligne);
+    lecture.Reglable = !ModeLire && QuestionCourante;
+    if (lecture.Reglable && !ligne.Grille.empty()) {
+        LigneVue bord = ligne;
+        bord.ColonneA = ligne.Grille.front();
+        lecture.Minimum = PasDepuisGraduation1(bord);
+        bord.ColonneA = ligne.Grille.back();
+        lecture.Maximum = PasDepuisGraduation1(bord);
+        lecture.Position = PasDepuisGraduation1(ligne);
+    }
+    plan->SetLectureEcran(lecture);
+}
+
+void TForm1::AfficherProgression() {
+    progression_->setText(QStringLiteral("Question ") + QString::number(IndexQuestion + 1) +
+                         QStringLiteral(" sur ") + QString::number(NbQuestions));
+    // A label does not announce its new text itself.
+    QAccessibleEvent annonce(progression_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&annonce);
 }
 
 void TForm1::TavoPlan1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int16_t X,
@@ -242,5 +312,5 @@ void TForm1::PaveNumerique1Touche(int Key, const QString& Texte) {
 }
 
 void TForm1::TavoPlan1Paint(TTavoPlan* Sender) {
-    DessinerQuestion(*Sender, *this, SourisX, SourisY, CorrectionMontree);
+    DessinerQuestion(*Sender, *this, SourisX, SourisY, CorrectionMontree, Couleurs);
 }

@@ -318,4 +318,33 @@ void DessinerRepere(platform::Canvas& c, const TGeometriePlan& g, const TDessinR
         AxeDesY(c, g, d, o, image);
 }
 
+std::vector<int16_t> ColonnesDeGrille(const TGeometriePlan& g, double pasGradu) {
+    std::vector<int16_t> colonnes;
+    if (!(pasGradu > 0))
+        return colonnes;
+    const TCroisement o = PointDeCroisement(g);
+    int16_t col, row;
+    auto garder = [&](double x) {
+        g.PixelDeValeur(x, o.cy, col, row);
+        if (col >= 0 && col < g.Width)
+            colonnes.push_back(col);
+        return true;
+    };
+    auto colonne = [&](double x) {
+        int16_t c16, r16;
+        g.PixelDeValeur(x, o.cy, c16, r16);
+        return int(c16);
+    };
+    // The walks of the vertical grid lines, as painting makes them.
+    Marcher(
+        o.cx, -pasGradu, false, g.Width, g.PixelsPourX, colonne,
+        [&](double x) { return x > g.Xmin; }, garder);
+    Marcher(
+        o.cx, pasGradu, false, g.Width, g.PixelsPourX, colonne,
+        [&](double x) { return x < g.Xmax; }, garder);
+    std::sort(colonnes.begin(), colonnes.end());
+    colonnes.erase(std::unique(colonnes.begin(), colonnes.end()), colonnes.end());
+    return colonnes;
+}
+
 } // namespace TavoPlan

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace TavoPlan {
 
@@ -55,5 +56,10 @@ struct TDessinRepere {
 // grid colour); labels are written in the axes pen's colour with the
 // canvas's font and brush as they stand.
 void DessinerRepere(platform::Canvas& c, const TGeometriePlan& g, const TDessinRepere& d);
+
+// The columns of the vertical grid lines inside the plane (0 to Width - 1),
+// from left to right without repeats: the values the walks of the grid and
+// the x graduations visit, each step pasGradu from the crossing value.
+std::vector<int16_t> ColonnesDeGrille(const TGeometriePlan& g, double pasGradu);
 
 } // namespace TavoPlan

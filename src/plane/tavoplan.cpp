@@ -1,11 +1,14 @@
 #include "plane/tavoplan.h"
 
 #include "plane/dessin.h"
+#include "plane/tavoplanaccessible.h"
 
 #include "platform/errors.h"
 #include "platform/messagebox.h"
 #include "platform/zoom.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -64,6 +67,7 @@ TTavoPlan::TTavoPlan(QWidget* owner) : QWidget(owner) {
     // only those with a button held.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    TTavoPlanAccessible::Installer();
 }
 
 TTavoPlan::~TTavoPlan() {
@@ -310,6 +314,8 @@ void TTavoPlan::Paint() {
     PeindreFond();
     if (OnPaint_)
         platform::RunGuarded([this] { OnPaint_(this); });
+    if (hasFocus())
+        DessinerFocus();
     CopierFond();
 }
 
@@ -410,6 +416,71 @@ void TTavoPlan::Etiqueter(int16_t col, int16_t row, const QString& etiquette) {
     else
         X = col <= Width() / 2 ? S16(col - F - w) : S16(col + F);
     c.TextOut(X, Y, texte);
+}
+
+void TTavoPlan::DessinerFocus() {
+    // Two black pixels wide, inside the edge: clear on any background the
+    // line is given, and away from the axis and its labels.
+    platform::Canvas& c = *BitmapFond_;
+    platform::Pen cadre;
+    cadre.SetColor(platform::clBlack);
+    c.Pen().Assign(cadre);
+    const int16_t w = Width();
+    const int16_t h = Height();
+    for (int16_t i = 0; i < 2; ++i) {
+        c.MoveTo(i, i);
+        c.LineTo(w - 1 - i, i);
+        c.LineTo(w - 1 - i, h - 1 - i);
+        c.LineTo(i, h - 1 - i);
+        c.LineTo(i, i);
+    }
+}
+
+std::vector<int16_t> TTavoPlan::ColonnesGrille() const {
+    const double pas = PasGradu_ > 0 ? PasGradu_ : PasGraduAuto();
+    TGeometriePlan g = Geo_;
+    g.Width = Width();
+    g.Height = Height();
+    return ColonnesDeGrille(g, pas);
+}
+
+void TTavoPlan::SetLectureEcran(const TLectureEcran& lecture) {
+    if (lecture == LectureEcran_)
+        return;
+    const bool valeur = lecture.Valeur != LectureEcran_.Valeur ||
+                        lecture.Position != LectureEcran_.Position ||
+                        lecture.Reglable != LectureEcran_.Reglable;
+    LectureEcran_ = lecture;
+    setAccessibleDescription(lecture.Description);
+    if (!QAccessible::isActive())
+        return;
+    // setAccessibleDescription announces the new description; the mark's
+    // place is announced as a value, which readers speak as it changes.
+    if (valeur && lecture.Reglable) {
+        QAccessibleValueChangeEvent changement(this, lecture.Position);
+        QAccessible::updateAccessibility(&changement);
+    }
+}
+
+// ---- Keyboard
+
+void TTavoPlan::keyPressEvent(QKeyEvent* event) {
+    int key = event->key();
+    platform::RunGuarded([&] { emit KeyDown(key, event->modifiers()); });
+    if (key == 0)
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void TTavoPlan::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    Rafraichir();
+}
+
+void TTavoPlan::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    Rafraichir();
 }
 
 // ---- Mouse

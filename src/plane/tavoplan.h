@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The back buffer's full rectangle, right and bottom excluded.
 struct TZone {
@@ -187,6 +188,26 @@ public:
     void MarquerPoint(double x, double y, const QString& etiquette);
     void EcrireEtiquette(double x, double y, const QString& etiquette);
 
+    // The columns of the vertical grid lines within the control, left to
+    // right, with the graduation step painting uses.
+    std::vector<int16_t> ColonnesGrille() const;
+
+    // What a screen reader learns of the plane, given by its owner, who
+    // knows what the plane shows: the description, and for a plane whose
+    // mark the user moves, the mark's place as a text and as a number with
+    // its range. A change is announced to assistive technologies.
+    struct TLectureEcran {
+        QString Description;
+        QString Valeur;
+        bool Reglable = false;
+        double Position = 0;
+        double Minimum = 0;
+        double Maximum = 0;
+        bool operator==(const TLectureEcran&) const = default;
+    };
+    const TLectureEcran& LectureEcran() const { return LectureEcran_; }
+    void SetLectureEcran(const TLectureEcran& lecture);
+
 signals:
     // Click: a left press on the control, then its release inside it; it
     // comes just before that release's MouseUp. The second press of a
@@ -197,6 +218,9 @@ signals:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int16_t x, int16_t y);
     void MouseMove(Qt::KeyboardModifiers shift, int16_t x, int16_t y);
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int16_t x, int16_t y);
+    // A key pressed while the control has the focus; a handler that uses it
+    // sets key to 0, any other key goes on to the control's parents.
+    void KeyDown(int& key, Qt::KeyboardModifiers shift);
 
 protected:
     // Every repaint: PeindreFond, then the owner's OnPaint, then CopierFond,
@@ -211,6 +235,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Property adapters for form descriptions.
@@ -238,6 +265,8 @@ private:
     // The control's font with its colour, as the back buffer gets it.
     platform::Font Police() const;
     void Etiqueter(int16_t col, int16_t row, const QString& etiquette);
+    // The frame that shows the keyboard focus, inside the control's edge.
+    void DessinerFocus();
 
     // Declared in the order of the old control's fields; the pens and the
     // back buffer are created by the constructor and freed by the destructor
@@ -266,4 +295,5 @@ private:
     int InvalidateRequests_ = 0;
     int RafraichirRequests_ = 0;
     bool Clicked_ = false;
+    TLectureEcran LectureEcran_;
 };

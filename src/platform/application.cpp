@@ -131,8 +131,10 @@ void UseMetricCompatibleFonts() {
     // each font made of it; known as another name of its face, it is found
     // at once. Only for faces that are installed: otherwise fontconfig
     // still chooses.
+    // Not hasFamily: it asks fontconfig to resolve each name as an alias.
+    const QStringList installed = QFontDatabase::families();
     for (const auto& [name, face] : kFaces)
-        if (QFontDatabase::hasFamily(QString::fromLatin1(face)))
+        if (installed.contains(QString::fromLatin1(face), Qt::CaseInsensitive))
             QPlatformFontDatabase::registerAliasToFontFamily(QString::fromLatin1(face),
                                                              QString::fromLatin1(name));
 }

@@ -5,9 +5,11 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
+#include <QStaticText>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -611,25 +613,52 @@ void RenderScaled(const Canvas& canvas, double f, QImage& out) {
     const QSize size(w > 0 ? TailleEcran(w, f) : 0, h > 0 ? TailleEcran(h, f) : 0);
     if (out.size() != size || out.format() != QImage::Format_RGB32)
         out = QImage(size, QImage::Format_RGB32);
-    out.setDevicePixelRatio(f);
+    // Each of these may copy a shared picture: once per painting, not per row.
+    if (out.devicePixelRatio() != f)
+        out.setDevicePixelRatio(f);
     if (out.isNull() || source.isNull())
         return;
+    uchar* const bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
 
-    // Which picture column each device column shows, worked out once.
-    std::vector<int> columns(size_t(size.width()));
-    for (int j = 0; j < size.width(); ++j)
-        columns[size_t(j)] = std::min(DessinDePixelEcran(j, f), w - 1);
+    // Which picture column each device column shows, worked out once for a
+    // width and a scale (a plane repaints at every mouse move).
+    static thread_local struct {
+        int width = -1;
+        double scale = 0;
+        std::vector<int> columns;
+    } table;
+    if (table.width != size.width() || table.scale != f) {
+        table.width = size.width();
+        table.scale = f;
+        table.columns.resize(size_t(size.width()));
+        for (int j = 0; j < size.width(); ++j)
+            table.columns[size_t(j)] = std::min(DessinDePixelEcran(j, f), w - 1);
+    }
+    const int* const columns = table.columns.data();
+    const int whole = f == std::floor(f) ? int(f) : 0;
     int previous = -1;
     for (int y = 0; y < size.height(); ++y) {
         const int row = std::min(DessinDePixelEcran(y, f), h - 1);
-        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride);
         if (row == previous) {
-            std::memcpy(line, out.constScanLine(y - 1), size_t(size.width()) * sizeof(QRgb));
+            std::memcpy(line, bits + (y - 1) * stride, size_t(size.width()) * sizeof(QRgb));
             continue;
         }
         const QRgb* from = reinterpret_cast<const QRgb*>(source.constScanLine(row));
-        for (int j = 0; j < size.width(); ++j)
-            line[j] = from[columns[size_t(j)]];
+        if (whole == 2 && size.width() == 2 * w) {
+            // Two device pixels a design pixel, written as one 64-bit word.
+            auto* pairs = reinterpret_cast<quint64*>(line);
+            for (int x = 0; x < w; ++x)
+                pairs[x] = quint64(from[x]) * 0x100000001ULL;
+        } else if (whole > 0 && size.width() == w * whole) {
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < whole; ++k)
+                    *line++ = from[x];
+        } else {
+            for (int j = 0; j < size.width(); ++j)
+                line[j] = from[columns[j]];
+        }
         previous = row;
     }
 
@@ -637,13 +666,29 @@ void RenderScaled(const Canvas& canvas, double f, QImage& out) {
         return;
     // In the picture's pixels: the painter scales them by f, and the fonts
     // are rasterised at the device's size, f times the design's.
+    // A plane writes the same few labels at every mouse move: each is laid
+    // out once in its face at this scale and kept.
+    static thread_local QHash<QString, QStaticText> misesEnPage;
+    static thread_local double echelle = 0;
+    if (echelle != f || misesEnPage.size() > 256) {
+        misesEnPage.clear();
+        echelle = f;
+    }
     QPainter painter(&out);
     for (const DeferredText& t : canvas.DeferredTexts()) {
         painter.setFont(t.face);
         painter.setPen(
             QColor(qRed(ToPixel(t.color)), qGreen(ToPixel(t.color)), qBlue(ToPixel(t.color))));
-        const QFontMetricsF metrics(t.face, &out);
-        painter.drawText(QPointF(t.x, t.y + metrics.ascent()), t.text);
+        const QString cle = t.face.key() + QLatin1Char('\x1f') + t.text;
+        auto trouvee = misesEnPage.find(cle);
+        if (trouvee == misesEnPage.end()) {
+            QStaticText texte(t.text);
+            texte.setTextFormat(Qt::PlainText);
+            texte.prepare(painter.deviceTransform(), t.face);
+            trouvee = misesEnPage.insert(cle, texte);
+        }
+        // A static text is placed by the top of its line, as a cell is.
+        painter.drawStaticText(QPointF(t.x, t.y), *trouvee);
     }
 }
 

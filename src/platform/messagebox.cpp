@@ -2,8 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QScreen>
 #include <QStyle>
 
@@ -119,6 +122,16 @@ QString BoxDisplayText(const QString& text) {
     return shown;
 }
 
+int TitleBarWidth(const QString& title, const QFont& font) {
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // The window's icon on the left, three buttons on the right, each about
+    // as wide as the bar is high, and a margin at each end.
+    const int bar = metrics.height() + 10;
+    return metrics.horizontalAdvance(title) + 4 * bar + 2 * metrics.averageCharWidth();
+}
+
 namespace {
 
 // A box that stays clear of a part of the screen: centred across the zone,
@@ -177,6 +190,12 @@ int ShowRealBox(const BoxRequest& request) {
     box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
     if (specs.size() > 1 && specs.back().role == QMessageBox::RejectRole)
         box.setEscapeButton(buttons.back().first);
+    // A narrow box (a short text, one button) would have its title cut by
+    // the window manager: its layout is given the title's width.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBarWidth(request.caption, box.font()), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (const auto& [button, result] : buttons)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+class QFont;
 class QWidget;
 
 namespace platform {
@@ -74,6 +75,11 @@ int MessageDlg(const QString& text, DialogType type, BoxButtons buttons = BoxBut
 // texts. The platform shows them; the program turns them off at start-up.
 void SetMsgDialogGlyphs(bool shown);
 bool MsgDialogGlyphs();
+
+// The width a window needs for a window manager to show its whole title in
+// the given font: the title in bold, and room for the title bar's icon and
+// buttons.
+int TitleBarWidth(const QString& title, const QFont& font);
 
 // Shows "\r" line breaks as line breaks on the screen.
 QString BoxDisplayText(const QString& text);

@@ -381,4 +381,15 @@ long double StrToFloat(const QString& text) {
     return StrToFloat(text, DecimalSeparator());
 }
 
+long double StrToFloatEitherMark(const QString& text) {
+    const QChar systeme = DecimalSeparator();
+    long double value = 0;
+    if (TryStrToFloat(text, value, systeme))
+        return value;
+    for (const QChar autre : {QLatin1Char(','), QLatin1Char('.')})
+        if (autre != systeme && TryStrToFloat(text, value, autre))
+            return value;
+    throw PlatformError(FormatMessage(texts::NotAFloat, text));
+}
+
 } // namespace platform

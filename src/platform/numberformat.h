@@ -47,4 +47,10 @@ long double StrToFloat(const QString& text, QChar separator);
 bool TryStrToFloat(const QString& text, long double& value);
 bool TryStrToFloat(const QString& text, long double& value, QChar separator);
 
+// A pupil's answer: read with DecimalSeparator(), and when that fails with
+// the other of "," and "." (both of them when the system's is neither). An
+// answer holds no thousands separator, so either mark means the same
+// number. Text that no mark makes a number throws as StrToFloat does.
+long double StrToFloatEitherMark(const QString& text);
+
 } // namespace platform

@@ -2,9 +2,17 @@
 
 #include "platform/reglages.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
+#include <QHash>
+#include <QIcon>
+#include <QIconEngine>
+#include <QLabel>
+#include <QPainter>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qplatformscreen.h>
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +89,91 @@ int PremierPixelEcran(int pixelDessin, double f) {
 
 int TailleEcran(int longueurDessin, double f) {
     return PremierPixelEcran(longueurDessin, f);
+}
+
+namespace {
+
+QPixmap RenduSvg(const QString& nom, QSize tailleEcran) {
+    QSvgRenderer rendu(QStringLiteral(":/") + nom + QStringLiteral(".svg"));
+    if (!rendu.isValid() || tailleEcran.isEmpty())
+        return QPixmap();
+    QImage image(tailleEcran, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        rendu.render(&painter);
+    }
+    return QPixmap::fromImage(std::move(image));
+}
+
+// A button's picture drawn from its SVG source at the device size it is
+// asked for, when it is first painted in that state: a hidden button (the
+// other mode's question area) or a state never shown costs nothing.
+class IconeSvg : public QIconEngine {
+public:
+    IconeSvg(QString normale, QString grise)
+        : normale_(std::move(normale)), grise_(std::move(grise)) {}
+    QIconEngine* clone() const override { return new IconeSvg(normale_, grise_); }
+    QPixmap pixmap(const QSize& taille, QIcon::Mode mode, QIcon::State) override {
+        const bool grisee = mode == QIcon::Disabled && !grise_.isEmpty();
+        const quint64 cle = (quint64(quint32(taille.width())) << 33) |
+                            (quint64(quint32(taille.height())) << 1) | quint64(grisee);
+        auto trouvee = rendus_.constFind(cle);
+        if (trouvee != rendus_.constEnd())
+            return *trouvee;
+        const QPixmap image = RenduSvg(grisee ? grise_ : normale_, taille);
+        rendus_.insert(cle, image);
+        return image;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const double r = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap image = pixmap(rect.size() * r, mode, state);
+        image.setDevicePixelRatio(r);
+        painter->drawPixmap(rect.topLeft(), image);
+    }
+
+private:
+    QString normale_;
+    QString grise_;
+    QHash<quint64, QPixmap> rendus_;
+};
+
+} // namespace
+
+void AdapterImages(QWidget* forme) {
+    const double r = forme->devicePixelRatioF();
+    if (r == 1.0)
+        return;
+    QList<QWidget*> widgets = forme->findChildren<QWidget*>();
+    widgets.prepend(forme);
+    for (QWidget* w : widgets) {
+        const QString nom = w->property("imageSource").toString();
+        if (nom.isEmpty())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            // Shown at the design bitmap's size, as the form lays it out.
+            const QSize taille = label->pixmap().deviceIndependentSize().toSize();
+            QPixmap image =
+                RenduSvg(nom, QSize(qRound(taille.width() * r), qRound(taille.height() * r)));
+            if (image.isNull())
+                continue;
+            image.setDevicePixelRatio(r);
+            label->setPixmap(image);
+        } else if (auto* bouton = qobject_cast<QAbstractButton*>(w)) {
+            bouton->setIcon(QIcon(new IconeSvg(nom, w->property("imageSourceGrise").toString())));
+        }
+    }
+}
+
+QRect GeometrieEcranEntiere(const QScreen* screen) {
+    const QRect logique = screen->geometry();
+    const double r = screen->devicePixelRatio();
+    if (r == 1.0 || !screen->handle())
+        return logique;
+    const QRect natif = screen->handle()->geometry();
+    return QRect(logique.topLeft(), QSize(int(std::ceil(natif.width() / r - 1e-9)),
+                                          int(std::ceil(natif.height() / r - 1e-9))));
 }
 
 QSize TailleDansEcran(QSize voulue, QRect disponible) {

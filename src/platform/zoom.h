@@ -13,6 +13,9 @@
 
 #include <optional>
 
+class QScreen;
+class QWidget;
+
 namespace platform {
 
 // The size the windows were designed for.
@@ -49,6 +52,20 @@ int TailleEcran(int longueurDessin, double f);
 // The first device pixel that shows the design pixel: the inverse of
 // DessinDePixelEcran on its left edge.
 int PremierPixelEcran(int pixelDessin, double f);
+
+// On a scaled screen, the pictures of a form drawn again from their SVG
+// sources at the size they are shown, in device pixels, instead of
+// enlarging the bitmaps built for the design size. A picture names its
+// source in its widget's property imageSource (and imageSourceGrise for a
+// button's disabled state): the base name of ":/<name>.svg". Nothing is done
+// at the design scale. Called once a form's widgets exist.
+void AdapterImages(QWidget* forme);
+
+// A screen's geometry in its logical pixels, rounded outwards so that a
+// window of that geometry covers every device pixel of the screen (at a
+// fractional scale Qt rounds the logical size down, leaving the last column
+// or row of the screen uncovered).
+QRect GeometrieEcranEntiere(const QScreen* screen);
 
 // A window's size kept inside the available area of its screen, with room
 // left for the window manager's frame.

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QChart>
+#include <QFont>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
@@ -91,10 +92,12 @@ QImage ImageGraphique(const std::vector<TResumeTheme>& resumes) {
     QGraphicsScene scene;
     QChart* chart = CreerGraphique(resumes);
     scene.addItem(chart); // the scene owns it from now on
-    const QSizeF taille(1400, 700);
+    // Drawn at about the size it is printed, so that its texts stay legible.
+    const QSizeF taille(760, 400);
     chart->resize(taille);
     chart->setAnimationOptions(QChart::NoAnimation);
-    QImage image(taille.toSize(), QImage::Format_RGB32);
+    QImage image((taille * 2).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -113,7 +116,7 @@ int EcrirePdf(const QString& chemin, const TModeleResultats& modele,
     const std::vector<TResumeTheme> resumes = Resumer(modele, rangees);
 
     QString html;
-    html += QStringLiteral("<html><body style=\"font-size:9pt\">");
+    html += QStringLiteral("<html><body>");
     html += QStringLiteral("<h2>Résultats des élèves</h2><p>Dossier : %1<br>Date : %2<br>"
                            "Filtres : %3<br>Lignes : %4</p>")
                 .arg(Echappe(enTete.Dossier),
@@ -134,7 +137,7 @@ int EcrirePdf(const QString& chemin, const TModeleResultats& modele,
                              TexteNombre(r.Moyenne, locale), TexteNombre(r.Mediane, locale),
                              QString::number(r.AuDessus));
         html += QStringLiteral("</table>");
-        html += QStringLiteral("<p><img src=\"graphique:repartition\" width=\"600\"></p>");
+        html += QStringLiteral("<p><img src=\"graphique:repartition\" width=\"560\"></p>");
     }
     html += QStringLiteral("<h3>Détail</h3><table border=\"1\" cellspacing=\"0\" "
                            "cellpadding=\"2\" width=\"100%\"><thead><tr>");
@@ -154,6 +157,9 @@ int EcrirePdf(const QString& chemin, const TModeleResultats& modele,
     html += QStringLiteral("</table></body></html>");
 
     QTextDocument document;
+    QFont police = document.defaultFont();
+    police.setPointSizeF(8.5);
+    document.setDefaultFont(police);
     if (!resumes.empty())
         document.addResource(QTextDocument::ImageResource,
                              QUrl(QStringLiteral("graphique:repartition")),

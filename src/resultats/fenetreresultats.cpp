@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -30,7 +31,7 @@ constexpr int kAttenteMs = 300;
 // on watches.
 constexpr int kFichiersSurveilles = 1000;
 
-constexpr int kRangeesAjustees = 2000;
+constexpr int kRangeesAjustees = 300;
 
 const QString kCaption = QStringLiteral("Résultats des élèves");
 
@@ -101,13 +102,19 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
     connect(ui_->ActionAide, &QAction::triggered, this,
             [] { platform::HelpCommand(platform::HelpCmd::Contents); });
 
-    // The summary follows whatever changes the rows shown.
-    connect(filtre_, &QAbstractItemModel::modelReset, this, &TFenetreResultats::MettreAJourResume);
-    connect(filtre_, &QAbstractItemModel::layoutChanged, this,
-            &TFenetreResultats::MettreAJourResume);
-    connect(filtre_, &QAbstractItemModel::rowsInserted, this,
-            &TFenetreResultats::MettreAJourResume);
-    connect(filtre_, &QAbstractItemModel::rowsRemoved, this, &TFenetreResultats::MettreAJourResume);
+    // The summary follows whatever changes the rows shown, once for all the
+    // changes of one event.
+    resume_.setSingleShot(true);
+    resume_.setInterval(0);
+    connect(&resume_, &QTimer::timeout, this, &TFenetreResultats::MettreAJourResume);
+    const auto plusTard = [this] { resume_.start(); };
+    connect(filtre_, &QAbstractItemModel::modelReset, this, plusTard);
+    connect(filtre_, &QAbstractItemModel::layoutChanged, this, plusTard);
+    connect(filtre_, &QAbstractItemModel::rowsInserted, this, plusTard);
+    connect(filtre_, &QAbstractItemModel::rowsRemoved, this, plusTard);
+    // Fitting the columns looks at the first rows only: a big folder would
+    // otherwise be measured cell by cell.
+    ui_->TableResultats->horizontalHeader()->setResizeContentsPrecision(kRangeesAjustees);
 
     sondage_.setInterval(kSondageMs);
     connect(&sondage_, &QTimer::timeout, this, &TFenetreResultats::Sonder);
@@ -120,7 +127,7 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
 TFenetreResultats::~TFenetreResultats() = default;
 
 void TFenetreResultats::OuvrirDossier(const QString& dossier) {
-    dossier_ = QDir::cleanPath(dossier);
+    dossier_ = QDir::cleanPath(QFileInfo(dossier).absoluteFilePath());
     empreinte_.clear();
     ui_->TableResultats->selectionModel()->clearSelection();
     Actualiser(true);
@@ -144,14 +151,10 @@ void TFenetreResultats::Actualiser(bool force) {
         choisies.insert(CleDe(*modele_, filtre_->mapToSource(i).row()));
 
     TDossierLu lu = LireDossier(dossier_);
-    const bool lisible = lu.Lisible;
     modele_->Charger(std::move(lu));
     RemplirFiltres();
     FiltresChanges();
-    // Fitting the columns reads every row: only for a folder of a few
-    // classes.
-    if (modele_->rowCount() <= kRangeesAjustees)
-        ui_->TableResultats->resizeColumnsToContents();
+    ui_->TableResultats->resizeColumnsToContents();
 
     if (!choisies.isEmpty() || courant.isValid()) {
         QItemSelection selection;
@@ -171,9 +174,6 @@ void TFenetreResultats::Actualiser(bool force) {
     }
     Surveiller();
     setWindowTitle(QStringLiteral("Résultats des élèves - %1").arg(dossier_));
-    if (!lisible)
-        statusBar()->showMessage(
-            QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.").arg(dossier_));
 }
 
 void TFenetreResultats::Surveiller() {
@@ -230,7 +230,7 @@ void TFenetreResultats::FiltresChanges() {
     f.Theme = ui_->ComboTheme->currentData().toString();
     f.Recherche = ui_->EditRecherche->text().trimmed();
     filtre_->SetFiltres(f);
-    MettreAJourResume();
+    resume_.start();
 }
 
 void TFenetreResultats::MettreAJourResume() {
@@ -268,20 +268,26 @@ void TFenetreResultats::MettreAJourResume() {
     delete ancien;
 
     int abimes = 0;
-    QSet<QString> eleves;
-    for (int row : rangees)
-        eleves.insert(modele_->EleveDe(row).Fichier);
+    std::vector<bool> vu(static_cast<size_t>(modele_->Dossier().Eleves.size()));
+    int eleves = 0;
+    for (int row : rangees) {
+        const auto e = static_cast<size_t>(modele_->IndexEleve(row));
+        eleves += vu[e] ? 0 : 1;
+        vu[e] = true;
+    }
     for (const TEleveLu& e : modele_->Dossier().Eleves)
         if (!e.Etat().isEmpty())
             ++abimes;
     QString etat = QStringLiteral("%1 ligne(s) montrée(s) sur %2, %3 élève(s)")
                        .arg(rangees.size())
                        .arg(modele_->rowCount())
-                       .arg(eleves.size());
+                       .arg(eleves);
     if (abimes > 0)
         etat += QStringLiteral(", %1 fichier(s) abîmé(s) ou illisible(s)").arg(abimes);
     if (!dossier_.isEmpty())
         etat += QStringLiteral(" - %1").arg(dossier_);
+    if (!dossier_.isEmpty() && !modele_->Dossier().Lisible)
+        etat = QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.").arg(dossier_);
     statusBar()->showMessage(etat);
 }
 

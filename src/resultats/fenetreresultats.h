@@ -48,6 +48,10 @@ public:
     // if its files changed.
     void Sonder() { Actualiser(false); }
 
+    // The summary and the chart of the rows shown, at once (they follow the
+    // rows by themselves once the current event is over).
+    void MettreAJourResume();
+
     TModeleResultats* Modele() const { return modele_; }
     TFiltreResultats* Filtre() const { return filtre_; }
     Ui::TFenetreResultats* Formulaire() const { return ui_.get(); }
@@ -56,7 +60,6 @@ public:
 private:
     void FiltresChanges();
     void RemplirFiltres();
-    void MettreAJourResume();
     void Surveiller();
     void ChangementVu();
     void DemanderDossier();
@@ -71,6 +74,7 @@ private:
     QFileSystemWatcher* surveillant_ = nullptr;
     QTimer sondage_; // the fall-back poll, for folders that send no notice
     QTimer attente_; // gathers the notices of one save into one reading
+    QTimer resume_;
     QString dossier_;
     QByteArray empreinte_;
 };

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <unordered_map>
 
 namespace resultats {
 
@@ -80,7 +82,30 @@ Lecture LireOctets(const QString& chemin, QByteArray& octets) {
 
 } // namespace
 
-TEleveLu LireEleveDepuis(const QString& fichier, const QByteArray& octets) {
+namespace {
+
+// A folder holds few distinct themes and programmes in many lines: each is
+// converted once and its text shared.
+class Textes {
+public:
+    // stored: the string as the file holds it, its length byte first
+    // (already known to be possible). Read in place, without a copy.
+    QString Texte(const char* stored) {
+        const int longueur = static_cast<uint8_t>(stored[0]);
+        quint64 cle = 0;
+        std::memcpy(&cle, stored + 1, static_cast<size_t>(longueur));
+        auto& place = textes_[longueur];
+        auto it = place.find(cle);
+        if (it == place.end())
+            it = place.emplace(cle, QString::fromLatin1(stored + 1, longueur)).first;
+        return it->second;
+    }
+
+private:
+    std::unordered_map<quint64, QString> textes_[9];
+};
+
+TEleveLu LireEleve(const QString& fichier, const QByteArray& octets, Textes& textes) {
     TEleveLu eleve;
     eleve.Fichier = fichier;
     eleve.Code = fichier;
@@ -101,18 +126,28 @@ TEleveLu LireEleveDepuis(const QString& fichier, const QByteArray& octets) {
         eleve.Abime = true;
     eleve.Scores.reserve(lignes);
     for (qsizetype k = 0; k < lignes; ++k) {
-        const TLigneScore ligne = TLigneScore::FromBytes(
-            QByteArrayView(octets).sliced(TFicheEleve::kSize + k * TLigneScore::kSize));
+        const char* stored = octets.constData() + TFicheEleve::kSize + k * TLigneScore::kSize;
+        const TLigneScore ligne =
+            TLigneScore::FromBytes(QByteArrayView(stored, TLigneScore::kSize));
         // A line whose theme or programme cannot be what was written is
         // unreadable: it is left out, and the file is marked.
         if (!LongueurPossible(ligne.Theme) || !LongueurPossible(ligne.Programme)) {
             eleve.Abime = true;
             continue;
         }
-        eleve.Scores.append(
-            TScoreLu{ligne.Theme.Latin1(), ligne.Programme.Latin1(), ligne.NbEssais, ligne.Score});
+        // The theme first in the line, the programme right after it.
+        eleve.Scores.append(TScoreLu{textes.Texte(stored),
+                                     textes.Texte(stored + scores::ShortString<8>::kSize),
+                                     ligne.NbEssais, ligne.Score});
     }
     return eleve;
+}
+
+} // namespace
+
+TEleveLu LireEleveDepuis(const QString& fichier, const QByteArray& octets) {
+    Textes textes;
+    return LireEleve(fichier, octets, textes);
 }
 
 namespace {
@@ -161,10 +196,11 @@ TDossierLu LireDossier(const QString& dossier) {
     const QStringList fichiers = FichiersDe(dossier);
     lu.Eleves.reserve(fichiers.size());
     QByteArray octets;
+    Textes textes;
     for (const QString& fichier : fichiers) {
         switch (LireOctets(dossier + QLatin1Char('/') + fichier, octets)) {
         case Lecture::Lu:
-            lu.Eleves.append(LireEleveDepuis(fichier, octets));
+            lu.Eleves.append(LireEleve(fichier, octets, textes));
             break;
         case Lecture::Illisible: {
             TEleveLu eleve = LireEleveDepuis(fichier, QByteArray());

@@ -3,6 +3,7 @@
 
 #include "platform/application.h"
 #include "platform/messagebox.h"
+#include "platform/traductions.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVO_DESKTOP_ID));
     platform::UseMetricCompatibleFonts();
+    platform::ChargerTraductionsQt();
     platform::SetHelpFile(platform::HelpFileNameFor(platform::ProgramFilePath()));
     resultats::TFenetreResultats fenetre;
     fenetre.resize(1280, 760);

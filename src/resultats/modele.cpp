@@ -44,22 +44,55 @@ QColor CouleurScore(int score) {
 }
 
 // Ranks of the distinct texts in the order a French reader expects (letter
-// case and accents second), each distinct text sorted once.
+// case second), each distinct text given its collation key once: a class
+// folder holds a few thousand names but hundreds of thousands of lines.
 class Rangs {
 public:
-    int Rang(const QString& texte) const { return rangs_.value(texte); }
-    void Ajouter(const QString& texte) { rangs_.insert(texte, 0); }
-    void Classer(const QCollator& collator) {
-        QStringList textes = rangs_.keys();
-        std::sort(textes.begin(), textes.end(),
-                  [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-        for (int i = 0; i < textes.size(); ++i)
-            rangs_[textes[i]] = i;
+    // The reading shares one text among all the lines of a theme or a
+    // programme: its address finds it again without hashing the text. The
+    // texts all live in the model while it ranks them.
+    void Ajouter(const QString& texte) {
+        if (!parAdresse_.contains(texte.constData())) {
+            parAdresse_.insert(texte.constData(), 0);
+            rangs_.insert(texte, 0);
+        }
+    }
+    int Rang(const QString& texte) {
+        auto it = parAdresse_.find(texte.constData());
+        if (it == parAdresse_.end())
+            it = parAdresse_.insert(texte.constData(), rangs_.value(texte));
+        return *it;
+    }
+    // The distinct texts, in order.
+    QStringList Classer(const QCollator& collator) {
+        std::vector<std::pair<QCollatorSortKey, QString>> cles;
+        cles.reserve(static_cast<size_t>(rangs_.size()));
+        for (auto it = rangs_.cbegin(); it != rangs_.cend(); ++it)
+            cles.emplace_back(collator.sortKey(it.key()), it.key());
+        std::sort(cles.begin(), cles.end(), [](const auto& a, const auto& b) {
+            if (const int c = a.first.compare(b.first))
+                return c < 0;
+            return a.second < b.second; // texts that collate alike keep one order
+        });
+        QStringList textes;
+        textes.reserve(static_cast<qsizetype>(cles.size()));
+        for (size_t i = 0; i < cles.size(); ++i) {
+            rangs_[cles[i].second] = static_cast<int>(i);
+            textes.append(cles[i].second);
+        }
+        parAdresse_.clear();
+        return textes;
     }
 
 private:
     QHash<QString, int> rangs_;
+    QHash<const QChar*, int> parAdresse_;
 };
+
+QStringList SansVide(QStringList textes) {
+    textes.removeAll(QString());
+    return textes;
+}
 
 } // namespace
 
@@ -84,8 +117,14 @@ void TModeleResultats::Charger(TDossierLu dossier) {
     QCollator collator(QLocale(QLocale::French, QLocale::France));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
-    for (int c : {ColClasse, ColNom, ColPrenom, ColCode, ColTheme, ColProgramme})
+    for (int c : {ColNom, ColPrenom, ColCode})
         rangs[c].Classer(collator);
+    classes_ = SansVide(rangs[ColClasse].Classer(collator));
+    themes_ = SansVide(rangs[ColTheme].Classer(collator));
+    programmes_ = SansVide(rangs[ColProgramme].Classer(collator));
+    // Themes ranked within programmes: the id of each exercise, in the
+    // order of programme then theme.
+    const int nbThemes = static_cast<int>(themes_.size()) + 1;
     for (int e = 0; e < dossier_.Eleves.size(); ++e) {
         const TEleveLu& eleve = dossier_.Eleves[e];
         Rangee r{};
@@ -97,6 +136,7 @@ void TModeleResultats::Charger(TDossierLu dossier) {
         r.rang[ColEtat] = eleve.Illisible ? 2 : eleve.Abime ? 1 : 0;
         if (eleve.Scores.isEmpty()) {
             r.score = -1;
+            r.exercice = -1;
             r.rang[ColTheme] = r.rang[ColProgramme] = -1;
             r.rang[ColEssais] = r.rang[ColScore] = std::numeric_limits<int>::min();
             rangees_.push_back(r);
@@ -109,6 +149,7 @@ void TModeleResultats::Charger(TDossierLu dossier) {
             r.rang[ColProgramme] = rangs[ColProgramme].Rang(score.Programme);
             r.rang[ColEssais] = score.Essais;
             r.rang[ColScore] = score.Score;
+            r.exercice = r.rang[ColProgramme] * nbThemes + r.rang[ColTheme];
             rangees_.push_back(r);
         }
     }
@@ -244,41 +285,8 @@ QVariant TModeleResultats::headerData(int section, Qt::Orientation orientation, 
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-namespace {
-
-QStringList Tries(QStringList textes) {
-    textes.removeDuplicates();
-    textes.removeAll(QString());
-    QCollator collator(QLocale(QLocale::French, QLocale::France));
-    collator.setNumericMode(true);
-    std::sort(textes.begin(), textes.end(),
-              [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    return textes;
-}
-
-} // namespace
-
-QStringList TModeleResultats::Classes() const {
-    QStringList textes;
-    for (const TEleveLu& e : dossier_.Eleves)
-        textes.append(e.Classe);
-    return Tries(textes);
-}
-
-QStringList TModeleResultats::Programmes() const {
-    QStringList textes;
-    for (const TEleveLu& e : dossier_.Eleves)
-        for (const TScoreLu& s : e.Scores)
-            textes.append(s.Programme);
-    return Tries(textes);
-}
-
-QStringList TModeleResultats::Themes() const {
-    QStringList textes;
-    for (const TEleveLu& e : dossier_.Eleves)
-        for (const TScoreLu& s : e.Scores)
-            textes.append(s.Theme);
-    return Tries(textes);
+int TModeleResultats::ExerciceDe(int row) const {
+    return rangees_[row].exercice;
 }
 
 // ---------------------------------------------------------------- filter
@@ -324,10 +332,17 @@ bool TFiltreResultats::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 }
 
 std::vector<int> TFiltreResultats::RangeesMontrees() const {
+    // The proxy never sorts: the rows shown are the model's rows that the
+    // filter keeps, in the model's order, which is much quicker to walk than
+    // the proxy's mapping.
     std::vector<int> rangees;
+    const TModeleResultats* modele = Modele();
+    if (!modele)
+        return rangees;
     rangees.reserve(static_cast<size_t>(rowCount()));
-    for (int row = 0; row < rowCount(); ++row)
-        rangees.push_back(mapToSource(index(row, 0)).row());
+    for (int row = 0; row < modele->rowCount(); ++row)
+        if (filterAcceptsRow(row, QModelIndex()))
+            rangees.push_back(row);
     return rangees;
 }
 

@@ -51,15 +51,20 @@ public:
 
     // Direct access for the filter, the summary and the exports.
     const TEleveLu& EleveDe(int row) const;
+    int IndexEleve(int row) const { return rangees_[static_cast<size_t>(row)].eleve; }
     // Null for the row of a pupil without any line.
     const TScoreLu* ScoreDe(int row) const;
     // The text of a cell as the table shows it ("" for no number).
     QString Texte(int row, int colonne) const;
 
     // Distinct values present, in sorted order (for the filters).
-    QStringList Classes() const;
-    QStringList Programmes() const;
-    QStringList Themes() const;
+    const QStringList& Classes() const { return classes_; }
+    const QStringList& Programmes() const { return programmes_; }
+    const QStringList& Themes() const { return themes_; }
+
+    // The same number for the rows of one (programme, theme), growing in
+    // the order of programme then theme; -1 for a pupil without any line.
+    int ExerciceDe(int row) const;
 
     int ColonneTri() const { return colonneTri_; }
     Qt::SortOrder OrdreTri() const { return ordreTri_; }
@@ -68,6 +73,7 @@ private:
     struct Rangee {
         int eleve;
         int score; // -1: no line
+        int exercice;
         // Ranks in sorted order of each text column, for quick sorting.
         int rang[ColEtat + 1];
     };
@@ -75,6 +81,9 @@ private:
 
     TDossierLu dossier_;
     std::vector<Rangee> rangees_;
+    QStringList classes_;
+    QStringList programmes_;
+    QStringList themes_;
     int colonneTri_ = ColClasse;
     Qt::SortOrder ordreTri_ = Qt::AscendingOrder;
 };

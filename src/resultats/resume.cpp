@@ -4,9 +4,9 @@
 #include <QBarSet>
 #include <QChart>
 #include <QCollator>
-#include <QMap>
 #include <QStackedBarSeries>
 #include <QValueAxis>
+#include <map>
 
 #include <algorithm>
 #include <cmath>
@@ -22,16 +22,25 @@ int TrancheDe(int score) {
 }
 
 std::vector<TResumeTheme> Resumer(const TModeleResultats& modele, const std::vector<int>& rangees) {
-    QMap<std::pair<QString, QString>, std::vector<int>> scores; // (programme, theme)
-    for (int row : rangees)
-        if (const TScoreLu* s = modele.ScoreDe(row))
-            scores[{s->Programme, s->Theme}].push_back(s->Score);
+    // Exercise ids grow with programme then theme: an ordered map of them
+    // gives the summaries in that order.
+    std::map<int, std::vector<int>> scores;
+    std::map<int, int> premiere;
+    for (int row : rangees) {
+        const int exercice = modele.ExerciceDe(row);
+        if (exercice < 0)
+            continue;
+        auto [it, nouveau] = scores.try_emplace(exercice);
+        if (nouveau)
+            premiere[exercice] = row;
+        it->second.push_back(modele.ScoreDe(row)->Score);
+    }
     std::vector<TResumeTheme> resumes;
-    for (auto it = scores.begin(); it != scores.end(); ++it) {
+    for (auto& [exercice, v] : scores) {
         TResumeTheme r;
-        r.Programme = it.key().first;
-        r.Theme = it.key().second;
-        std::vector<int>& v = it.value();
+        const TScoreLu* s = modele.ScoreDe(premiere[exercice]);
+        r.Programme = s->Programme;
+        r.Theme = s->Theme;
         std::sort(v.begin(), v.end());
         r.Eleves = static_cast<int>(v.size());
         double somme = 0;
@@ -46,14 +55,6 @@ std::vector<TResumeTheme> Resumer(const TModeleResultats& modele, const std::vec
         r.Mediane = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
         resumes.push_back(r);
     }
-    QCollator collator(QLocale(QLocale::French, QLocale::France));
-    collator.setNumericMode(true);
-    std::stable_sort(resumes.begin(), resumes.end(),
-                     [&](const TResumeTheme& a, const TResumeTheme& b) {
-                         if (const int c = collator.compare(a.Programme, b.Programme))
-                             return c < 0;
-                         return collator.compare(a.Theme, b.Theme) < 0;
-                     });
     return resumes;
 }
 

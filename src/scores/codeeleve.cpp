@@ -71,6 +71,16 @@ void TCodeEleveForm::Construire() {
     ui->setupUi(this);
     FormeChargee(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowStaysOnTopHint);
+    // For screen readers: the entry's caption is a separate panel, the
+    // pictures have no text.
+    ui->MaskCodeEleve->setAccessibleName(QStringLiteral("Entre ton code"));
+    ui->MaskCodeEleve->setAccessibleDescription(
+        QStringLiteral("Ton code : de 1 à 8 lettres ou chiffres."));
+    ui->PanelCodeEleve->setAccessibleName(QStringLiteral("Code obtenu"));
+    ui->Image2->setAccessibleName(QStringLiteral("Logo RodaZuve"));
+    ui->Image2->setAccessibleDescription(QStringLiteral("Logo de RodaZuve : son nom en blanc sur fond noir, avec une clé jaune."));
+    ui->Image1->setAccessibleName(QStringLiteral("Logo RodaZuve"));
+    ui->Image1->setAccessibleDescription(QStringLiteral("Logo de RodaZuve : son nom en blanc sur fond noir, avec une boîte jaune."));
     connect(ui->MaskCodeEleve, &MaskCodeEdit::Change, this,
             [this] { platform::RunGuarded([this] { MaskCodeEleveChange(); }); });
     ui->MaskCodeEleve->OnKeyPress = [this](QChar& key) {

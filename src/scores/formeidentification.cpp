@@ -2,6 +2,7 @@
 
 #include "platform/formfonts.h"
 #include "platform/messagebox.h"
+#include "platform/zoom.h"
 
 namespace scores {
 
@@ -10,6 +11,7 @@ FormeIdentification::FormeIdentification(QWidget* owner) : QDialog(owner) {}
 void FormeIdentification::FormeChargee(Qt::WindowFlags flags) {
     setWindowFlags(flags);
     platform::ApplyPixelFonts(this);
+    platform::AdapterImages(this);
 }
 
 int FormeIdentification::ShowModal() {

@@ -27,6 +27,13 @@ TInscriptionForm::TInscriptionForm(QWidget* owner)
     : FormeIdentification(owner), ui(std::make_unique<Ui::TInscriptionForm>()) {
     ui->setupUi(this);
     FormeChargee(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // For screen readers: the captions stand beside the entries, the
+    // picture has no text.
+    ui->EditNom->setAccessibleName(QStringLiteral("Nom"));
+    ui->EditPrenom->setAccessibleName(QStringLiteral("Prénom"));
+    ui->EditClasse->setAccessibleName(QStringLiteral("Classe"));
+    ui->Image2->setAccessibleName(QStringLiteral("Logo RodaZuve"));
+    ui->Image2->setAccessibleDescription(QStringLiteral("Logo de RodaZuve : son nom en blanc sur fond noir, avec une clé jaune."));
     // The labels size themselves to their captions, so that none of them
     // covers the entry beside it.
     for (QLabel* label : {ui->Label1, ui->Label2, ui->Label3})

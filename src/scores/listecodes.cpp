@@ -45,6 +45,13 @@ public:
 TListeCodesForm::TListeCodesForm(QWidget* owner)
     : FormeIdentification(owner), ui(std::make_unique<Ui::TListeCodesForm>()) {
     ui->setupUi(this);
+    // For screen readers: the list's caption is a separate label, the
+    // picture has no text.
+    ui->ListBoxCodes->setAccessibleName(QStringLiteral("Clique sur ton code"));
+    ui->ListBoxCodes->setAccessibleDescription(
+        QStringLiteral("Les codes des élèves inscrits, avec leur nom et leur prénom."));
+    ui->Image2->setAccessibleName(QStringLiteral("Logo RodaZuve"));
+    ui->Image2->setAccessibleDescription(QStringLiteral("Logo de RodaZuve : son nom en blanc sur fond noir, avec une clé jaune."));
     FormeChargee(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     const int hauteur = ui->ListBoxCodes->property("itemHeight").toInt();

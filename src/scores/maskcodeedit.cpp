@@ -1,5 +1,8 @@
 #include "scores/maskcodeedit.h"
 
+#include "scores/maskcodeaccessible.h"
+
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -19,6 +22,13 @@ MaskCodeEdit::MaskCodeEdit(QWidget* parent) : QLineEdit(parent) {
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
     ShowCells(EmptyCells(), 0);
+    MaskCodeAccessible::Installer();
+    // While a screen reader listens, Qt may have made the entry's interface
+    // when it was still a plain line edit, which reads the blanks: the
+    // entry's own replaces it.
+    QAccessibleInterface* lu = QAccessible::queryAccessibleInterface(this);
+    if (lu && !dynamic_cast<MaskCodeAccessible*>(lu))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(lu));
 }
 
 void MaskCodeEdit::setMaxLength(int) {

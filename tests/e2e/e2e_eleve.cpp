@@ -300,6 +300,16 @@ void TestBoutEnBout::readOnlySettings() {
     bool immuable = false;
     if (geteuid() == 0)
         immuable = QProcess::execute("chattr", {"+i", ini}) == 0;
+    // Undone on every way out, a failed check included: an immutable file
+    // would keep the build folder from ever being removed.
+    struct Degel {
+        QString fichier;
+        bool actif;
+        ~Degel() {
+            if (actif)
+                QProcess::execute("chattr", {"-i", fichier});
+        }
+    } degel{ini, immuable};
 
     vues_.clear();
     QProcess programme;
@@ -316,8 +326,6 @@ void TestBoutEnBout::readOnlySettings() {
         programme.kill();
         programme.waitForFinished();
     }
-    if (immuable)
-        QProcess::execute("chattr", {"-i", ini});
     QVERIFY2(fenetre, "no main window");
     QString bienDix;
     for (int k = 0; k < 10; ++k)

@@ -2,9 +2,14 @@
 #include "exercise/serie.h"
 #include "plane/tavoplan.h"
 #include "platform/color.h"
+#include "platform/folders.h"
 #include "platform/numberformat.h"
 
+#include <QDir>
+#include <QFile>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace platform;
 
@@ -19,6 +24,9 @@ private slots:
     void pointA_data();
     void pointA();
     void etiquettesSousLeursGraduations();
+    void reglageContraste_data();
+    void reglageContraste();
+    void contrasteFort();
 
 private:
     std::unique_ptr<TTavoPlan> plan_;
@@ -150,6 +158,78 @@ void TestDessinQuestion::etiquettesSousLeursGraduations() {
                  qPrintable(QString("%1..%2").arg(gauche).arg(droite)));
         QCOMPARE(Compter(clWhite, colonne - 30, colonne + 31, 0, 21), 0);
     }
+}
+
+namespace {
+
+// The relative luminance of a colour and the contrast ratio of two, as
+// the usual readability guidelines define them.
+double Luminance(TColor c) {
+    auto canal = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * canal(c & 0xFF) + 0.7152 * canal((c >> 8) & 0xFF) +
+           0.0722 * canal((c >> 16) & 0xFF);
+}
+
+double Contraste(TColor a, TColor b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+void TestDessinQuestion::reglageContraste_data() {
+    QTest::addColumn<QByteArray>("fichier");
+    QTest::addColumn<bool>("fort");
+    QTest::newRow("no file") << QByteArray() << false;
+    QTest::newRow("fort") << QByteArray("[TAVODPR]\r\nContraste=fort\r\n") << true;
+    QTest::newRow("FORT") << QByteArray("[TAVODPR]\nContraste= FORT\n") << true;
+    QTest::newRow("normal") << QByteArray("[TAVODPR]\nContraste=normal\n") << false;
+    QTest::newRow("anything else") << QByteArray("[TAVODPR]\nContraste=oui\n") << false;
+    QTest::newRow("another section") << QByteArray("[Installation]\nContraste=fort\n") << false;
+}
+
+void TestDessinQuestion::reglageContraste() {
+    QFETCH(QByteArray, fichier);
+    QFETCH(bool, fort);
+    const QString chemin = SettingsFilePath(QStringLiteral("rodazuve.ini"));
+    QFile::remove(chemin);
+    if (!fichier.isNull()) {
+        QDir().mkpath(ConfigHome());
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fichier);
+    }
+    const CouleursQuestion c = CouleursDuReglage();
+    QFile::remove(chemin);
+    QCOMPARE(c.Graduations, fort ? clBlack : clWhite);
+    QCOMPARE(c.PointA, fort ? clNavy : clBlue);
+}
+
+// The strong contrast: labels, crosses and A drawn dark, each at 4.5:1 or
+// more against the line's silver; nothing left in white.
+void TestDessinQuestion::contrasteFort() {
+    TSerieExercice exercice;
+    exercice.AppliquerGraduations(GraduationsDuCas(QChar('4')));
+    exercice.ModeLire = true;
+    TData question;
+    question.Abscisse = 1.58;
+    exercice.QuestionCourante = &question;
+    CouleursQuestion fort;
+    fort.Graduations = clBlack;
+    fort.PointA = clNavy;
+    DessinerQuestion(*plan_, exercice, 0, 0, false, fort);
+    QVERIFY(Croix(clBlack, 119, axe_));
+    QVERIFY(Croix(clBlack, 319, axe_));
+    QVERIFY(Croix(clNavy, 279, axe_));
+    QCOMPARE(Compter(clWhite), 0);
+    QVERIFY(Compter(clBlack, 119 - 30, 119 + 31, axe_ + 5, 53) > 10); // "1.5" written
+    for (TColor c : {fort.Graduations, fort.PointA})
+        QVERIFY(Contraste(c, clSilver) >= 4.5);
+    // What the default draws falls short of it, which is why the setting is there.
+    QVERIFY(Contraste(clWhite, clSilver) < 4.5);
 }
 
 QTEST_MAIN(TestDessinQuestion)

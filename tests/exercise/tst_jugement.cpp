@@ -66,6 +66,16 @@ void TestJugement::reponseLue_data() {
     QTest::newRow("comma: 50,1 for 50") << virgule << 50.0 << 10.0 << "50,1" << true;
     QTest::newRow("comma: 1,554 for 1.55") << virgule << a155 << 0.01 << "1,554" << true;
     QTest::newRow("comma: 1,556 for 1.55") << virgule << a155 << 0.01 << "1,556" << false;
+    // The other mark means the same number.
+    QTest::newRow("point: 1,554 for 1.55") << point << a155 << 0.01 << "1,554" << true;
+    QTest::newRow("point: 1,556 for 1.55") << point << a155 << 0.01 << "1,556" << false;
+    QTest::newRow("comma: 1.554 for 1.55") << virgule << a155 << 0.01 << "1.554" << true;
+    QTest::newRow("comma: 49.8 for 50") << virgule << 50.0 << 10.0 << "49.8" << false;
+    QTest::newRow("comma: -1.5e1 for -15") << virgule << -15.0 << 10.0 << "-1.5e1" << true;
+    // A system mark that is neither: both are read.
+    const QChar momayyez(0x066B);
+    QTest::newRow("other mark: 1.554 for 1.55") << momayyez << a155 << 0.01 << "1.554" << true;
+    QTest::newRow("other mark: 1,554 for 1.55") << momayyez << a155 << 0.01 << "1,554" << true;
 }
 
 void TestJugement::reponseLue() {
@@ -124,14 +134,17 @@ void TestJugement::reponseLueDansLaSerie() {
     QCOMPARE(exercice.ReponseLueJuste(texte), juste);
 }
 
-// Not a number with the system's separator: the platform's conversion error,
-// with the typed text.
+// Not a number with either mark: the platform's conversion error, with the
+// typed text.
 void TestJugement::reponseNonNumerique_data() {
     QTest::addColumn<QChar>("separateur");
     QTest::addColumn<QString>("texte");
     QTest::newRow("letter") << QChar('.') << "a";
     QTest::newRow("empty") << QChar('.') << "";
-    QTest::newRow("point under a comma locale") << QChar(',') << "1.5";
+    QTest::newRow("both marks under a comma locale") << QChar(',') << "1,5.3";
+    QTest::newRow("both marks under a point locale") << QChar('.') << "1.5,3";
+    QTest::newRow("two commas under a point locale") << QChar('.') << "1,5,3";
+    QTest::newRow("a mark alone") << QChar(',') << ".";
 }
 
 void TestJugement::reponseNonNumerique() {

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QStyleOption>
+#include <QScreen>
 #include <QtTest>
 
 using platform::mrCancel;
@@ -26,6 +28,8 @@ private slots:
     void keyFilter();
     void pastedTextIsFiltered_data();
     void pastedTextIsFiltered();
+    void centredOnTheScreen();
+    void firstRowsClearTheirFrames();
     void closeBoxIsNotOk();
     void escapeDoesNotClose();
     void choicesStayForTheNextOpening();
@@ -260,6 +264,58 @@ void TestOptionDlg::pastedTextIsFiltered() {
     // Text set by the program is not refused, and its commas become points.
     edit->setText("3,5");
     QCOMPARE(edit->text(), QString("3.5"));
+}
+
+// Centred with its frame from the first show, and again at a later one.
+void TestOptionDlg::centredOnTheScreen() {
+    TOptionDlg dlg;
+    QPoint centre, centreLater;
+    QRect area;
+    const int result = RunModal(dlg, [&] {
+        area = dlg.screen()->availableGeometry();
+        centre = dlg.frameGeometry().center();
+        dlg.accept();
+    });
+    QCOMPARE(result, int(mrOk));
+    RunModal(dlg, [&] {
+        centreLater = dlg.frameGeometry().center();
+        dlg.accept();
+    });
+    for (const QPoint& c : {centre, centreLater}) {
+        QVERIFY2(std::abs(c.x() - area.center().x()) <= 1 &&
+                     std::abs(c.y() - area.center().y()) <= 1,
+                 qPrintable(QString("centre %1,%2 for %3,%4")
+                                .arg(c.x())
+                                .arg(c.y())
+                                .arg(area.center().x())
+                                .arg(area.center().y())));
+    }
+}
+
+// Each group's items stand inside its frame, under its caption.
+void TestOptionDlg::firstRowsClearTheirFrames() {
+    TOptionDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    for (QGroupBox* group : {Controls(&dlg).RadioGroup1, Controls(&dlg).RadioGroup2,
+                             Controls(&dlg).RadioGroup3}) {
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.lineWidth = 1;
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect inside =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                           QStyle::SC_GroupBoxContents, group);
+        for (QRadioButton* item : group->findChildren<QRadioButton*>()) {
+            QStyleOptionButton button;
+            button.initFrom(item);
+            const QRect mark = item->style()
+                                   ->subElementRect(QStyle::SE_RadioButtonIndicator, &button, item)
+                                   .translated(item->pos());
+            QVERIFY2(inside.contains(mark), qPrintable(item->objectName()));
+        }
+    }
 }
 
 void TestOptionDlg::closeBoxIsNotOk() {

@@ -3,8 +3,8 @@
 // the draws given by the test.
 
 #include "common/eleves.h"
-#include "common/fenetre.h"
 #include "common/fauxdialogue.h"
+#include "common/fenetre.h"
 #include "exercise/optiondlg.h"
 #include "exercise/unit1.h"
 #include "plane/tavoplan.h"
@@ -13,12 +13,14 @@
 #include "platform/messagebox.h"
 #include "platform/numberformat.h"
 #include "platform/random.h"
+#include "platform/zoom.h"
 #include "scores/tavoscore.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace platform;
@@ -209,6 +211,9 @@ void TestQuestions::reponseLue_data() {
     QTest::newRow("French 1.55: 1,4") << "/-4" << 10 << QChar(',') << "1,4" << false;
     QTest::newRow("French 50: 50,1") << "/-2" << 15 << QChar(',') << "50,1" << true;
     QTest::newRow("French 1.55: 1,8") << "/-4" << 10 << QChar(',') << "1,8" << false;
+    QTest::newRow("French 1.55: 1.554") << "/-4" << 10 << QChar(',') << "1.554" << true;
+    QTest::newRow("French 50: 50.1") << "/-2" << 15 << QChar(',') << "50.1" << true;
+    QTest::newRow("1.55: 1,554") << "/-4" << 10 << point << "1,554" << true;
 }
 
 void TestQuestions::reponseLue() {
@@ -241,7 +246,7 @@ void TestQuestions::reponseNonNumerique_data() {
     QTest::newRow("letter") << QChar('.') << "a";
     QTest::newRow("empty box") << QChar('.') << "";
     QTest::newRow("two points") << QChar('.') << "1.2.3";
-    QTest::newRow("point under a French locale") << QChar(',') << "1.5";
+    QTest::newRow("both marks under a French locale") << QChar(',') << "1,5.3";
 }
 
 void TestQuestions::reponseNonNumerique() {
@@ -388,24 +393,31 @@ void TestQuestions::clicJugeLaDernierePosition() {
 void TestQuestions::tapJugeOuIlTombe_data() {
     QTest::addColumn<QString>("argument");
     QTest::addColumn<bool>("toucher");
+    QTest::addColumn<double>("zoom");
     QTest::addColumn<int>("colonne");
     QTest::addColumn<bool>("juste");
-    for (const bool toucher : {true, false}) {
+    // Whole window points only for a touch: on a zoomed screen one may fall
+    // in the neighbouring design column.
+    const std::pair<bool, double> facons[] = {{true, 1.0}, {false, 1.0}, {false, 2.0}};
+    for (const auto& [toucher, zoom] : facons) {
         const char* par = toucher ? "touch" : "press without move";
-        QTest::addRow("%s, e=1, 213", par) << "/1" << toucher << 213 << true;
-        QTest::addRow("%s, e=1, 225", par) << "/1" << toucher << 225 << true;
-        QTest::addRow("%s, e=1, 226", par) << "/1" << toucher << 226 << false;
-        QTest::addRow("%s, e=10, 228", par) << "/4" << toucher << 228 << true;
-        QTest::addRow("%s, e=10, 230", par) << "/4" << toucher << 230 << false;
-        QTest::addRow("%s, e=10, 60", par) << "/4" << toucher << 60 << false;
+        QTest::addRow("%s x%g, e=1, 213", par, zoom) << "/1" << toucher << zoom << 213 << true;
+        QTest::addRow("%s x%g, e=1, 225", par, zoom) << "/1" << toucher << zoom << 225 << true;
+        QTest::addRow("%s x%g, e=1, 226", par, zoom) << "/1" << toucher << zoom << 226 << false;
+        QTest::addRow("%s x%g, e=10, 228", par, zoom) << "/4" << toucher << zoom << 228 << true;
+        QTest::addRow("%s x%g, e=10, 230", par, zoom) << "/4" << toucher << zoom << 230 << false;
+        QTest::addRow("%s x%g, e=10, 60", par, zoom) << "/4" << toucher << zoom << 60 << false;
     }
 }
 
 void TestQuestions::tapJugeOuIlTombe() {
     QFETCH(QString, argument);
     QFETCH(bool, toucher);
+    QFETCH(double, zoom);
     QFETCH(int, colonne);
     QFETCH(bool, juste);
+    FixerZoom(zoom);
+    const auto normal = qScopeGuard([] { FixerZoom(1.0); });
     BoxRecorder boxes;
     RandomScript tirages({10}); // every question at plane abscissa 0
     TForm1 form;
@@ -414,11 +426,13 @@ void TestQuestions::tapJugeOuIlTombe() {
     // The mark starts far from the tap: a judge of the recorded place would
     // give the opposite verdict on the right column and on the wrong ones.
     form.SourisX = int16_t(juste ? 400 : 219);
-    const QPoint ici(colonne, 30);
+    // Where the pupil sees the design column on a zoomed screen.
+    const QPointF ici = plan->PositionDePixel(QPoint(colonne, 30));
     if (toucher) {
         static QPointingDevice* ecran = QTest::createTouchDevice();
-        QTest::touchEvent(&form, ecran).press(0, plan->mapTo(&form, ici), &form);
-        QTest::touchEvent(&form, ecran).release(0, plan->mapTo(&form, ici), &form);
+        const QPoint surLaFenetre = plan->mapTo(&form, ici).toPoint();
+        QTest::touchEvent(&form, ecran).press(0, surLaFenetre, &form);
+        QTest::touchEvent(&form, ecran).release(0, surLaFenetre, &form);
     } else {
         QMouseEvent appui(QEvent::MouseButtonPress, ici, plan->mapToGlobal(ici), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);

@@ -1,8 +1,11 @@
 #include "platform/formfonts.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QtTest>
 
 using namespace platform;
@@ -35,6 +38,8 @@ class TestFormFonts : public QObject {
 private slots:
     void childrenFollowTheFormUnlessTheyGiveTheirOwn();
     void lineEditLaysOutWithItsFinalFont();
+    void oldNamesDrawInTheirFaces_data();
+    void oldNamesDrawInTheirFaces();
 };
 
 void TestFormFonts::childrenFollowTheFormUnlessTheyGiveTheirOwn() {
@@ -74,6 +79,49 @@ void TestFormFonts::lineEditLaysOutWithItsFinalFont() {
     direct.setFont(edit->font());
     QCOMPARE(QFontInfo(edit->font()).pixelSize(), 13);
     QCOMPARE(CursorAfterText(edit), CursorAfterText(&direct));
+}
+
+// The names the forms ask for draw in the faces fontconfig gives them, to
+// the pixel, as a font that names the face itself.
+void TestFormFonts::oldNamesDrawInTheirFaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("Arial") << "Arial" << false << "Liberation Sans";
+    QTest::newRow("MS Sans Serif") << "MS Sans Serif" << false << "Liberation Sans";
+    QTest::newRow("ms sans serif") << "ms sans serif" << false << "Liberation Sans";
+    QTest::newRow("System") << "System" << false << "Liberation Sans";
+    QTest::newRow("Times New Roman") << "Times New Roman" << false << "Liberation Serif";
+    QTest::newRow("Courier New") << "Courier New" << false << "Liberation Mono";
+    QTest::newRow("Courrier New, fixed") << "Courrier New" << true << "DejaVu Sans Mono";
+}
+
+void TestFormFonts::oldNamesDrawInTheirFaces() {
+    QFETCH(QString, name);
+    QFETCH(bool, fixed);
+    QFETCH(QString, face);
+    if (!QFontDatabase::families().contains(face))
+        QSKIP("face not installed");
+    QLabel label;
+    QFont asked(name);
+    asked.setBold(true);
+    label.setFont(asked);
+    label.setProperty("fontPixels", 13);
+    label.setProperty("fontFixedPitch", fixed);
+    ApplyPixelFonts(&label);
+    QCOMPARE(QFontInfo(label.font()).family(), face);
+    QFont direct(face);
+    direct.setBold(true);
+    direct.setPixelSize(13);
+    auto drawn = [](const QFont& font) {
+        QImage image(240, 24, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.drawText(2, 18, QString::fromUtf8("Entre ton code : éÀ 0123"));
+        return image;
+    };
+    QVERIFY(drawn(label.font()) == drawn(direct));
 }
 
 QTEST_MAIN(TestFormFonts)

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -16,6 +17,8 @@ private slots:
     void recorderAnswersInTurn();
     void realBoxIsAnsweredByItsButton_data();
     void realBoxIsAnsweredByItsButton();
+    void boxIsWideEnoughForItsTitle_data();
+    void boxIsWideEnoughForItsTitle();
     void realBoxLeavesTheZoneVisible_data();
     void realBoxLeavesTheZoneVisible();
     void carriageReturnsBreakLines();
@@ -59,6 +62,35 @@ void TestMessageBox::realBoxIsAnsweredByItsButton() {
         SystemMessageBox(nullptr, "texte", "TavoPlan", BoxIcon::Information, BoxButtons(buttons));
     QCOMPARE(result, expected);
     QCOMPARE(seenTitle, QString("TavoPlan"));
+}
+
+// Short texts with one button make narrow boxes: the title must still fit.
+void TestMessageBox::boxIsWideEnoughForItsTitle_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Trés bien") << "Information" << "Trés bien";
+    QTest::newRow("score box") << "Etat du Score" << "0";
+    QTest::newRow("identification") << "Idnetification RodaZuve" << "x";
+    QTest::newRow("long text") << "TavoPlan" << QString(80, u'w');
+}
+
+void TestMessageBox::boxIsWideEnoughForItsTitle() {
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    int width = 0, needed = 0, titleAlone = 0;
+    QTimer::singleShot(50, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        width = box->width();
+        needed = TitleBarWidth(caption, box->font());
+        QFont bold = box->font();
+        bold.setBold(true);
+        titleAlone = QFontMetrics(bold).horizontalAdvance(caption);
+        box->buttons().front()->click();
+    });
+    SystemMessageBox(nullptr, text, caption, BoxIcon::Information);
+    QVERIFY(needed > titleAlone);
+    QVERIFY2(width >= needed, qPrintable(QString("%1 < %2").arg(width).arg(needed)));
 }
 
 // A box asked to leave part of the screen visible goes below it, or above

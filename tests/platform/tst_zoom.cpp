@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -34,6 +35,8 @@ private slots:
     void texteDiffere();
     void fenetreDansEcran_data();
     void fenetreDansEcran();
+    void imagesDesSources_data();
+    void imagesDesSources();
     void aideDansEcran_data();
     void aideDansEcran();
 };
@@ -135,8 +138,14 @@ void TestZoom::appliquer() {
     QCOMPARE(AppliquerZoom(), attendu);
     QCOMPARE(ZoomCourant(), attendu);
     QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), attendu);
+    // A window of the screen's whole geometry covers all its device pixels.
+    const QRect entiere = GeometrieEcranEntiere(QGuiApplication::primaryScreen());
+    QVERIFY(entiere.width() * attendu >= 800 && (entiere.width() - 1) * attendu < 800);
+    QVERIFY(entiere.height() * attendu >= 800 && (entiere.height() - 1) * attendu < 800);
     FixerZoom(1.0);
     QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
+    QCOMPARE(GeometrieEcranEntiere(QGuiApplication::primaryScreen()),
+             QGuiApplication::primaryScreen()->geometry());
 }
 
 // Each device pixel shows the design pixel its centre falls in: the blocks
@@ -277,6 +286,44 @@ void TestZoom::fenetreDansEcran() {
     QFETCH(QRect, disponible);
     QFETCH(QSize, attendue);
     QCOMPARE(TailleDansEcran(QSize(620, 520), disponible), attendue);
+}
+
+// A form's pictures at a scale: drawn from their SVG sources at the size
+// shown in device pixels; at the design scale the bitmaps stay.
+void TestZoom::imagesDesSources_data() {
+    QTest::addColumn<double>("f");
+    for (double f : {1.0, 1.5, 2.0, 4.5})
+        QTest::addRow("f = %g", f) << f;
+}
+
+void TestZoom::imagesDesSources() {
+    QFETCH(double, f);
+    FixerZoom(f);
+    QWidget forme;
+    auto* image = new QLabel(&forme);
+    image->setPixmap(QPixmap(QStringLiteral(":/image1.png")));
+    image->setProperty("imageSource", QStringLiteral("image1"));
+    auto* bouton = new QPushButton(QStringLiteral("&Vérification"), &forme);
+    bouton->setIcon(QIcon(QStringLiteral(":/verification.png")));
+    bouton->setIconSize(QSize(16, 16));
+    bouton->setProperty("imageSource", QStringLiteral("verification"));
+    bouton->setProperty("imageSourceGrise", QStringLiteral("verification-gris"));
+    const qint64 avant = image->pixmap().cacheKey();
+    QCOMPARE(image->pixmap().size(), QSize(118, 198));
+
+    AdapterImages(&forme);
+    if (f == 1.0) {
+        QCOMPARE(image->pixmap().cacheKey(), avant);
+        return;
+    }
+    const QSize ecran(qRound(118 * f), qRound(198 * f));
+    QCOMPARE(image->pixmap().size(), ecran);
+    QCOMPARE(image->pixmap().devicePixelRatio(), f);
+    QCOMPARE(image->pixmap().deviceIndependentSize().toSize(), QSize(118, 198));
+    const QPixmap normale = bouton->icon().pixmap(QSize(16, 16), f, QIcon::Normal);
+    const QPixmap grise = bouton->icon().pixmap(QSize(16, 16), f, QIcon::Disabled);
+    QCOMPARE(normale.size(), QSize(qRound(16 * f), qRound(16 * f)));
+    QVERIFY(normale.toImage() != grise.toImage());
 }
 
 // The help window, its buttons included, stays on the screen whatever the

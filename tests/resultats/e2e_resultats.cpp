@@ -4,6 +4,7 @@
 // file dialog, and the file holds exactly that class's rows.
 
 #include "common/eleves.h"
+#include "resultats/fichiers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 
 using eleves::Fiche;
 using eleves::Ligne;
+using fichiers::Lire;
 
 namespace {
 
@@ -41,11 +43,6 @@ QString FenetreCommencantPar(const QString& debut, int delai = 15000) {
         QTest::qWait(100);
     }
     return QString();
-}
-
-QByteArray Lire(const QString& chemin) {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "common/eleves.h"
+#include "resultats/fichiers.h"
 #include "resultats/lignecommande.h"
 
 #include <QDir>
@@ -9,20 +10,10 @@
 
 using eleves::Fiche;
 using eleves::Ligne;
+using fichiers::Ecrire;
+using fichiers::Lire;
 
 namespace {
-
-void Ecrire(const QString& chemin, const QByteArray& octets) {
-    QDir().mkpath(QFileInfo(chemin).path());
-    QFile f(chemin);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(chemin));
-    QCOMPARE(f.write(octets), octets.size());
-}
-
-QByteArray Lire(const QString& chemin) {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
-}
 
 const QByteArray kEnTete = "\xEF\xBB\xBF"
                            "Classe;Nom;Pr\xC3\xA9nom;Code;Th\xC3\xA8me;Programme;Essais;Dernier "

@@ -1,6 +1,7 @@
 #include "common/eleves.h"
 #include "resultats/exportation.h"
 #include "resultats/fenetreresultats.h"
+#include "resultats/fichiers.h"
 #include "resultats/lecture.h"
 #include "resultats/modele.h"
 #include "resultats/resume.h"
@@ -26,19 +27,10 @@
 using namespace resultats;
 using eleves::Fiche;
 using eleves::Ligne;
+using fichiers::Ecrire;
+using fichiers::Lire;
 
 namespace {
-
-void Ecrire(const QString& chemin, const QByteArray& octets) {
-    QFile f(chemin);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(chemin));
-    QCOMPARE(f.write(octets), octets.size());
-}
-
-QByteArray Lire(const QString& chemin) {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
-}
 
 // The class of the tests: two classes, accents in code page 850 ("è" is
 // 0x8A, "é" 0x82, "ë" 0x89, "ç" 0x87), the same theme in two programmes,
@@ -56,6 +48,17 @@ void Classe(const QString& dossier) {
            Fiche("Durand", "Luc", "6A") + Ligne("Lire1", "TAVODPR", 5, 70) + "\x05Lir");
     Ecrire(dossier + "/COURT.sco", QByteArray("\x06Moreau", 7));
 }
+
+// The class of the tests, loaded, behind its filter.
+struct TClasseChargee {
+    explicit TClasseChargee(const QString& dossier) {
+        Classe(dossier);
+        modele.Charger(LireDossier(dossier));
+        filtre.setSourceModel(&modele);
+    }
+    TModeleResultats modele;
+    TFiltreResultats filtre;
+};
 
 // Each row as "code theme/programme essais score": what a teacher reads.
 QStringList Rangees(const TModeleResultats& modele, const std::vector<int>& rangees) {
@@ -276,11 +279,9 @@ private slots:
         QFETCH(QString, theme);
         QFETCH(QString, recherche);
         QFETCH(QStringList, montrees);
-        Classe(dossier_.path());
-        TModeleResultats modele;
-        modele.Charger(LireDossier(dossier_.path()));
-        TFiltreResultats filtre;
-        filtre.setSourceModel(&modele);
+        TClasseChargee chargee(dossier_.path());
+        TModeleResultats& modele = chargee.modele;
+        TFiltreResultats& filtre = chargee.filtre;
         filtre.SetFiltres({classe, programme, theme, recherche});
         QCOMPARE(Rangees(modele, filtre.RangeesMontrees()), montrees);
         QCOMPARE(filtre.rowCount(), montrees.size());
@@ -308,11 +309,8 @@ private slots:
         QFETCH(int, colonne);
         QFETCH(int, ordre);
         QFETCH(QStringList, codes);
-        Classe(dossier_.path());
-        TModeleResultats modele;
-        modele.Charger(LireDossier(dossier_.path()));
-        TFiltreResultats filtre;
-        filtre.setSourceModel(&modele);
+        TClasseChargee chargee(dossier_.path());
+        TFiltreResultats& filtre = chargee.filtre;
         QTableView vue;
         vue.setModel(&filtre);
         vue.setSortingEnabled(true);
@@ -324,11 +322,8 @@ private slots:
     }
 
     void triGardeLaSelection() {
-        Classe(dossier_.path());
-        TModeleResultats modele;
-        modele.Charger(LireDossier(dossier_.path()));
-        TFiltreResultats filtre;
-        filtre.setSourceModel(&modele);
+        TClasseChargee chargee(dossier_.path());
+        TFiltreResultats& filtre = chargee.filtre;
         QPersistentModelIndex noel = filtre.index(6, ColScore);
         QCOMPARE(noel.data().toInt(), 100);
         filtre.sort(ColScore, Qt::AscendingOrder);
@@ -425,11 +420,9 @@ private slots:
     }
 
     void csvDesSeulesRangeesMontrees() {
-        Classe(dossier_.path());
-        TModeleResultats modele;
-        modele.Charger(LireDossier(dossier_.path()));
-        TFiltreResultats filtre;
-        filtre.setSourceModel(&modele);
+        TClasseChargee chargee(dossier_.path());
+        TModeleResultats& modele = chargee.modele;
+        TFiltreResultats& filtre = chargee.filtre;
         filtre.SetFiltres({"", "AUTRE", "", ""});
         QCOMPARE(TexteCsv(modele, filtre.RangeesMontrees(), QLocale(QLocale::French)),
                  QByteArray("\xEF\xBB\xBF"
@@ -562,11 +555,11 @@ private slots:
         Enfant<QComboBox>(fenetre, "ComboClasse")
             ->setCurrentIndex(Enfant<QComboBox>(fenetre, "ComboClasse")->findText("6B"));
         QCOMPARE(fenetre.Filtre()->rowCount(), 3);
-        QCOMPARE(Enfant<QTableWidget>(fenetre, "TableResume")->rowCount(),
-                 2); // Lire1 in AUTRE and in TAVODPR
+        QTRY_COMPARE(Enfant<QTableWidget>(fenetre, "TableResume")->rowCount(),
+                     2); // Lire1 in AUTRE and in TAVODPR
         Enfant<QLineEdit>(fenetre, "EditRecherche")->setText("  petit ");
         QCOMPARE(fenetre.Filtre()->rowCount(), 1);
-        QCOMPARE(Enfant<QTableWidget>(fenetre, "TableResume")->rowCount(), 0);
+        QTRY_COMPARE(Enfant<QTableWidget>(fenetre, "TableResume")->rowCount(), 0);
         QVERIFY(fenetre.ExporterCsv(ailleurs_.filePath("6b.csv")));
         QCOMPARE(Lire(ailleurs_.filePath("6b.csv")).count("\r\n"), 2);
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class TSerieExercice;
+class TTavoPlan;
+
+// What a seeing pupil sees on the line, in columns of the line: its grid
+// lines, the two labelled graduations with the numbers written under them,
+// the mark A when it is drawn, and in place mode the number to place.
+struct LigneVue {
+    std::vector<int16_t> Grille; // left to right
+    int16_t Colonne1 = 0;
+    int16_t Colonne2 = 0;
+    QString Valeur1;
+    QString Valeur2;
+    bool AMontre = false;
+    int16_t ColonneA = 0;
+    QString APlacer; // empty in read mode
+};
+
+// Where A stands, counted in grid lines from the nearer labelled graduation:
+// "Le point A est sur la 3e graduation à gauche de la graduation marquée 0."
+// Empty when A is not drawn.
+QString PlaceDuPointA(const LigneVue& ligne);
+
+// The whole description for a screen reader: the line, its two labelled
+// graduations and where they are, the number to place, then where A stands.
+// Nothing in it names A's abscissa.
+QString DescriptionDeLaLigne(const LigneVue& ligne);
+
+// How far A stands from the first labelled graduation in grid steps (a
+// half-step between two grid lines), for a reader's value.
+double PasDepuisGraduation1(const LigneVue& ligne);
+
+// The line as the window shows it now, A at the column given in place mode.
+LigneVue LigneDuPlan(const TTavoPlan& plan, const TSerieExercice& exercice, int16_t sourisX);

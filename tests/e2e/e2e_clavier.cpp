@@ -1,0 +1,241 @@
+// The whole program with the keyboard alone, and as a screen reader sees it:
+// the real binary on a private X server with the accessibility bus of a
+// private D-Bus session. A known pupil places the ten points of a series
+// started with /1 with the arrow keys and Enter, then reads the ten points
+// of a series started with /-3, typing the answers with a comma; both score
+// lines must hold 100. While the first series runs, the tree that AT-SPI
+// gives a reader is dumped (tests/e2e/arbre-atspi.py) and must name every
+// control and describe the line, A's place following the keys.
+
+#include "common/eleves.h"
+#include "exercise/optiondlg.h"
+#include "exercise/unit1.h"
+#include "platform/application.h"
+#include "platform/numberformat.h"
+#include "scores/scorefile.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const char* const kGraine = "31415";
+const QString kTitreFenetre = QStringLiteral("Dizuvedid ir avedez udavodadu");
+const QString kPython = QStringLiteral("/usr/bin/python3");
+
+QString Executer(const QString& programme, const QStringList& arguments, int delai = 10000) {
+    QProcess p;
+    p.start(programme, arguments);
+    if (!p.waitForFinished(delai)) {
+        p.kill();
+        p.waitForFinished();
+        return QString();
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString Xdotool(const QStringList& arguments) {
+    return Executer(QStringLiteral("xdotool"), arguments).trimmed();
+}
+
+QStringList Fenetres(const QString& titre) {
+    const QString ids =
+        Xdotool({"search", "--onlyvisible", "--name", QLatin1Char('^') + titre + QLatin1Char('$')});
+    return ids.isEmpty() ? QStringList() : ids.split(QLatin1Char('\n'));
+}
+
+QString Attendre(const QString& titre, int delai = 10000) {
+    QElapsedTimer horloge;
+    horloge.start();
+    while (horloge.elapsed() < delai) {
+        const QStringList ids = Fenetres(titre);
+        if (!ids.isEmpty())
+            return ids.last();
+        QTest::qWait(20);
+    }
+    return QString();
+}
+
+// The abscissae the program will ask for, from the same seed in a window of
+// our own, gone before the program starts.
+QList<double> Abscisses(const QString& argument) {
+    QList<double> liste;
+    platform::SetParams({argument, "CLAVIER"});
+    qputenv("TAVODPR_GRAINE", kGraine);
+    {
+        TForm1 form;
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            return liste;
+        for (int k = 0; k < form.Serie->Count(); ++k)
+            liste << form.Serie->Items(k)->Abscisse;
+    }
+    QCoreApplication::processEvents();
+    qunsetenv("TAVODPR_GRAINE");
+    platform::ResetParams();
+    return liste;
+}
+
+} // namespace
+
+class TestClavierBoutEnBout : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void seriesAuClavierEtLecteurDEcran();
+
+private:
+    QString Arbre();
+    void Touche(const QString& touche) { Xdotool({"key", touche}); }
+    void Fermer(const QString& titreBoite);
+
+    std::unique_ptr<QTemporaryDir> racine_;
+    QString dossier_;
+    bool atspi_ = false;
+};
+
+void TestClavierBoutEnBout::initTestCase() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("no X server: this test runs under xvfb-run");
+    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is missing");
+    QVERIFY2(QFileInfo(TAVODPR_BINAIRE).isExecutable(), TAVODPR_BINAIRE);
+    // The reader's side needs the session bus and the Python bindings.
+    atspi_ = !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+             Executer(kPython, {"-c", "import pyatspi; print('ok')"}).startsWith("ok");
+    QVERIFY2(atspi_, "no D-Bus session or no python3-pyatspi (make test installs them)");
+    racine_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(racine_->isValid());
+    dossier_ = racine_->filePath("scores");
+    QVERIFY(QDir().mkpath(dossier_));
+    QVERIFY(QDir().mkpath(racine_->filePath("config")));
+    eleves::Ecrire(dossier_ + "/CLAVIER.sco", eleves::Fiche("MARTIN", "Lea", "CE2"));
+    scores::SetDossierScores(dossier_);
+}
+
+QString TestClavierBoutEnBout::Arbre() {
+    return Executer(kPython, {ARBRE_ATSPI, "tavodpr", "10"}, 30000);
+}
+
+// The verdict box that follows an answer: it must be "Trés bien".
+void TestClavierBoutEnBout::Fermer(const QString& titreBoite) {
+    const QString boite = Attendre(titreBoite);
+    QVERIFY2(!boite.isEmpty(), qPrintable("no box " + titreBoite));
+    Xdotool({"windowfocus", "--sync", boite});
+    Touche("Return");
+    QElapsedTimer horloge;
+    horloge.start();
+    while (!Fenetres(titreBoite).isEmpty() && horloge.elapsed() < 5000)
+        QTest::qWait(20);
+}
+
+void TestClavierBoutEnBout::seriesAuClavierEtLecteurDEcran() {
+    const QList<double> placer = Abscisses("/1");
+    const QList<double> lire = Abscisses("/-3");
+    QCOMPARE(placer.size(), 10);
+    QCOMPARE(lire.size(), 10);
+    eleves::Ecrire(racine_->filePath("config/rodazuve.ini"),
+                   "[Installation]\r\nScores=" + dossier_.toUtf8() + "\r\n");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", racine_->path());
+    env.insert("XDG_CONFIG_HOME", racine_->filePath("config"));
+    env.insert("XDG_DATA_HOME", racine_->filePath("data"));
+    env.insert("TAVODPR_GRAINE", kGraine);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("TAVODPR_TRACE_BOITES", "1");
+    // As when a screen reader runs: Qt's bridge to AT-SPI is switched on.
+    env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+
+    // Place mode: Home, then one Right per grid line, then Enter.
+    QProcess programme;
+    programme.setProcessEnvironment(env);
+    programme.start(TAVODPR_BINAIRE, {"/1", "CLAVIER"});
+    QVERIFY(programme.waitForStarted());
+    const QString fenetre = Attendre(kTitreFenetre);
+    QVERIFY2(!fenetre.isEmpty(), "no main window");
+    Xdotool({"windowfocus", "--sync", fenetre});
+
+    const QString arbre = Arbre();
+    qInfo().noquote() << "The tree a screen reader reads:\n" << arbre;
+    for (const QString& attendu :
+         {QString("slider 'Droite graduée' \"Droite graduée de 21 graduations. La graduation "
+                  "marquée 0 est la 11e en partant de la gauche. La graduation marquée 1 est la "
+                  "1re graduation à droite de la graduation marquée 0. Place le point A "
+                  "d'abscisse %1 avec les flèches, puis Entrée. Le point A est sur la "
+                  "graduation marquée 0.\" valeur=0 focusable focused")
+              .arg(platform::FormatFloat(placer[0])),
+          QString("text 'Abscisse du point A' "), QString("push button 'Vérification' "),
+          QString("push button 'Quitter' "), QString("push button 'Scores' "),
+          QString("push button 'Aide' "), QString("image 'Dessin' 'Un élève"),
+          QString("label 'Question 1 sur 10'"), QString("label 'MARTIN Lea CE2   '")})
+        QVERIFY2(arbre.contains(attendu), qPrintable(attendu));
+    // No control the pupil uses is left without a name.
+    QVERIFY2(!arbre.contains(QRegularExpression("(push button|text|slider|chart|image) ''")),
+             qPrintable(arbre));
+
+    for (int k = 0; k < 10; ++k) {
+        Xdotool({"windowfocus", "--sync", fenetre});
+        Touche("Home");
+        for (int n = 0; n < int(placer[k]) + 10; ++n)
+            Touche("Right");
+        if (k == 0) {
+            const QString apres = Arbre();
+            const int pas = int(placer[0]);
+            const QString place =
+                pas == 0 ? QString("sur la graduation marquée 0")
+                : pas == 1
+                    ? QString("sur la graduation marquée 1")
+                    : QString("sur la %1 graduation %2 de la graduation marquée %3")
+                          .arg(QString::number(std::abs(pas > 0 ? pas - 1 : pas)) +
+                               (std::abs(pas > 0 ? pas - 1 : pas) == 1 ? "re" : "e"))
+                          .arg(pas > 0 ? "à droite" : "à gauche")
+                          .arg(pas > 0 ? 1 : 0);
+            QVERIFY2(apres.contains("Le point A est " + place + ".\" valeur=" +
+                                    QString::number(pas)),
+                     qPrintable(apres));
+        }
+        Touche("Return");
+        Fermer("Information");
+        if (QTest::currentTestFailed())
+            QFAIL(programme.readAllStandardError().constData());
+    }
+    Fermer("Information"); // the summary
+    QVERIFY2(programme.waitForFinished(10000), "the program did not end");
+    QCOMPARE(programme.exitCode(), 0);
+
+    // Read mode: each answer typed with a comma, whatever the locale.
+    QProcess lecture;
+    lecture.setProcessEnvironment(env);
+    lecture.start(TAVODPR_BINAIRE, {"/-3", "CLAVIER"});
+    QVERIFY(lecture.waitForStarted());
+    const QString fenetreLire = Attendre(kTitreFenetre);
+    QVERIFY2(!fenetreLire.isEmpty(), "no main window");
+    for (int k = 0; k < 10; ++k) {
+        Xdotool({"windowfocus", "--sync", fenetreLire});
+        // The next question empties the box once the verdict's box is gone:
+        // typing must not start before that.
+        QTest::qWait(300);
+        // "--": a negative answer is not an option of xdotool's.
+        Xdotool({"type", "--delay", "15", "--",
+                 platform::FormatFloat(lire[k]).replace(QLatin1Char('.'), QLatin1Char(','))});
+        Touche("Return");
+        Fermer("Information");
+        if (QTest::currentTestFailed())
+            QFAIL(lecture.readAllStandardError().constData());
+    }
+    Fermer("Information");
+    QVERIFY2(lecture.waitForFinished(10000), "the program did not end");
+    QCOMPARE(lecture.exitCode(), 0);
+
+    QCOMPARE(eleves::Lire(dossier_ + "/CLAVIER.sco"),
+             eleves::Fiche("MARTIN", "Lea", "CE2") + eleves::Ligne("Placer1", "TAVODPR", 1, 100) +
+                 eleves::Ligne("Lire3", "TAVODPR", 1, 100));
+}
+
+QTEST_MAIN(TestClavierBoutEnBout)
+#include "e2e_clavier.moc"

@@ -1,0 +1,407 @@
+// What a screen reader learns of the windows, read through Qt's
+// accessibility interfaces as the AT-SPI bridge reads them: names, roles,
+// descriptions and values, and the line's description as A moves.
+
+#include "common/eleves.h"
+#include "common/fauxdialogue.h"
+#include "exercise/descriptionligne.h"
+#include "exercise/optiondlg.h"
+#include "exercise/unit1.h"
+#include "plane/tavoplan.h"
+#include "platform/application.h"
+#include "platform/messagebox.h"
+#include "platform/numberformat.h"
+#include "platform/random.h"
+#include "scores/codeeleve.h"
+#include "scores/inscription.h"
+#include "scores/listecodes.h"
+#include "scores/maskcodeedit.h"
+
+#include <QAccessible>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <QApplication>
+#include <QLabel>
+#include <QtTest>
+
+using namespace platform;
+
+namespace {
+
+QAccessibleInterface* Interface(QWidget* parent, const QString& name) {
+    QWidget* w = name.isEmpty() ? parent : parent->findChild<QWidget*>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return QAccessible::queryAccessibleInterface(w);
+}
+
+void Demarrer(TForm1& form, const QString& argument) {
+    SetParams(argument.isNull() ? QStringList() : QStringList{argument});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
+// The events Qt hands to the bridge, kept while a test runs.
+struct Evenement {
+    QObject* objet;
+    QAccessible::Event type;
+    QVariant valeur;
+};
+std::vector<Evenement> evenements;
+
+void Noter(QAccessibleEvent* event) {
+    QVariant valeur;
+    if (event->type() == QAccessible::ValueChanged)
+        valeur = static_cast<QAccessibleValueChangeEvent*>(event)->value();
+    evenements.push_back({event->object(), event->type(), valeur});
+}
+
+const QString Ligne1 = "Droite graduée de 21 graduations. La graduation marquée 0 est la 11e en "
+                       "partant de la gauche. La graduation marquée 1 est la 1re graduation à "
+                       "droite de la graduation marquée 0.";
+
+} // namespace
+
+class TestAccessibilite : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void controlesDeLaFenetre_data();
+    void controlesDeLaFenetre();
+    void descriptionDesCas_data();
+    void descriptionDesCas();
+    void placeDuPointA_data();
+    void placeDuPointA();
+    void ligneEnModePlacer();
+    void progression();
+    void dialoguesNommes_data();
+    void dialoguesNommes();
+    void codeLuSansLesBlancs();
+};
+
+void TestAccessibilite::initTestCase() {
+    // As when a screen reader listens: events reach the handler.
+    QAccessible::installUpdateHandler(Noter);
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    QVERIFY(QAccessible::isActive());
+}
+
+void TestAccessibilite::init() {
+    SetDecimalSeparator(QLatin1Char('.'));
+    eleves::EleveConnu();
+    evenements.clear();
+}
+
+void TestAccessibilite::cleanup() {
+    ResetParams();
+    ResetDecimalSeparator();
+}
+
+// Every control of the main window: role, name and description (a "*"
+// description is only required not to be empty).
+void TestAccessibilite::controlesDeLaFenetre_data() {
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("line") << "TavoPlan1" << int(QAccessible::Chart) << "Droite graduée"
+                          << Ligne1 + " Le point A est sur la 3e graduation à gauche de la "
+                                      "graduation marquée 0.";
+    QTest::newRow("answer box") << "Edit1" << int(QAccessible::EditableText)
+                                << "Abscisse du point A" << "*";
+    QTest::newRow("check button") << "BitBtn4" << int(QAccessible::Button) << "Vérification"
+                                  << "*";
+    QTest::newRow("quit") << "TavoBitBtn1" << int(QAccessible::Button) << "Quitter" << "*";
+    QTest::newRow("scores") << "TavoBitBtn2" << int(QAccessible::Button) << "Scores" << "*";
+    QTest::newRow("help") << "TavoBitBtn3" << int(QAccessible::Button) << "Aide" << "*";
+    QTest::newRow("picture") << "Image1" << int(QAccessible::Graphic) << "Dessin" << "*";
+    QTest::newRow("progress") << "LabelProgression" << int(QAccessible::StaticText)
+                              << "Question 1 sur 10" << "";
+    QTest::newRow("subtitle") << "Label2" << int(QAccessible::StaticText)
+                              << "Savoir lire l'abscisse d'un point sur une droite numérique "
+                                 "graduée"
+                              << "";
+}
+
+void TestAccessibilite::controlesDeLaFenetre() {
+    QFETCH(QString, controle);
+    QFETCH(int, role);
+    QFETCH(QString, nom);
+    QFETCH(QString, description);
+    BoxRecorder boxes;
+    RandomScript tirages({7}); // -3
+    TForm1 form;
+    Demarrer(form, "/-1");
+    QAccessibleInterface* i = Interface(&form, controle);
+    QVERIFY(i);
+    QCOMPARE(int(i->role()), role);
+    QCOMPARE(i->text(QAccessible::Name), nom);
+    if (description == "*")
+        QVERIFY(!i->text(QAccessible::Description).isEmpty());
+    else
+        QCOMPARE(i->text(QAccessible::Description), description);
+    QVERIFY(!i->state().invisible);
+}
+
+// Read mode in the six cases: the labelled graduations and where A stands.
+void TestAccessibilite::descriptionDesCas_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("1") << "/-1" << 7 << Ligne1 + " Le point A est sur la 3e graduation à gauche "
+                                                 "de la graduation marquée 0.";
+    QTest::newRow("2") << "/-2" << 15
+                       << "Droite graduée de 21 graduations. La graduation marquée 0 est la 11e "
+                          "en partant de la gauche. La graduation marquée 10 est la 1re "
+                          "graduation à droite de la graduation marquée 0. Le point A est sur la "
+                          "4e graduation à droite de la graduation marquée 10.";
+    QTest::newRow("3") << "/-3" << 10
+                       << "Droite graduée de 21 graduations. La graduation marquée 0 est la 11e "
+                          "en partant de la gauche. La graduation marquée 0.5 est la 1re "
+                          "graduation à droite de la graduation marquée 0. Le point A est sur la "
+                          "graduation marquée 0.";
+    const QString cas4 = "Droite graduée de 21 graduations. La graduation marquée 1.5 est la 6e "
+                         "en partant de la gauche. La graduation marquée 1.6 est la 10e "
+                         "graduation à droite de la graduation marquée 1.5.";
+    // Halfway between the two: the first one counts.
+    QTest::newRow("4, halfway") << "/-4" << 10
+                                << cas4 + " Le point A est sur la 5e graduation à droite de la "
+                                          "graduation marquée 1.5.";
+    QTest::newRow("4, on the second") << "/-4" << 15
+                                      << cas4 + " Le point A est sur la graduation marquée 1.6.";
+    QTest::newRow("5") << "/-5" << 2
+                       << "Droite graduée de 21 graduations. La graduation marquée 1.75 est la "
+                          "6e en partant de la gauche. La graduation marquée 1.76 est la 10e "
+                          "graduation à droite de la graduation marquée 1.75. Le point A est sur "
+                          "la 3e graduation à gauche de la graduation marquée 1.75.";
+    QTest::newRow("6") << QString() << 12
+                       << "Droite graduée de 21 graduations. La graduation marquée 2 est la 6e "
+                          "en partant de la gauche. La graduation marquée 7 est la 10e "
+                          "graduation à droite de la graduation marquée 2. Le point A est sur la "
+                          "2e graduation à droite de la graduation marquée 7.";
+}
+
+void TestAccessibilite::descriptionDesCas() {
+    QFETCH(QString, argument);
+    QFETCH(int, m);
+    QFETCH(QString, description);
+    BoxRecorder boxes;
+    RandomScript tirages({m});
+    FauxDialogue dialogue({Personnalise(0, "2", "0.5")});
+    TForm1 form;
+    form.Options = &dialogue;
+    Demarrer(form, argument);
+    QAccessibleInterface* i = Interface(&form, "TavoPlan1");
+    QCOMPARE(i->text(QAccessible::Description), description);
+    QCOMPARE(int(i->role()), int(QAccessible::Chart));
+    // The line's description never names A's abscissa.
+    const QString abscisse = FormatFloat(form.QuestionCourante->Abscisse);
+    QVERIFY(!i->text(QAccessible::Description).contains("marquée " + abscisse + ".") ||
+            abscisse == FormatFloat(form.ValeurGradu1) ||
+            abscisse == FormatFloat(form.ValeurGradu2));
+}
+
+// Where A stands against the nearer labelled graduation, on a line of grid
+// lines every 10 columns from 5 to 95, graduations 2 at 45 and 3 at 55.
+void TestAccessibilite::placeDuPointA_data() {
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<double>("pas");
+    QTest::newRow("on the first") << 45 << "Le point A est sur la graduation marquée 2." << 0.0;
+    QTest::newRow("on the second") << 55 << "Le point A est sur la graduation marquée 3." << 1.0;
+    QTest::newRow("left of the first")
+        << 25 << "Le point A est sur la 2e graduation à gauche de la graduation marquée 2."
+        << -2.0;
+    QTest::newRow("one left") << 35
+                              << "Le point A est sur la 1re graduation à gauche de la graduation "
+                                 "marquée 2."
+                              << -1.0;
+    QTest::newRow("right of the second")
+        << 85 << "Le point A est sur la 3e graduation à droite de la graduation marquée 3."
+        << 4.0;
+    QTest::newRow("just right of the first")
+        << 46
+        << "Le point A est entre la graduation marquée 2 et la 1re graduation à droite de "
+           "celle-ci."
+        << 0.5;
+    QTest::newRow("between, left")
+        << 22 << "Le point A est entre la 2e et la 3e graduation à gauche de la graduation "
+                 "marquée 2."
+        << -2.5;
+    QTest::newRow("left of the first grid line")
+        << 1 << "Le point A est entre la 4e et la 5e graduation à gauche de la graduation "
+                "marquée 2."
+        << -4.5;
+    // Halfway, between them: the first graduation counts.
+    QTest::newRow("halfway") << 50
+                             << "Le point A est entre la graduation marquée 2 et la 1re "
+                                "graduation à droite de celle-ci."
+                             << 0.5;
+}
+
+void TestAccessibilite::placeDuPointA() {
+    QFETCH(int, colonne);
+    QFETCH(QString, place);
+    QFETCH(double, pas);
+    LigneVue ligne;
+    for (int16_t c = 5; c < 100; c += 10)
+        ligne.Grille.push_back(c);
+    ligne.Colonne1 = 45;
+    ligne.Colonne2 = 55;
+    ligne.Valeur1 = "2";
+    ligne.Valeur2 = "3";
+    ligne.AMontre = true;
+    ligne.ColonneA = int16_t(colonne);
+    QCOMPARE(PlaceDuPointA(ligne), place);
+    QCOMPARE(PasDepuisGraduation1(ligne), pas);
+    QVERIFY(DescriptionDeLaLigne(ligne).endsWith(QLatin1Char(' ') + place));
+    ligne.AMontre = false;
+    QVERIFY(PlaceDuPointA(ligne).isEmpty());
+}
+
+// Place mode: a slider whose value follows A, with the number to place in
+// the description, and an event each time A moves.
+void TestAccessibilite::ligneEnModePlacer() {
+    BoxRecorder boxes;
+    RandomScript tirages({12}); // 2
+    TForm1 form;
+    Demarrer(form, "/1");
+    TTavoPlan* plan = form.TavoPlan1();
+    QAccessibleInterface* i = Interface(&form, "TavoPlan1");
+    QCOMPARE(int(i->role()), int(QAccessible::Slider));
+    QVERIFY(i->state().focusable);
+    QVERIFY(i->state().focused);
+    QCOMPARE(i->text(QAccessible::Description),
+             Ligne1 + " Place le point A d'abscisse 2 avec les flèches, puis Entrée. Le point A "
+                      "est sur la graduation marquée 0.");
+    QAccessibleValueInterface* v = i->valueInterface();
+    QVERIFY(v);
+    QCOMPARE(v->currentValue().toDouble(), 0.0);
+    QCOMPARE(v->minimumValue().toDouble(), -10.0);
+    QCOMPARE(v->maximumValue().toDouble(), 10.0);
+
+    evenements.clear();
+    QTest::keyClick(plan, Qt::Key_Right);
+    QCOMPARE(i->text(QAccessible::Value),
+             QString("Le point A est sur la graduation marquée 1."));
+    QCOMPARE(v->currentValue().toDouble(), 1.0);
+    auto valeur = std::find_if(evenements.begin(), evenements.end(), [&](const Evenement& e) {
+        return e.objet == plan && e.type == QAccessible::ValueChanged;
+    });
+    QVERIFY(valeur != evenements.end());
+    QCOMPARE(valeur->valeur.toDouble(), 1.0);
+    QVERIFY(std::any_of(evenements.begin(), evenements.end(), [&](const Evenement& e) {
+        return e.objet == plan && e.type == QAccessible::DescriptionChanged;
+    }));
+
+    evenements.clear();
+    QTest::mouseMove(plan, QPoint(150, 20));
+    QCOMPARE(i->text(QAccessible::Value),
+             QString("Le point A est entre la 3e et la 4e graduation à gauche de la graduation "
+                     "marquée 0."));
+    QVERIFY(std::any_of(evenements.begin(), evenements.end(), [&](const Evenement& e) {
+        return e.objet == plan && e.type == QAccessible::ValueChanged;
+    }));
+    // A key that moves nothing announces nothing.
+    QTest::keyClick(plan, Qt::Key_Home);
+    evenements.clear();
+    QTest::keyClick(plan, Qt::Key_Home);
+    QVERIFY(std::none_of(evenements.begin(), evenements.end(), [&](const Evenement& e) {
+        return e.objet == plan && e.type == QAccessible::ValueChanged;
+    }));
+}
+
+// "Question n sur 10" in the bottom bar, one more at each answer, and its
+// change announced.
+void TestAccessibilite::progression() {
+    BoxRecorder boxes;
+    RandomScript tirages({10});
+    TForm1 form;
+    Demarrer(form, "/1");
+    auto* texte = form.findChild<QLabel*>("LabelProgression");
+    QVERIFY(texte);
+    QCOMPARE(texte->parentWidget()->objectName(), QString("TavoPanel1"));
+    QVERIFY(texte->isVisible());
+    QCOMPARE(texte->text(), QString("Question 1 sur 10"));
+    // Between the buttons and the pupil's name, clear of both.
+    QVERIFY(texte->geometry().left() >= form.findChild<QWidget*>("TavoBitBtn3")->geometry().right());
+    QVERIFY(texte->width() >= texte->sizeHint().width());
+    for (int n = 2; n <= 10; ++n) {
+        evenements.clear();
+        emit form.TavoPlan1()->Click();
+        QCOMPARE(texte->text(), QString("Question %1 sur 10").arg(n));
+        QVERIFY(std::any_of(evenements.begin(), evenements.end(), [&](const Evenement& e) {
+            return e.objet == texte && e.type == QAccessible::NameChanged;
+        }));
+    }
+}
+
+// The dialogs' controls that have no text of their own, or whose caption
+// stands apart from them.
+void TestAccessibilite::dialoguesNommes_data() {
+    QTest::addColumn<QString>("dialogue");
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("code entry") << "code" << "MaskCodeEleve" << "Entre ton code";
+    QTest::newRow("code dialog key logo") << "code" << "Image2" << "Logo RodaZuve";
+    QTest::newRow("code dialog box logo") << "code" << "Image1" << "Logo RodaZuve";
+    QTest::newRow("list") << "liste" << "ListBoxCodes" << "Clique sur ton code";
+    QTest::newRow("list logo") << "liste" << "Image2" << "Logo RodaZuve";
+    QTest::newRow("surname") << "inscription" << "EditNom" << "Nom";
+    QTest::newRow("first name") << "inscription" << "EditPrenom" << "Prénom";
+    QTest::newRow("class") << "inscription" << "EditClasse" << "Classe";
+    QTest::newRow("registration logo") << "inscription" << "Image2" << "Logo RodaZuve";
+    QTest::newRow("mode group") << "options" << "RadioGroup1" << "Mode";
+    QTest::newRow("numbers group") << "options" << "RadioGroup2" << "Nombres";
+    QTest::newRow("precision group") << "options" << "RadioGroup3" << "Précision";
+    QTest::newRow("start value") << "options" << "Edit1" << "Valeur de départ";
+    QTest::newRow("unit") << "options" << "Edit2" << "Unité";
+    QTest::newRow("options OK") << "options" << "OKBtn" << "OK";
+}
+
+void TestAccessibilite::dialoguesNommes() {
+    QFETCH(QString, dialogue);
+    QFETCH(QString, controle);
+    QFETCH(QString, nom);
+    std::unique_ptr<QWidget> d;
+    if (dialogue == "code")
+        d = std::make_unique<scores::TCodeEleveForm>(nullptr);
+    else if (dialogue == "liste")
+        d = std::make_unique<scores::TListeCodesForm>(nullptr);
+    else if (dialogue == "inscription")
+        d = std::make_unique<scores::TInscriptionForm>(nullptr);
+    else
+        d = std::make_unique<TOptionDlg>();
+    QAccessibleInterface* i = Interface(d.get(), controle);
+    QCOMPARE(i->text(QAccessible::Name), nom);
+    if (controle.startsWith("Image") || controle.startsWith("RadioGroup"))
+        QVERIFY(!i->text(QAccessible::Description).isEmpty());
+}
+
+// The code entry reads as the code typed, never as its "#" blanks.
+void TestAccessibilite::codeLuSansLesBlancs() {
+    scores::TCodeEleveForm d(nullptr);
+    auto* entree = d.findChild<MaskCodeEdit*>("MaskCodeEleve");
+    QVERIFY(entree);
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(entree);
+    QCOMPARE(int(i->role()), int(QAccessible::EditableText));
+    QVERIFY(i->state().editable);
+    QAccessibleTextInterface* t = i->textInterface();
+    QVERIFY(t);
+    QVERIFY(entree->displayText().contains(MaskCodeEdit::Blank));
+    QCOMPARE(t->characterCount(), 0);
+    QCOMPARE(i->text(QAccessible::Value), QString());
+    entree->SetText("AB1");
+    QCOMPARE(i->text(QAccessible::Value), QString("AB1"));
+    QCOMPARE(t->characterCount(), 3);
+    QCOMPARE(t->text(0, -1), QString("AB1"));
+    QCOMPARE(t->text(1, 2), QString("B"));
+    QVERIFY(t->cursorPosition() <= 3);
+}
+
+QTEST_MAIN(TestAccessibilite)
+#include "tst_accessibilite.moc"
