@@ -3,11 +3,30 @@
 #include "exercise/unit1.h"
 #include "plane/tavoplan.h"
 #include "platform/application.h"
+#include "platform/color.h"
 #include "platform/messagebox.h"
 
 #include <QtTest>
 
 namespace fenetre {
+
+void LigneDeLExercice(TTavoPlan& p) {
+    using namespace platform;
+    p.resize(438, 53);
+    p.SetGrilleCouleur(clGray);
+    p.Crayon().SetColor(clBlue);
+    p.CrayonAxes().SetColor(clMaroon);
+    p.SetAxes(TTavoPlan::AxeX);
+    p.SetAxesGradu(TTavoPlan::GraduRien);
+    p.SetGrilleStyle(TTavoPlan::GrilleTrame);
+    p.SetRepere(TTavoPlan::RepereOrthoCentre);
+    p.SetPixelsPourX(20);
+    p.SetPixelsPourY(20);
+    p.SetFleche(5);
+    p.SetPosPointAuto(true);
+    p.SetColor(clSilver);
+}
+
 
 using namespace platform;
 

@@ -14,6 +14,10 @@ struct BoxRequest;
 
 namespace fenetre {
 
+// A bare line set up as the main window's description sets its number line:
+// 438 x 53, one axis, grid lines, 20 pixels a unit, centred.
+void LigneDeLExercice(TTavoPlan& plan);
+
 // The window shown with the given first argument (none when null).
 void Demarrer(TForm1& form, const QString& argument);
 

@@ -1,3 +1,4 @@
+#include "common/fenetre.h"
 #include "exercise/dessinquestion.h"
 #include "exercise/serie.h"
 #include "plane/tavoplan.h"
@@ -43,19 +44,7 @@ void TestDessinQuestion::initTestCase() {
 void TestDessinQuestion::init() {
     plan_ = std::make_unique<TTavoPlan>();
     TTavoPlan& p = *plan_;
-    p.resize(438, 53);
-    p.SetGrilleCouleur(clGray);
-    p.Crayon().SetColor(clBlue);
-    p.CrayonAxes().SetColor(clMaroon);
-    p.SetAxes(TTavoPlan::AxeX);
-    p.SetAxesGradu(TTavoPlan::GraduRien);
-    p.SetGrilleStyle(TTavoPlan::GrilleTrame);
-    p.SetRepere(TTavoPlan::RepereOrthoCentre);
-    p.SetPixelsPourX(20);
-    p.SetPixelsPourY(20);
-    p.SetFleche(5);
-    p.SetPosPointAuto(true);
-    p.SetColor(clSilver);
+    fenetre::LigneDeLExercice(p);
     p.show();
     QVERIFY(QTest::qWaitForWindowExposed(&p));
     QVERIFY(p.Xmin() == -10.95 && p.Xmax() == 10.95);

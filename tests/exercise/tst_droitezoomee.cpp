@@ -3,6 +3,7 @@
 // mouse judged on the design pixel that the pupil sees under it.
 
 #include "common/eleves.h"
+#include "common/fenetre.h"
 #include "exercise/dessinquestion.h"
 #include "exercise/serie.h"
 #include "exercise/unit1.h"
@@ -24,21 +25,9 @@ using namespace platform;
 
 namespace {
 
-// The exercise's line as the main window's description sets it.
+// The exercise's line, in the font its labels are written in.
 void LigneDeLExercice(TTavoPlan& p) {
-    p.resize(438, 53);
-    p.SetGrilleCouleur(clGray);
-    p.Crayon().SetColor(clBlue);
-    p.CrayonAxes().SetColor(clMaroon);
-    p.SetAxes(TTavoPlan::AxeX);
-    p.SetAxesGradu(TTavoPlan::GraduRien);
-    p.SetGrilleStyle(TTavoPlan::GrilleTrame);
-    p.SetRepere(TTavoPlan::RepereOrthoCentre);
-    p.SetPixelsPourX(20);
-    p.SetPixelsPourY(20);
-    p.SetFleche(5);
-    p.SetPosPointAuto(true);
-    p.SetColor(clSilver);
+    fenetre::LigneDeLExercice(p);
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(13);
     p.setFont(arial);
