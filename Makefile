@@ -1,15 +1,29 @@
-# The two commands of the README: `make run` and `make test`.
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# The two commands of the README: `make run` and `make test`; and for
+# administrators and packagers `make install`, `make uninstall`, `make deb`.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+DEB_BUILD ?= build-deb
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz format clean
+.PHONY: all deps deps-test deps-fuzz configure build run test test-sanitize bench fuzz \
+  install uninstall deb format clean
 
 all: build
 
+# Running needs only what builds and runs the programs; the test and fuzz
+# tools come with the targets that use them.
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh build run
+
+deps-test:
+	@scripts/install-deps.sh build run test
+
+deps-fuzz:
+	@scripts/install-deps.sh build run fuzz
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -22,23 +36,37 @@ build: configure
 run: build
 	$(BUILD)/src/tavodpr $(ARGS)
 
-test: build
+test: deps-test build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test-sanitize: deps
+test-sanitize: deps-test
 	cmake -S . -B $(SANITIZE_BUILD) -DTAVO_SANITIZE=ON -DTAVO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
-bench: build
+bench: deps-test build
 	scripts/run-benchmarks.sh $(BUILD)
 
-fuzz: deps
+fuzz: deps-fuzz
 	scripts/run-fuzz.sh
+
+# The list of what was installed is kept apart from CMake's own manifest,
+# which every later `cmake --install` (the installation test's among them)
+# rewrites.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+
+uninstall:
+	cmake -DMANIFEST=$(BUILD)/installed-files.txt -P cmake/TavoUninstall.cmake
+
+# One .deb per program in $(DEB_BUILD)/packages, checked by lintian.
+deb: deps-test
+	scripts/make-deb.sh $(DEB_BUILD)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_BUILD)

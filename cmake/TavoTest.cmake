@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Registers one Qt Test executable with CTest. Every test runs on Qt's
 # offscreen platform so that no display is needed, with its own XDG folders
 # under the build tree so that no test ever touches the real home folders.

@@ -1,9 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/debian-packages.txt that are not
-# installed yet. Runs apt-get update only when something must be installed,
-# and goes through sudo when not run as root.
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Installs the Debian packages of the given lists that are not installed yet.
+# Usage: scripts/install-deps.sh [purpose...], each purpose naming the list
+# scripts/packages/<purpose>.txt (build, run, test, fuzz); without argument,
+# build and run. The purposes test and fuzz also take the packages not yet
+# sorted by purpose (scripts/debian-packages.txt). Runs apt-get update only
+# when something must be installed, and goes through sudo when not run as
+# root.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+[ $# -gt 0 ] || set -- build run
+lists=()
+for purpose in "$@"; do
+  case $purpose in
+  build | run | test | fuzz) lists+=("$here/packages/$purpose.txt") ;;
+  *)
+    echo "install-deps.sh: unknown purpose '$purpose' (build, run, test or fuzz)" >&2
+    exit 2
+    ;;
+  esac
+  case $purpose in
+  test | fuzz) [ -f "$here/debian-packages.txt" ] && lists+=("$here/debian-packages.txt") ;;
+  esac
+done
 missing=()
 while read -r pkg; do
   pkg=${pkg%%#*}
@@ -12,7 +32,7 @@ while read -r pkg; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$pkg")
   fi
-done <"$here/debian-packages.txt"
+done < <(cat "${lists[@]}" | sort -u)
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
 sudo=()

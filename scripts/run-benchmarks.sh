@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Runs every benchmark the build produced: each bench/<name>/ folder builds
 # one or more executables named bench_*; each prints its own figures.
 set -euo pipefail

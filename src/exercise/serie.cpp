@@ -110,6 +110,12 @@ double AbscisseTiree(QChar chiffre, bool relatifs, const Graduations& g, int m) 
         break;
     }
     }
+    // The graduation that stands for zero comes out of S + k U as a few
+    // units of the last place (0.3 - 3 x 0.1 is about -2.8E-17), which the
+    // general format would show digit by digit. Nothing on the line can be
+    // a billionth of a grid step away from a graduation, so that is zero.
+    if (std::fabs(a) < std::fabs(v2 - v1) / 10 * 1e-9L)
+        a = 0;
     return static_cast<double>(a);
 }
 

@@ -389,7 +389,7 @@ long double StrToFloatEitherMark(const QString& text) {
     for (const QChar autre : {QLatin1Char(','), QLatin1Char('.')})
         if (autre != systeme && TryStrToFloat(text, value, autre))
             return value;
-    throw PlatformError(FormatMessage(texts::NotAFloat, text));
+    throw PlatformError(NotAFloatMessage(text));
 }
 
 } // namespace platform

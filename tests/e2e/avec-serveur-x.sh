@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Runs the end-to-end test under a private X server of its own (Debian's
 # xvfb), so that it never drives the desktop of whoever runs it. Without
 # xvfb-run the test is skipped (exit code 77, which CTest reports as skipped).

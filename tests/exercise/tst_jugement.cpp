@@ -17,6 +17,8 @@ private slots:
     void reponseLueDansLaSerie();
     void reponseNonNumerique_data();
     void reponseNonNumerique();
+    void reponseCollee_data();
+    void reponseCollee();
     void pointPlace_data();
     void pointPlace();
     void pointPlaceDansLaSerie_data();
@@ -156,6 +158,26 @@ void TestJugement::reponseNonNumerique() {
         QFAIL("no conversion error");
     } catch (const PlatformError& e) {
         QCOMPARE(e.Message(), QString("'%1' n'est pas une valeur flottante correcte").arg(texte));
+    }
+}
+
+// A long pasted answer: the error box quotes at most 40 characters, so that
+// it fits the screen, whichever decimal mark the system has.
+void TestJugement::reponseCollee_data() {
+    QTest::addColumn<QChar>("separateur");
+    QTest::newRow("point") << QChar('.');
+    QTest::newRow("comma") << QChar(',');
+}
+
+void TestJugement::reponseCollee() {
+    QFETCH(QChar, separateur);
+    SetDecimalSeparator(separateur);
+    try {
+        ReponseLueJuste(1.0, QString(400, u'4') + "a", 1.0);
+        QFAIL("no conversion error");
+    } catch (const PlatformError& e) {
+        QCOMPARE(e.Message(), QString(39, u'4').prepend('\'') + QChar(0x2026) +
+                                  "' n'est pas une valeur flottante correcte");
     }
 }
 

@@ -94,8 +94,9 @@ void TestSerie::abscisses_data() {
     QTest::addColumn<int>("m");
     QTest::addColumn<QString>("abscisse");
     QTest::addColumn<double>("position");
-    auto cas = [](int precision, int nombres = 0) {
-        Choix c = precision == 5 ? Personnalise(nombres, "2", "0.5") : Choix();
+    auto cas = [](int precision, int nombres = 0, const char* depart = "2",
+                  const char* unite = "0.5") {
+        Choix c = precision == 5 ? Personnalise(nombres, depart, unite) : Choix();
         c.precision = precision;
         return c;
     };
@@ -120,6 +121,10 @@ void TestSerie::abscisses_data() {
     QTest::newRow("6 relatifs m=0") << cas(5, 1) << 0 << "-0.5" << -10.0;
     QTest::newRow("6 relatifs m=10") << cas(5, 1) << 10 << "4.5" << 0.0;
     QTest::newRow("6 relatifs m=20") << cas(5, 1) << 20 << "9.5" << 10.0;
+    // The graduation that stands for zero is worked out as 0.3 - 3 x 0.1,
+    // which is not quite 0 in binary: the pupil must still read "0".
+    QTest::newRow("6 relatifs 0.3 / 0.1 m=2") << cas(5, 1, "0.3", "0.1") << 2 << "0" << -8.0;
+    QTest::newRow("6 relatifs -0.7 / 0.1 m=12") << cas(5, 1, "-0.7", "0.1") << 12 << "0" << 2.0;
 }
 
 void TestSerie::abscisses() {
