@@ -89,6 +89,12 @@ QString DescriptionDeLaLigne(const LigneVue& ligne) {
     const QString a = PlaceDuPointA(ligne);
     if (!a.isEmpty())
         texte += QLatin1Char(' ') + a;
+    if (!ligne.Correction.isEmpty())
+        texte += ligne.APlacer.isEmpty()
+                     ? QStringLiteral(" L'abscisse du point A était ") + ligne.Correction +
+                           QLatin1Char('.')
+                     : QStringLiteral(" La bonne réponse était la graduation d'abscisse ") +
+                           ligne.Correction + QLatin1Char('.');
     return texte;
 }
 
@@ -96,7 +102,8 @@ double PasDepuisGraduation1(const LigneVue& ligne) {
     return (DemiPas(ligne.Grille, ligne.ColonneA) - DemiPas(ligne.Grille, ligne.Colonne1)) / 2.0;
 }
 
-LigneVue LigneDuPlan(const TTavoPlan& plan, const TSerieExercice& exercice, int16_t sourisX) {
+LigneVue LigneDuPlan(const TTavoPlan& plan, const TSerieExercice& exercice, int16_t sourisX,
+                     bool correction) {
     LigneVue ligne;
     ligne.Grille = plan.ColonnesGrille();
     int16_t ligneAxe = 0;
@@ -107,6 +114,8 @@ LigneVue LigneDuPlan(const TTavoPlan& plan, const TSerieExercice& exercice, int1
     if (!exercice.QuestionCourante)
         return ligne;
     ligne.AMontre = true;
+    if (correction)
+        ligne.Correction = platform::FormatFloat(exercice.QuestionCourante->Abscisse);
     if (exercice.ModeLire) {
         plan.PixelDeValeur(exercice.PositionDeValeur(exercice.QuestionCourante->Abscisse), 0,
                            ligne.ColonneA, ligneAxe);

@@ -20,6 +20,8 @@ struct LigneVue {
     bool AMontre = false;
     int16_t ColonneA = 0;
     QString APlacer; // empty in read mode
+    // The right answer, only while a wrong answer's box shows it on the line.
+    QString Correction;
 };
 
 // Where A stands, counted in grid lines from the nearer labelled graduation:
@@ -29,12 +31,16 @@ QString PlaceDuPointA(const LigneVue& ligne);
 
 // The whole description for a screen reader: the line, its two labelled
 // graduations and where they are, the number to place, then where A stands.
-// Nothing in it names A's abscissa.
+// Nothing in it names A's abscissa, but the correction once the pupil has
+// answered wrong: "L'abscisse du point A était 1,757." in read mode, "La
+// bonne réponse était la graduation d'abscisse 3." in place mode.
 QString DescriptionDeLaLigne(const LigneVue& ligne);
 
 // How far A stands from the first labelled graduation in grid steps (a
 // half-step between two grid lines), for a reader's value.
 double PasDepuisGraduation1(const LigneVue& ligne);
 
-// The line as the window shows it now, A at the column given in place mode.
-LigneVue LigneDuPlan(const TTavoPlan& plan, const TSerieExercice& exercice, int16_t sourisX);
+// The line as the window shows it now, A at the column given in place mode,
+// the right answer with it when the correction is shown.
+LigneVue LigneDuPlan(const TTavoPlan& plan, const TSerieExercice& exercice, int16_t sourisX,
+                     bool correction = false);

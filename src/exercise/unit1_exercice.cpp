@@ -52,6 +52,8 @@ void TForm1::PreparerSerie() {
 
 void TForm1::QuestionSuivante() {
     if (!PasserQuestionSuivante()) {
+        // The correction goes with its box, before the summary.
+        DecrireLaLigne();
         Close();
         return;
     }
@@ -125,6 +127,8 @@ void TForm1::ReponseFausse() {
     if (CorrectionMontree) {
         TTavoPlan* plan = TavoPlan1();
         plan->Rafraichir();
+        // And a reader hears it: the description's change is announced.
+        DecrireLaLigne();
         // A box centred on the screen would hide the middle of the line.
         ligne = QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size());
     }
@@ -271,7 +275,7 @@ void TForm1::TavoPlan1KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
 
 void TForm1::DecrireLaLigne() {
     TTavoPlan* plan = TavoPlan1();
-    const LigneVue ligne = LigneDuPlan(*plan, *this, SourisX);
+    const LigneVue ligne = LigneDuPlan(*plan, *this, SourisX, CorrectionMontree);
     TTavoPlan::TLectureEcran lecture;
     lecture.Description = DescriptionDeLaLigne(ligne);
     lecture.Valeur = PlaceDuPointA(ligne);

@@ -23,6 +23,7 @@
 #include <qpa/qplatformintegration.h>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace platform;
@@ -78,6 +79,8 @@ private slots:
     void placeDuPointA();
     void ligneEnModePlacer();
     void progression();
+    void correctionDite_data();
+    void correctionDite();
     void dialoguesNommes_data();
     void dialoguesNommes();
     void codeLuSansLesBlancs();
@@ -338,6 +341,70 @@ void TestAccessibilite::progression() {
             return e.objet == texte && e.type == QAccessible::NameChanged;
         }));
     }
+}
+
+// A series answered wrong throughout, Correction on by default: while each
+// box is open the line's description ends with the right answer, written
+// with the system's decimal mark, and its change is announced; the sentence
+// is gone, announced too, at the next question and before the summary.
+void TestAccessibilite::correctionDite_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<QString>("reponse"); // typed; in place mode A goes to the line's start
+    QTest::addColumn<QString>("phrase");
+    QTest::newRow("read 1,757") << "/-5" << 12 << "1,5"
+                                << QString::fromUtf8("L'abscisse du point A était 1,757.");
+    QTest::newRow("place 1,55")
+        << "/4" << 10 << QString()
+        << QString::fromUtf8("La bonne réponse était la graduation d'abscisse 1,55.");
+}
+
+void TestAccessibilite::correctionDite() {
+    QFETCH(QString, argument);
+    QFETCH(int, m);
+    QFETCH(QString, reponse);
+    QFETCH(QString, phrase);
+    SetDecimalSeparator(QLatin1Char(','));
+    BoxRecorder boxes;
+    RandomScript tirages({m});
+    TForm1 form;
+    Demarrer(form, argument);
+    TTavoPlan* plan = form.TavoPlan1();
+    QAccessibleInterface* i = Interface(&form, "TavoPlan1");
+    auto annonce = [&] {
+        const bool vu = std::any_of(evenements.begin(), evenements.end(), [&](const Evenement& e) {
+            return e.objet == plan && e.type == QAccessible::DescriptionChanged;
+        });
+        evenements.clear();
+        return vu;
+    };
+    QStringList dites;
+    std::vector<bool> annoncees;
+    boxes.onBox = [&](const BoxRequest&) {
+        dites << i->text(QAccessible::Description);
+        annoncees.push_back(annonce());
+    };
+    auto* edit = form.findChild<QLineEdit*>("Edit1");
+    for (int q = 0; q < 10; ++q) {
+        QVERIFY(!i->text(QAccessible::Description).contains(QString::fromUtf8("était")));
+        if (q > 0)
+            QVERIFY(annonce());
+        if (form.ModeLire)
+            QTest::keyClicks(edit, reponse);
+        else
+            QTest::keyClick(plan, Qt::Key_Home);
+        const QString avant = i->text(QAccessible::Description);
+        evenements.clear();
+        QTest::keyClick(form.ModeLire ? static_cast<QWidget*>(edit) : plan, Qt::Key_Return);
+        // The last one is followed by the summary.
+        QCOMPARE(dites.size(), q < 9 ? q + 1 : 11);
+        QCOMPARE(dites[q], avant + QLatin1Char(' ') + phrase);
+        QVERIFY(annoncees[size_t(q)]);
+    }
+    QCOMPARE(boxes.Count(), 11);
+    QVERIFY(boxes.Last().text.contains("Ton score est de 0%."));
+    QVERIFY(!dites.last().contains(QString::fromUtf8("était")));
+    QVERIFY(annoncees.back());
 }
 
 // The dialogs' controls that have no text of their own, or whose caption

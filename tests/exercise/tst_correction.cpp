@@ -121,19 +121,27 @@ void TestCorrection::correctionSurLaDroite_data() {
     QTest::addColumn<QString>("reponse"); // typed, or the column clicked
     QTest::addColumn<int>("colonne");     // where the right answer lies
     QTest::addColumn<bool>("montree");
+    QTest::addColumn<QString>("phrase"); // added to the line's description meanwhile
     const QByteArray aucun; // no settings file: the default shows it
     const QByteArray oui("[TAVODPR]\nCorrection=1\n");
     const QByteArray non("[TAVODPR]\nCorrection=0\n");
     const QByteArray illisible("[TAVODPR]\nCorrection=parfois\n");
-    QTest::newRow("read -7, no file") << aucun << "/-1" << 3 << "5" << 79 << true;
-    QTest::newRow("read 1.757, case 5") << oui << "/-5" << 12 << "1.5" << 259 << true;
+    const QString lue = "L'abscisse du point A était ";
+    const QString placee = "La bonne réponse était la graduation d'abscisse ";
+    QTest::newRow("read -7, no file") << aucun << "/-1" << 3 << "5" << 79 << true << lue + "-7.";
+    QTest::newRow("read 1.757, case 5")
+        << oui << "/-5" << 12 << "1.5" << 259 << true << lue + "1.757.";
     QTest::newRow("read 1.55, unreadable setting")
-        << illisible << "/-4" << 10 << "1.8" << 219 << true;
-    QTest::newRow("read, Correction=0") << non << "/-1" << 3 << "5" << 79 << false;
-    QTest::newRow("place 0, case 1") << aucun << "/1" << 10 << "300" << 219 << true;
-    QTest::newRow("place -100, case 2") << oui << "/2" << 0 << "219" << 19 << true;
-    QTest::newRow("place 1.55, case 4") << aucun << "/4" << 10 << "60" << 219 << true;
-    QTest::newRow("place, Correction=0") << non << "/1" << 10 << "300" << 219 << false;
+        << illisible << "/-4" << 10 << "1.8" << 219 << true << lue + "1.55.";
+    QTest::newRow("read, Correction=0") << non << "/-1" << 3 << "5" << 79 << false << QString();
+    QTest::newRow("place 0, case 1")
+        << aucun << "/1" << 10 << "300" << 219 << true << placee + "0.";
+    QTest::newRow("place -100, case 2")
+        << oui << "/2" << 0 << "219" << 19 << true << placee + "-100.";
+    QTest::newRow("place 1.55, case 4")
+        << aucun << "/4" << 10 << "60" << 219 << true << placee + "1.55.";
+    QTest::newRow("place, Correction=0")
+        << non << "/1" << 10 << "300" << 219 << false << QString();
 }
 
 void TestCorrection::correctionSurLaDroite() {
@@ -143,6 +151,7 @@ void TestCorrection::correctionSurLaDroite() {
     QFETCH(QString, reponse);
     QFETCH(int, colonne);
     QFETCH(bool, montree);
+    QFETCH(QString, phrase);
     EcrireReglages(reglages);
     BoxRecorder boxes;
     RandomScript tirages({m});
@@ -158,9 +167,16 @@ void TestCorrection::correctionSurLaDroite() {
         QTest::mouseMove(plan, clic);
     const QImage avant = Peinte(*plan);
     QCOMPARE(Compter(avant, clGreen, avant.rect()), 0);
+    // Nothing of the answer before the pupil has given his.
+    const QString decrite = plan->accessibleDescription();
+    QVERIFY(!decrite.contains(QString::fromUtf8("était")));
 
     QImage pendant;
-    boxes.onBox = [&](const BoxRequest&) { pendant = Peinte(*plan); };
+    QString decritePendant;
+    boxes.onBox = [&](const BoxRequest&) {
+        pendant = Peinte(*plan);
+        decritePendant = plan->accessibleDescription();
+    };
     if (form.ModeLire)
         QTest::keyClick(edit, Qt::Key_Return);
     else
@@ -188,11 +204,14 @@ void TestCorrection::correctionSurLaDroite() {
     } else {
         QCOMPARE(pendant, avant);
     }
+    // A screen reader hears the same answer, after what it heard before.
+    QCOMPARE(decritePendant, phrase.isEmpty() ? decrite : decrite + QLatin1Char(' ') + phrase);
 
     QVERIFY(!form.CorrectionMontree);
     QCOMPARE(form.IndexQuestion, int16_t(1));
     const QImage apres = Peinte(*plan);
     QCOMPARE(Compter(apres, clGreen, apres.rect()), 0);
+    QVERIFY(!plan->accessibleDescription().contains(QString::fromUtf8("était")));
 }
 
 // A whole series with right and wrong answers; with Revue=1 the window
