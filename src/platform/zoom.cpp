@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QEvent>
 #include <QHash>
 #include <QIcon>
 #include <QIconEngine>
@@ -139,6 +140,39 @@ private:
     QHash<quint64, QPixmap> rendus_;
 };
 
+// A label's picture drawn from its SVG source when the label is first
+// shown, so that a form built before it is needed (the main window behind
+// the code dialog) or a label kept hidden costs no rendering at start-up.
+class RenduAuPremierAffichage : public QObject {
+public:
+    RenduAuPremierAffichage(QLabel* label, QString nom, QSize tailleEcran, double ratio)
+        : QObject(label), nom_(std::move(nom)), taille_(tailleEcran), ratio_(ratio) {
+        label->installEventFilter(this);
+    }
+    static void Rendre(QLabel* label, const QString& nom, QSize tailleEcran, double ratio) {
+        QPixmap image = RenduSvg(nom, tailleEcran);
+        if (image.isNull())
+            return;
+        image.setDevicePixelRatio(ratio);
+        label->setPixmap(image);
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override {
+        if (evenement->type() == QEvent::Show) {
+            objet->removeEventFilter(this);
+            Rendre(static_cast<QLabel*>(objet), nom_, taille_, ratio_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QString nom_;
+    QSize taille_;
+    double ratio_;
+};
+
 } // namespace
 
 void AdapterImages(QWidget* forme) {
@@ -154,12 +188,11 @@ void AdapterImages(QWidget* forme) {
         if (auto* label = qobject_cast<QLabel*>(w)) {
             // Shown at the design bitmap's size, as the form lays it out.
             const QSize taille = label->pixmap().deviceIndependentSize().toSize();
-            QPixmap image =
-                RenduSvg(nom, QSize(qRound(taille.width() * r), qRound(taille.height() * r)));
-            if (image.isNull())
-                continue;
-            image.setDevicePixelRatio(r);
-            label->setPixmap(image);
+            const QSize ecran(qRound(taille.width() * r), qRound(taille.height() * r));
+            if (label->isVisible())
+                RenduAuPremierAffichage::Rendre(label, nom, ecran, r);
+            else
+                new RenduAuPremierAffichage(label, nom, ecran, r);
         } else if (auto* bouton = qobject_cast<QAbstractButton*>(w)) {
             bouton->setIcon(QIcon(new IconeSvg(nom, w->property("imageSourceGrise").toString())));
         }

@@ -58,7 +58,8 @@ int PremierPixelEcran(int pixelDessin, double f);
 // enlarging the bitmaps built for the design size. A picture names its
 // source in its widget's property imageSource (and imageSourceGrise for a
 // button's disabled state): the base name of ":/<name>.svg". Nothing is done
-// at the design scale. Called once a form's widgets exist.
+// at the design scale. Called once a form's widgets exist; a label's picture
+// is drawn when the label is first shown.
 void AdapterImages(QWidget* forme);
 
 // A screen's geometry in its logical pixels, rounded outwards so that a

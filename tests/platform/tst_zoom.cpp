@@ -289,7 +289,8 @@ void TestZoom::fenetreDansEcran() {
 }
 
 // A form's pictures at a scale: drawn from their SVG sources at the size
-// shown in device pixels; at the design scale the bitmaps stay.
+// shown in device pixels, a label's when it is first shown; at the design
+// scale the bitmaps stay.
 void TestZoom::imagesDesSources_data() {
     QTest::addColumn<double>("f");
     for (double f : {1.0, 1.5, 2.0, 4.5})
@@ -312,6 +313,8 @@ void TestZoom::imagesDesSources() {
     QCOMPARE(image->pixmap().size(), QSize(118, 198));
 
     AdapterImages(&forme);
+    QCOMPARE(image->pixmap().cacheKey(), avant);
+    forme.show();
     if (f == 1.0) {
         QCOMPARE(image->pixmap().cacheKey(), avant);
         return;
