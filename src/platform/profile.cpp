@@ -195,9 +195,12 @@ void ReplaceFile(const QString& path, const QByteArray& content) {
         else
             done += n;
     }
-    while (ok && calls.Sync(fd) != 0)
-        if (errno != EINTR)
-            ok = errno == EINVAL || errno == EROFS; // nothing more to flush there
+    while (ok && calls.Sync(fd) != 0) {
+        if (errno == EINTR)
+            continue;
+        ok = errno == EINVAL || errno == EROFS; // nothing more to flush there
+        break;
+    }
     if (calls.Close(fd) != 0 && errno != EINTR)
         ok = false;
     int renamed = -1;
