@@ -197,6 +197,18 @@ private slots:
         QVERIFY(!DossierLisible(QString()));
     }
 
+    // A teacher's folder deep in a tree: its whole path counts, however long.
+    void dossierAuCheminLong() {
+        QString dossier = ailleurs_.path();
+        while (dossier.size() <= 300)
+            dossier += "/classe-de-sixieme-annee-scolaire";
+        Classe(dossier);
+        const TDossierLu lu = LireDossier(dossier);
+        QVERIFY(lu.Lisible);
+        QCOMPARE(lu.Eleves.size(), 6);
+        QCOMPARE(lu.Eleves.first().Nom, QString("Martin"));
+    }
+
     void fichierIllisibleListe() {
         if (::geteuid() == 0)
             QSKIP("root reads every file");
