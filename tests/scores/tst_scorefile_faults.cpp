@@ -187,6 +187,11 @@ void TestScoreFileFaults::scoreFiles_data() {
         << "append" << pierre << "write" << 1 << -1 << ENOSPC << kDiskFull << pierre;
     QTest::newRow("line appended, full disk at the flush")
         << "append" << pierre << "sync" << 1 << -1 << ENOSPC << kDiskFull << pierre;
+    // The new line goes over the torn bytes of a line left unfinished:
+    // when it fails in turn, those bytes are put back as they were.
+    QTest::newRow("line over torn bytes, full disk part-way")
+        << "append" << pierre + "\x05Lire" << "write" << 1 << 10 << ENOSPC << kDiskFull
+        << pierre + "\x05Lire";
     QTest::newRow("line updated, write fails part-way")
         << "update" << pierre << "write" << 1 << 5 << EIO << kDiskFull << pierre;
     QTest::newRow("line updated, full disk at the flush")
@@ -260,7 +265,7 @@ void TestScoreFileFaults::scoreFiles() {
     else
         QCOMPARE(ReadAll(path), after);
     if (routine != "create")
-        QCOMPARE(ReadAll(pierre).size() % 22, 53 % 22);
+        QCOMPARE(ReadAll(pierre).size() % 22, before.size() % 22);
 }
 
 void TestScoreFileFaults::settingsFile_data() {
