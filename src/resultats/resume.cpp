@@ -124,8 +124,7 @@ bool MettreAJourGraphique(QChart* chart, const std::vector<TResumeTheme>& resume
         return false;
     auto* barres = qobject_cast<QStackedBarSeries*>(series.first());
     auto* axeY = qobject_cast<QValueAxis*>(axes.first());
-    if (!barres || !axeY || barres->count() != static_cast<int>(resumes.size()) ||
-        resumes.empty())
+    if (!barres || !axeY || barres->count() != static_cast<int>(resumes.size()) || resumes.empty())
         return false;
     const QList<QBarSet*> sets = barres->barSets();
     for (size_t i = 0; i < resumes.size(); ++i)
