@@ -327,6 +327,10 @@ void TFenetreResultats::Avertir(const QString& texte) {
 }
 
 bool TFenetreResultats::ExporterCsv(const QString& chemin) {
+    if (const QString refus = RefusExport(chemin); !refus.isEmpty()) {
+        Avertir(refus);
+        return false;
+    }
     QSaveFile fichier(chemin);
     const QByteArray csv = TexteCsv(*modele_, filtre_->RangeesMontrees(), QLocale());
     if (!fichier.open(QIODevice::WriteOnly) || fichier.write(csv) != csv.size() ||
@@ -338,6 +342,10 @@ bool TFenetreResultats::ExporterCsv(const QString& chemin) {
 }
 
 bool TFenetreResultats::ExporterPdf(const QString& chemin) {
+    if (const QString refus = RefusExport(chemin); !refus.isEmpty()) {
+        Avertir(refus);
+        return false;
+    }
     TEnTete enTete{dossier_, QDateTime::currentDateTime(), DescriptionFiltres(filtre_->Filtres())};
     if (EcrirePdf(chemin, *modele_, filtre_->RangeesMontrees(), enTete, QLocale()) == 0) {
         Avertir(QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin));

@@ -347,9 +347,9 @@ QString FolderToList() {
     return folder.isEmpty() ? QStringLiteral("/") : folder;
 }
 
-QStringList SortedEntries() {
+QStringList SortedEntries(const QString& folder) {
     QStringList names =
-        QDir(FolderToList())
+        QDir(folder)
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                        QDir::Unsorted);
     std::sort(names.begin(), names.end());
@@ -520,8 +520,12 @@ QString TrouverFichierScore(const QString& code) {
 }
 
 QStringList FichiersScores() {
+    return FichiersScoresDe(FolderToList());
+}
+
+QStringList FichiersScoresDe(const QString& dossier) {
     QStringList found;
-    for (const QString& name : SortedEntries())
+    for (const QString& name : SortedEntries(dossier))
         if (name.endsWith(ExtensionSco(), Qt::CaseInsensitive))
             found.append(name);
     return found;

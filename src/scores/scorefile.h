@@ -195,6 +195,9 @@ QByteArray EnOem(QStringView ansi);
 // any letter case), as found on disk, in sorted order. Empty when the folder
 // is missing or cannot be read.
 QStringList FichiersScores();
+// The same for any folder, its path whole (DossierScores keeps only its
+// first kLongueurDossier characters).
+QStringList FichiersScoresDe(const QString& dossier);
 
 // The path of the code's existing score file in DossierScores (the code used
 // as given: callers cut it): the name code + ".sco" when it exists, else the

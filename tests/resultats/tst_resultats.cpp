@@ -197,6 +197,18 @@ private slots:
         QVERIFY(!DossierLisible(QString()));
     }
 
+    // A teacher's folder deep in a tree: its whole path counts, however long.
+    void dossierAuCheminLong() {
+        QString dossier = ailleurs_.path();
+        while (dossier.size() <= 300)
+            dossier += "/classe-de-sixieme-annee-scolaire";
+        Classe(dossier);
+        const TDossierLu lu = LireDossier(dossier);
+        QVERIFY(lu.Lisible);
+        QCOMPARE(lu.Eleves.size(), 6);
+        QCOMPARE(lu.Eleves.first().Nom, QString("Martin"));
+    }
+
     void fichierIllisibleListe() {
         if (::geteuid() == 0)
             QSKIP("root reads every file");
@@ -580,6 +592,16 @@ private slots:
             QVERIFY(fenetre.ExporterPdf(ailleurs_.filePath("r.pdf")));
             fenetre.Sonder();
             QCOMPARE(boites.Count(), 0);
+            // A teacher who picks a pupil's file as the export's name is
+            // refused, in either export and whatever the letter case.
+            const QString fiche = QDir(dossier_.path()).filePath(
+                QDir(dossier_.path()).entryList({"*.sco"}, QDir::Files).value(0));
+            QVERIFY(!fenetre.ExporterCsv(fiche));
+            QVERIFY(!fenetre.ExporterPdf(fiche.chopped(3) + "SCO"));
+            QCOMPARE(boites.Count(), 2);
+            QCOMPARE(boites.Last().text,
+                     QString("« %1 » est un fichier de scores : il n'est jamais remplacé.")
+                         .arg(fiche.chopped(3) + "SCO"));
         }
         QCOMPARE(Empreintes(dossier_.path()), avant);
         QVERIFY(!QFile::exists(ini));

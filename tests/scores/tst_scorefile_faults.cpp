@@ -92,7 +92,8 @@ public:
         return FileCalls::WriteAt(fd, buffer, count, offset);
     }
     int Sync(int fd) override {
-        if (Strikes("sync"))
+        // "every sync": a file system that never flushes, for every file.
+        if (kind == QLatin1String("every sync") || Strikes("sync"))
             return Fail();
         return FileCalls::Sync(fd);
     }
@@ -275,6 +276,7 @@ void TestScoreFileFaults::settingsFile_data() {
     QTest::newRow("write interrupted") << "write" << EINTR << true;
     QTest::newRow("flush interrupted") << "sync" << EINTR << true;
     QTest::newRow("rename interrupted") << "rename" << EINTR << true;
+    QTest::newRow("flush not kept by the file system") << "every sync" << EINVAL << true;
 }
 
 // The family's comments, keys and other sections survive any failure; the
