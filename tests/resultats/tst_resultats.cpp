@@ -333,6 +333,46 @@ private slots:
         QCOMPARE(lus, codes);
     }
 
+    // A folder read while a sort is in force comes in that sort's order, the
+    // class-list order after it, just as a sort asked for afterwards gives:
+    // also for two files of one code ("DUO.sco", "DUO.SCO") whose lines
+    // rank alike up to their programme and theme.
+    void chargementDansLOrdreDuTri_data() {
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<int>("ordre");
+        QTest::newRow("classe") << int(ColClasse) << int(Qt::AscendingOrder);
+        QTest::newRow("classe décroissante") << int(ColClasse) << int(Qt::DescendingOrder);
+        QTest::newRow("nom décroissant") << int(ColNom) << int(Qt::DescendingOrder);
+        QTest::newRow("thème") << int(ColTheme) << int(Qt::AscendingOrder);
+        QTest::newRow("score décroissant") << int(ColScore) << int(Qt::DescendingOrder);
+        QTest::newRow("état") << int(ColEtat) << int(Qt::AscendingOrder);
+    }
+    void chargementDansLOrdreDuTri() {
+        QFETCH(int, colonne);
+        QFETCH(int, ordre);
+        Classe(dossier_.path());
+        Ecrire(dossier_.filePath("DUO.sco"), Fiche("Martin", "Anne", "6A") +
+                                                 Ligne("Placer2", "TAVODPR", 2, 40) +
+                                                 Ligne("Lire1", "TAVODPR", 1, 50));
+        Ecrire(dossier_.filePath("DUO.SCO"), Fiche("Martin", "Anne", "6A") +
+                                                 Ligne("Lire1", "TAVODPR", 1, 50) +
+                                                 Ligne("Lire1", "AUTRE", 3, 60));
+        const auto lignes = [](const TModeleResultats& modele) {
+            QStringList out = Rangees(modele, Toutes(modele));
+            for (int row = 0; row < modele.rowCount(); ++row)
+                out[row] += ' ' + modele.EleveDe(row).Fichier;
+            return out;
+        };
+        TModeleResultats trieAvant;
+        trieAvant.sort(colonne, Qt::SortOrder(ordre));
+        trieAvant.Charger(LireDossier(dossier_.path()));
+        TModeleResultats trieApres;
+        trieApres.Charger(LireDossier(dossier_.path()));
+        trieApres.sort(colonne, Qt::SortOrder(ordre));
+        QCOMPARE(trieAvant.rowCount(), 12);
+        QCOMPARE(lignes(trieAvant), lignes(trieApres));
+    }
+
     void triGardeLaSelection() {
         TClasseChargee chargee(dossier_.path());
         TFiltreResultats& filtre = chargee.filtre;
