@@ -157,7 +157,8 @@ QByteArray OneLine(const QString& value) {
 // The new content goes to a file of its own beside the old one, which it
 // replaces only once every byte of it is on disk: a full disk, a crash or a
 // cut network leaves the old file as it was, comments, keys and other
-// sections of the family included. The old file's permissions are kept.
+// sections of the family included. The old file's owner and permissions
+// are kept.
 void ReplaceFile(const QString& path, const QByteArray& content) {
     // A link to the settings is followed, so that the link stays.
     QString target = path;
@@ -182,8 +183,13 @@ void ReplaceFile(const QString& path, const QByteArray& content) {
     if (fd < 0)
         CannotWriteTo(path);
     bool ok = true;
-    if (hadOld)
+    if (hadOld) {
+        // The account and group it belonged to, as far as we may give them:
+        // a class's shared file stays within its group's reach.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+            (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
         ::fchmod(fd, old.st_mode & 07777);
+    }
     qsizetype done = 0;
     while (ok && done < content.size()) {
         const long n = calls.WriteAt(fd, content.constData() + done,
@@ -195,9 +201,12 @@ void ReplaceFile(const QString& path, const QByteArray& content) {
         else
             done += n;
     }
-    while (ok && calls.Sync(fd) != 0)
-        if (errno != EINTR)
-            ok = errno == EINVAL || errno == EROFS; // nothing more to flush there
+    while (ok && calls.Sync(fd) != 0) {
+        if (errno == EINTR)
+            continue;
+        ok = errno == EINVAL || errno == EROFS; // nothing more to flush there
+        break;
+    }
     if (calls.Close(fd) != 0 && errno != EINTR)
         ok = false;
     int renamed = -1;

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QChart>
+#include <QFileInfo>
 #include <QFont>
 #include <QGraphicsScene>
 #include <QImage>
@@ -110,6 +111,12 @@ QString Echappe(const QString& texte) {
 }
 
 } // namespace
+
+QString RefusExport(const QString& chemin) {
+    if (QFileInfo(chemin).suffix().compare(QLatin1String("sco"), Qt::CaseInsensitive) != 0)
+        return QString();
+    return QStringLiteral("« %1 » est un fichier de scores : il n'est jamais remplacé.").arg(chemin);
+}
 
 int EcrirePdf(const QString& chemin, const TModeleResultats& modele,
               const std::vector<int>& rangees, const TEnTete& enTete, const QLocale& locale) {

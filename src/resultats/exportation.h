@@ -31,6 +31,11 @@ struct TEnTete {
     QString Filtres;
 };
 
+// An export never replaces a pupil's score file, whatever name the teacher
+// picks: the French reason when the path names one (by its extension, in
+// any letter case), empty when the export may be written there.
+QString RefusExport(const QString& chemin);
+
 // The whole document (header, summary, chart and table), A4. Gives the
 // number of pages written, or 0 when the file could not be written.
 int EcrirePdf(const QString& chemin, const TModeleResultats& modele,

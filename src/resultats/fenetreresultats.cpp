@@ -18,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QSaveFile>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace resultats {
@@ -61,6 +62,33 @@ Cle CleDe(const TModeleResultats& modele, int row) {
              : modele.EleveDe(row).Fichier;
 }
 
+// Fitting the columns asks every cell of the first rows for its size, and a
+// cell's size means laying its text out. A folder's rows share few texts
+// (classes, themes, programmes, scores, a pupil's name on each of their
+// lines), and a cell's size here hangs on its column and its text alone: each
+// is laid out once per font.
+class TDelegueTailles : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (option.font != police_) {
+            tailles_.clear();
+            police_ = option.font;
+        }
+        const QString cle =
+            QString::number(index.column()) + QChar(0) + index.data(Qt::DisplayRole).toString();
+        auto it = tailles_.constFind(cle);
+        if (it == tailles_.cend())
+            it = tailles_.insert(cle, QStyledItemDelegate::sizeHint(option, index));
+        return *it;
+    }
+
+private:
+    mutable QFont police_;
+    mutable QHash<QString, QSize> tailles_;
+};
+
 } // namespace
 
 TFenetreResultats::TFenetreResultats(QWidget* parent)
@@ -70,6 +98,7 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
     ui_->setupUi(this);
     filtre_->setSourceModel(modele_);
     ui_->TableResultats->setModel(filtre_);
+    ui_->TableResultats->setItemDelegate(new TDelegueTailles(ui_->TableResultats));
     ui_->TableResultats->horizontalHeader()->setSortIndicator(modele_->ColonneTri(),
                                                               modele_->OrdreTri());
     ui_->TableResultats->verticalHeader()->setVisible(false);
@@ -263,9 +292,11 @@ void TFenetreResultats::MettreAJourResume() {
     table->verticalHeader()->setVisible(false);
     table->resizeColumnsToContents();
 
-    QChart* ancien = graphique_->chart();
-    graphique_->setChart(CreerGraphique(resumes));
-    delete ancien;
+    if (!MettreAJourGraphique(graphique_->chart(), resumes)) {
+        QChart* ancien = graphique_->chart();
+        graphique_->setChart(CreerGraphique(resumes));
+        delete ancien;
+    }
 
     int abimes = 0;
     std::vector<bool> vu(static_cast<size_t>(modele_->Dossier().Eleves.size()));
@@ -296,6 +327,10 @@ void TFenetreResultats::Avertir(const QString& texte) {
 }
 
 bool TFenetreResultats::ExporterCsv(const QString& chemin) {
+    if (const QString refus = RefusExport(chemin); !refus.isEmpty()) {
+        Avertir(refus);
+        return false;
+    }
     QSaveFile fichier(chemin);
     const QByteArray csv = TexteCsv(*modele_, filtre_->RangeesMontrees(), QLocale());
     if (!fichier.open(QIODevice::WriteOnly) || fichier.write(csv) != csv.size() ||
@@ -307,6 +342,10 @@ bool TFenetreResultats::ExporterCsv(const QString& chemin) {
 }
 
 bool TFenetreResultats::ExporterPdf(const QString& chemin) {
+    if (const QString refus = RefusExport(chemin); !refus.isEmpty()) {
+        Avertir(refus);
+        return false;
+    }
     TEnTete enTete{dossier_, QDateTime::currentDateTime(), DescriptionFiltres(filtre_->Filtres())};
     if (EcrirePdf(chemin, *modele_, filtre_->RangeesMontrees(), enTete, QLocale()) == 0) {
         Avertir(QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin));

@@ -154,11 +154,7 @@ namespace {
 
 QStringList FichiersDe(const QString& dossier) {
     // The listing of the scores module, over the folder asked for.
-    const QString avant = scores::DossierScores();
-    scores::SetDossierScores(dossier);
-    QStringList fichiers = scores::FichiersScores();
-    scores::SetDossierScores(avant);
-    return fichiers;
+    return scores::FichiersScoresDe(dossier);
 }
 
 } // namespace

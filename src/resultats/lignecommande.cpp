@@ -76,6 +76,11 @@ int ExecuterCsv(const TOptions& options, QTextStream& erreurs) {
     filtre.SetFiltres(f);
     const QByteArray csv = TexteCsv(modele, filtre.RangeesMontrees(), QLocale());
 
+    if (const QString refus = RefusExport(options.Csv); !refus.isEmpty()) {
+        erreurs << refus << QLatin1Char('\n');
+        erreurs.flush();
+        return kSortieErreur;
+    }
     bool ecrit = false;
     if (options.Csv == QLatin1String("-")) {
         QFile sortie;

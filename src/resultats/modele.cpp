@@ -5,6 +5,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <numeric>
 
 namespace resultats {
@@ -125,14 +127,36 @@ void TModeleResultats::Charger(TDossierLu dossier) {
     // Themes ranked within programmes: the id of each exercise, in the
     // order of programme then theme.
     const int nbThemes = static_cast<int>(themes_.size()) + 1;
-    for (int e = 0; e < dossier_.Eleves.size(); ++e) {
+    // The rows are made in the order of the class list, which Ranger would
+    // otherwise give them over all the lines at once: the pupils are put in
+    // order first, then the few lines of each pupil (or of pupils who rank
+    // alike) among themselves.
+    const int nbEleves = static_cast<int>(dossier_.Eleves.size());
+    std::vector<std::array<int, 4>> parEleve(static_cast<size_t>(nbEleves));
+    std::vector<int> liste(static_cast<size_t>(nbEleves));
+    for (int e = 0; e < nbEleves; ++e) {
         const TEleveLu& eleve = dossier_.Eleves[e];
+        parEleve[static_cast<size_t>(e)] = {
+            rangs[ColClasse].Rang(eleve.Classe), rangs[ColNom].Rang(eleve.Nom),
+            rangs[ColPrenom].Rang(eleve.Prenom), rangs[ColCode].Rang(eleve.Code)};
+        liste[static_cast<size_t>(e)] = e;
+    }
+    std::stable_sort(liste.begin(), liste.end(), [&](int a, int b) {
+        return parEleve[static_cast<size_t>(a)] < parEleve[static_cast<size_t>(b)];
+    });
+    size_t debutGroupe = 0;
+    for (size_t k = 0; k < liste.size(); ++k) {
+        const int e = liste[k];
+        const TEleveLu& eleve = dossier_.Eleves[e];
+        if (k == 0 ||
+            parEleve[static_cast<size_t>(e)] != parEleve[static_cast<size_t>(liste[k - 1])])
+            debutGroupe = rangees_.size();
         Rangee r{};
         r.eleve = e;
-        r.rang[ColClasse] = rangs[ColClasse].Rang(eleve.Classe);
-        r.rang[ColNom] = rangs[ColNom].Rang(eleve.Nom);
-        r.rang[ColPrenom] = rangs[ColPrenom].Rang(eleve.Prenom);
-        r.rang[ColCode] = rangs[ColCode].Rang(eleve.Code);
+        r.rang[ColClasse] = parEleve[static_cast<size_t>(e)][0];
+        r.rang[ColNom] = parEleve[static_cast<size_t>(e)][1];
+        r.rang[ColPrenom] = parEleve[static_cast<size_t>(e)][2];
+        r.rang[ColCode] = parEleve[static_cast<size_t>(e)][3];
         r.rang[ColEtat] = eleve.Illisible ? 2 : eleve.Abime ? 1 : 0;
         if (eleve.Scores.isEmpty()) {
             r.score = -1;
@@ -140,20 +164,40 @@ void TModeleResultats::Charger(TDossierLu dossier) {
             r.rang[ColTheme] = r.rang[ColProgramme] = -1;
             r.rang[ColEssais] = r.rang[ColScore] = std::numeric_limits<int>::min();
             rangees_.push_back(r);
-            continue;
+        } else {
+            for (int s = 0; s < eleve.Scores.size(); ++s) {
+                const TScoreLu& score = eleve.Scores[s];
+                r.score = s;
+                r.rang[ColTheme] = rangs[ColTheme].Rang(score.Theme);
+                r.rang[ColProgramme] = rangs[ColProgramme].Rang(score.Programme);
+                r.rang[ColEssais] = score.Essais;
+                r.rang[ColScore] = score.Score;
+                r.exercice = r.rang[ColProgramme] * nbThemes + r.rang[ColTheme];
+                rangees_.push_back(r);
+            }
         }
-        for (int s = 0; s < eleve.Scores.size(); ++s) {
-            const TScoreLu& score = eleve.Scores[s];
-            r.score = s;
-            r.rang[ColTheme] = rangs[ColTheme].Rang(score.Theme);
-            r.rang[ColProgramme] = rangs[ColProgramme].Rang(score.Programme);
-            r.rang[ColEssais] = score.Essais;
-            r.rang[ColScore] = score.Score;
-            r.exercice = r.rang[ColProgramme] * nbThemes + r.rang[ColTheme];
-            rangees_.push_back(r);
-        }
+        const bool finGroupe =
+            k + 1 == liste.size() ||
+            parEleve[static_cast<size_t>(e)] != parEleve[static_cast<size_t>(liste[k + 1])];
+        if (finGroupe)
+            std::stable_sort(rangees_.begin() + static_cast<std::ptrdiff_t>(debutGroupe),
+                             rangees_.end(), [](const Rangee& a, const Rangee& b) {
+                                 for (int c : {ColProgramme, ColTheme, ColEssais, ColScore})
+                                     if (a.rang[c] != b.rang[c])
+                                         return a.rang[c] < b.rang[c];
+                                 return false;
+                             });
     }
-    Ranger();
+    // In the class-list order now: a sort on the column asked for alone
+    // keeps it after that column (the class first is that order already).
+    const int colonne = colonneTri_;
+    if (colonne != ColClasse || ordreTri_ != Qt::AscendingOrder) {
+        const bool descendant = ordreTri_ == Qt::DescendingOrder;
+        std::stable_sort(rangees_.begin(), rangees_.end(), [&](const Rangee& a, const Rangee& b) {
+            return descendant ? a.rang[colonne] > b.rang[colonne]
+                              : a.rang[colonne] < b.rang[colonne];
+        });
+    }
     endResetModel();
 }
 

@@ -69,6 +69,24 @@ QString NomExercice(const TResumeTheme& resume) {
     return QStringLiteral("%1 (%2)").arg(resume.Theme, resume.Programme);
 }
 
+namespace {
+
+// Whole numbers of pupils only: a tick every step, ten at most.
+void Graduer(QValueAxis* axeY, const std::vector<TResumeTheme>& resumes) {
+    int plusHaut = 1;
+    for (int t = 0; t < kNbTranches; ++t) {
+        int total = 0;
+        for (const TResumeTheme& r : resumes)
+            total += r.Repartition[static_cast<size_t>(t)];
+        plusHaut = std::max(plusHaut, total);
+    }
+    const int pas = (plusHaut + 9) / 10;
+    axeY->setRange(0, (plusHaut + pas - 1) / pas * pas);
+    axeY->setTickInterval(pas);
+}
+
+} // namespace
+
 QChart* CreerGraphique(const std::vector<TResumeTheme>& resumes) {
     auto* chart = new QChart;
     chart->setTitle(QStringLiteral("Répartition des derniers scores"));
@@ -86,27 +104,42 @@ QChart* CreerGraphique(const std::vector<TResumeTheme>& resumes) {
     axeX->setTitleText(QStringLiteral("Dernier score, par dizaine"));
     chart->addAxis(axeX, Qt::AlignBottom);
     series->attachAxis(axeX);
-    int plusHaut = 1;
-    for (int t = 0; t < kNbTranches; ++t) {
-        int total = 0;
-        for (const TResumeTheme& r : resumes)
-            total += r.Repartition[static_cast<size_t>(t)];
-        plusHaut = std::max(plusHaut, total);
-    }
     auto* axeY = new QValueAxis;
-    // Whole numbers of pupils only: a tick every step, ten at most.
-    const int pas = (plusHaut + 9) / 10;
-    axeY->setRange(0, (plusHaut + pas - 1) / pas * pas);
+    Graduer(axeY, resumes);
     axeY->setLabelFormat(QStringLiteral("%d"));
     axeY->setTickType(QValueAxis::TicksDynamic);
     axeY->setTickAnchor(0);
-    axeY->setTickInterval(pas);
     axeY->setTitleText(QStringLiteral("Élèves"));
     chart->addAxis(axeY, Qt::AlignLeft);
     series->attachAxis(axeY);
     chart->legend()->setVisible(!resumes.empty());
     chart->legend()->setAlignment(Qt::AlignBottom);
     return chart;
+}
+
+bool MettreAJourGraphique(QChart* chart, const std::vector<TResumeTheme>& resumes) {
+    const QList<QAbstractSeries*> series = chart->series();
+    const QList<QAbstractAxis*> axes = chart->axes(Qt::Vertical);
+    if (series.size() != 1 || axes.size() != 1)
+        return false;
+    auto* barres = qobject_cast<QStackedBarSeries*>(series.first());
+    auto* axeY = qobject_cast<QValueAxis*>(axes.first());
+    if (!barres || !axeY || barres->count() != static_cast<int>(resumes.size()) || resumes.empty())
+        return false;
+    const QList<QBarSet*> sets = barres->barSets();
+    for (size_t i = 0; i < resumes.size(); ++i)
+        if (sets[static_cast<qsizetype>(i)]->label() != NomExercice(resumes[i]))
+            return false;
+    for (size_t i = 0; i < resumes.size(); ++i) {
+        QBarSet* set = sets[static_cast<qsizetype>(i)];
+        for (int t = 0; t < kNbTranches; ++t) {
+            const int n = resumes[i].Repartition[static_cast<size_t>(t)];
+            if (set->at(t) != n)
+                set->replace(t, n);
+        }
+    }
+    Graduer(axeY, resumes);
+    return true;
 }
 
 } // namespace resultats

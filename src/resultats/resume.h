@@ -43,4 +43,10 @@ QString NomExercice(const TResumeTheme& resume);
 // exercise. The caller owns it.
 QChart* CreerGraphique(const std::vector<TResumeTheme>& resumes);
 
+// Gives a chart made by CreerGraphique the figures of these summaries, when
+// they name the same exercises in the same order (the legend, whose layout
+// is most of a chart's cost, then stays as it is). False, and the chart
+// untouched, when they do not.
+bool MettreAJourGraphique(QChart* chart, const std::vector<TResumeTheme>& resumes);
+
 } // namespace resultats

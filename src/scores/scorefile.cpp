@@ -347,9 +347,9 @@ QString FolderToList() {
     return folder.isEmpty() ? QStringLiteral("/") : folder;
 }
 
-QStringList SortedEntries() {
+QStringList SortedEntries(const QString& folder) {
     QStringList names =
-        QDir(FolderToList())
+        QDir(folder)
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                        QDir::Unsorted);
     std::sort(names.begin(), names.end());
@@ -520,8 +520,12 @@ QString TrouverFichierScore(const QString& code) {
 }
 
 QStringList FichiersScores() {
+    return FichiersScoresDe(FolderToList());
+}
+
+QStringList FichiersScoresDe(const QString& dossier) {
     QStringList found;
-    for (const QString& name : SortedEntries())
+    for (const QString& name : SortedEntries(dossier))
         if (name.endsWith(ExtensionSco(), Qt::CaseInsensitive))
             found.append(name);
     return found;
@@ -585,13 +589,17 @@ bool EcrireLigne(const QString& code, const TLigneScore& ligne) {
         const QByteArray bytes = file.ReadUpTo(TLigneScore::kSize);
         if (bytes.isEmpty())
             break;
-        if (bytes.size() == TLigneScore::kSize && TLigneScore::FromBytes(bytes).MemePaire(ligne)) {
+        // Torn bytes at the end, a line another program did not finish:
+        // every reader steps through whole lines from the header, so a line
+        // written after them would never be found again. The new line
+        // takes their place; they are put back if its write fails.
+        if (bytes.size() < TLigneScore::kSize ||
+            TLigneScore::FromBytes(bytes).MemePaire(ligne)) {
             replaced = bytes;
             break;
         }
     }
-    // Either the matching line's place, or the end of the file, after any
-    // torn bytes of an unfinished line.
+    // The matching line's place, or the end of the file's whole lines.
     file.WriteAt(at, ligne.ToBytes(), replaced);
     file.CloseAfterWrite();
     return true;

@@ -157,7 +157,8 @@ void LireFiche(const QString& code, TFicheEleve& fiche);
 void LireLigne(const QString& code, TLigneScore& ligne, TFicheEleve& fiche);
 
 // EcrireLigne: updates the first line of ligne's pair in place, or appends
-// ligne at the end of the file (after any torn trailing bytes). Gives false,
+// ligne after the file's last whole line (over any torn trailing bytes,
+// which no reader could ever step past). Gives false,
 // without any report, when the file cannot be opened: nothing was written.
 // Throws on a short header and on a write that does not complete; the file
 // is then put back as it was, to the byte.
@@ -195,6 +196,9 @@ QByteArray EnOem(QStringView ansi);
 // any letter case), as found on disk, in sorted order. Empty when the folder
 // is missing or cannot be read.
 QStringList FichiersScores();
+// The same for any folder, its path whole (DossierScores keeps only its
+// first kLongueurDossier characters).
+QStringList FichiersScoresDe(const QString& dossier);
 
 // The path of the code's existing score file in DossierScores (the code used
 // as given: callers cut it): the name code + ".sco" when it exists, else the

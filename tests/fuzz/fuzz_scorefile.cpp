@@ -165,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (match >= 0)
             expected.replace(match, 22, ligne.ToBytes());
         else
-            expected.append(ligne.ToBytes());
+            expected = expected.left(53 + (expected.size() - 53) / 22 * 22) + ligne.ToBytes();
     }
     Check(Read(path) == expected, "EcrireLigne file");
     if (!shortHeader) {

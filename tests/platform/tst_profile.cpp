@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -37,6 +38,7 @@ private slots:
     void writtenValueReadsBack();
     void fileIsReplacedWhole();
     void unchangedValueLeavesTheFile();
+    void ownerAndModeAreKept();
     void missingFileReadsEmpty();
     void unwritableFileRaises_data();
     void unwritableFileRaises();
@@ -185,6 +187,27 @@ void TestProfile::unchangedValueLeavesTheFile() {
     QCOMPARE(ReadAll(path), QByteArray("; kept\r\n[Installation]\r\nScores=/a\r\n"));
     WriteProfileString(path, "Installation", "Scores", "/b");
     QCOMPARE(ReadAll(path), QByteArray("; kept\r\n[Installation]\r\nScores=/b\r\n"));
+}
+
+// An administrator who changes the class's settings file leaves it to the
+// account and group it belonged to, with its permissions: replaced by a file
+// of his own, it would stay out of that account's reach.
+void TestProfile::ownerAndModeAreKept() {
+    if (::geteuid() != 0)
+        QSKIP("only the superuser can give a file to another account");
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/rodazuve.ini";
+    const QByteArray name = QFile::encodeName(path);
+    WriteAll(path, "[Installation]\nScores=/a\n");
+    QCOMPARE(::chown(name.constData(), 4321, 4322), 0);
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+    WriteProfileString(path, "Installation", "Scores", "/b");
+    QCOMPARE(ReadAll(path), QByteArray("[Installation]\nScores=/b\n"));
+    struct stat after {};
+    QCOMPARE(stat(name.constData(), &after), 0);
+    QCOMPARE(int(after.st_uid), 4321);
+    QCOMPARE(int(after.st_gid), 4322);
+    QCOMPARE(int(after.st_mode & 07777), 0640);
 }
 
 void TestProfile::missingFileReadsEmpty() {

@@ -31,9 +31,9 @@ private slots:
     void initTestCase() {
         QVERIFY(racine_.isValid());
         dossier_ = racine_.filePath("classe");
-        Ecrire(dossier_ + "/ZOE.sco", Fiche("Lef\x8Avre", "Zo\x82", "6A") +
-                                          Ligne("Lire1", "TAVODPR", 3, 80) +
-                                          Ligne("Placer2", "TAVODPR", 1, 20));
+        zoe_ = Fiche("Lef\x8Avre", "Zo\x82", "6A") + Ligne("Lire1", "TAVODPR", 3, 80) +
+               Ligne("Placer2", "TAVODPR", 1, 20);
+        Ecrire(dossier_ + "/ZOE.sco", zoe_);
         Ecrire(dossier_ + "/NOEL.sco",
                Fiche("Gar\x87on", "No\x89l", "6B") + Ligne("Lire1", "TAVODPR", 2, 100));
         // The settings of the user running the program, for the runs without
@@ -65,6 +65,9 @@ private slots:
         QTest::newRow("csv impossible à écrire")
             << QStringList{"--csv", "@/absent/r.csv", "--dossier", "#"} << 1
             << QByteArray("<absent>") << "Le fichier « @/absent/r.csv » ne peut pas être écrit.\n";
+        QTest::newRow("csv sur un fichier de scores")
+            << QStringList{"--csv", "#/ZOE.sco", "--dossier", "#"} << 1 << QByteArray("<absent>")
+            << "« #/ZOE.sco » est un fichier de scores : il n'est jamais remplacé.\n";
         QTest::newRow("option inconnue")
             << QStringList{"--csv", csv, "--format", "x"} << 1 << QByteArray("<absent>")
             << "Option inconnue : --format\n";
@@ -80,7 +83,7 @@ private slots:
         QFile::remove(racine_.filePath("r.csv"));
         for (QString& a : arguments)
             a.replace("@", racine_.path()).replace("#", dossier_);
-        message.replace("@", racine_.path());
+        message.replace("@", racine_.path()).replace("#", dossier_);
         const QByteArray ini = Lire(racine_.filePath("config/rodazuve.ini"));
 
         QProcess p;
@@ -101,6 +104,7 @@ private slots:
             QVERIFY2(erreurs.startsWith(message), qPrintable(erreurs));
         QCOMPARE(Lire(racine_.filePath("r.csv")), csv);
         QCOMPARE(Lire(racine_.filePath("config/rodazuve.ini")), ini);
+        QCOMPARE(Lire(dossier_ + "/ZOE.sco"), zoe_);
         QVERIFY(!QFile::exists(racine_.filePath("data/rodazuve")));
     }
 
@@ -145,6 +149,7 @@ private slots:
 private:
     QTemporaryDir racine_;
     QString dossier_;
+    QByteArray zoe_;
 };
 
 QTEST_GUILESS_MAIN(TestLigneCommande)

@@ -197,6 +197,18 @@ private slots:
         QVERIFY(!DossierLisible(QString()));
     }
 
+    // A teacher's folder deep in a tree: its whole path counts, however long.
+    void dossierAuCheminLong() {
+        QString dossier = ailleurs_.path();
+        while (dossier.size() <= 300)
+            dossier += "/classe-de-sixieme-annee-scolaire";
+        Classe(dossier);
+        const TDossierLu lu = LireDossier(dossier);
+        QVERIFY(lu.Lisible);
+        QCOMPARE(lu.Eleves.size(), 6);
+        QCOMPARE(lu.Eleves.first().Nom, QString("Martin"));
+    }
+
     void fichierIllisibleListe() {
         if (::geteuid() == 0)
             QSKIP("root reads every file");
@@ -319,6 +331,46 @@ private slots:
         for (int row = 0; row < filtre.rowCount(); ++row)
             lus << filtre.index(row, ColCode).data().toString();
         QCOMPARE(lus, codes);
+    }
+
+    // A folder read while a sort is in force comes in that sort's order, the
+    // class-list order after it, just as a sort asked for afterwards gives:
+    // also for two files of one code ("DUO.sco", "DUO.SCO") whose lines
+    // rank alike up to their programme and theme.
+    void chargementDansLOrdreDuTri_data() {
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<int>("ordre");
+        QTest::newRow("classe") << int(ColClasse) << int(Qt::AscendingOrder);
+        QTest::newRow("classe décroissante") << int(ColClasse) << int(Qt::DescendingOrder);
+        QTest::newRow("nom décroissant") << int(ColNom) << int(Qt::DescendingOrder);
+        QTest::newRow("thème") << int(ColTheme) << int(Qt::AscendingOrder);
+        QTest::newRow("score décroissant") << int(ColScore) << int(Qt::DescendingOrder);
+        QTest::newRow("état") << int(ColEtat) << int(Qt::AscendingOrder);
+    }
+    void chargementDansLOrdreDuTri() {
+        QFETCH(int, colonne);
+        QFETCH(int, ordre);
+        Classe(dossier_.path());
+        Ecrire(dossier_.filePath("DUO.sco"), Fiche("Martin", "Anne", "6A") +
+                                                 Ligne("Placer2", "TAVODPR", 2, 40) +
+                                                 Ligne("Lire1", "TAVODPR", 1, 50));
+        Ecrire(dossier_.filePath("DUO.SCO"), Fiche("Martin", "Anne", "6A") +
+                                                 Ligne("Lire1", "TAVODPR", 1, 50) +
+                                                 Ligne("Lire1", "AUTRE", 3, 60));
+        const auto lignes = [](const TModeleResultats& modele) {
+            QStringList out = Rangees(modele, Toutes(modele));
+            for (int row = 0; row < modele.rowCount(); ++row)
+                out[row] += ' ' + modele.EleveDe(row).Fichier;
+            return out;
+        };
+        TModeleResultats trieAvant;
+        trieAvant.sort(colonne, Qt::SortOrder(ordre));
+        trieAvant.Charger(LireDossier(dossier_.path()));
+        TModeleResultats trieApres;
+        trieApres.Charger(LireDossier(dossier_.path()));
+        trieApres.sort(colonne, Qt::SortOrder(ordre));
+        QCOMPARE(trieAvant.rowCount(), 12);
+        QCOMPARE(lignes(trieAvant), lignes(trieApres));
     }
 
     void triGardeLaSelection() {
@@ -540,6 +592,16 @@ private slots:
             QVERIFY(fenetre.ExporterPdf(ailleurs_.filePath("r.pdf")));
             fenetre.Sonder();
             QCOMPARE(boites.Count(), 0);
+            // A teacher who picks a pupil's file as the export's name is
+            // refused, in either export and whatever the letter case.
+            const QString fiche = QDir(dossier_.path()).filePath(
+                QDir(dossier_.path()).entryList({"*.sco"}, QDir::Files).value(0));
+            QVERIFY(!fenetre.ExporterCsv(fiche));
+            QVERIFY(!fenetre.ExporterPdf(fiche.chopped(3) + "SCO"));
+            QCOMPARE(boites.Count(), 2);
+            QCOMPARE(boites.Last().text,
+                     QString("« %1 » est un fichier de scores : il n'est jamais remplacé.")
+                         .arg(fiche.chopped(3) + "SCO"));
         }
         QCOMPARE(Empreintes(dossier_.path()), avant);
         QVERIFY(!QFile::exists(ini));

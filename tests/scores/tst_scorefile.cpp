@@ -425,9 +425,12 @@ void TestScoreFile::ecrireLigne_data() {
     QTest::newRow("appended after the others") << a + b << a + b + neu;
     QTest::newRow("updated in place") << a + old + b << a + neu + b;
     QTest::newRow("only the first matching line") << old + a + old << neu + a + old;
-    QTest::newRow("after torn trailing bytes")
-        << a + QByteArray("\x05Lire") << a + "\x05Lire" + neu;
-    QTest::newRow("torn bytes of the same pair") << a + old.left(21) << a + old.left(21) + neu;
+    // Torn bytes of a line another program did not finish: a line written
+    // after them would never be found again, so the new line takes their
+    // place.
+    QTest::newRow("over torn trailing bytes") << a + QByteArray("\x05Lire") << a + neu;
+    QTest::newRow("over torn bytes of the same pair") << a + old.left(21) << a + neu;
+    QTest::newRow("over one torn byte") << a + b + QByteArray("\x07") << a + b + neu;
     QTest::newRow("letter case of the programme counts")
         << Ligne("Placer3", "tavodpr", 4, 40) << Ligne("Placer3", "tavodpr", 4, 40) + neu;
 }

@@ -92,7 +92,8 @@ public:
         return FileCalls::WriteAt(fd, buffer, count, offset);
     }
     int Sync(int fd) override {
-        if (Strikes("sync"))
+        // "every sync": a file system that never flushes, for every file.
+        if (kind == QLatin1String("every sync") || Strikes("sync"))
             return Fail();
         return FileCalls::Sync(fd);
     }
@@ -186,6 +187,11 @@ void TestScoreFileFaults::scoreFiles_data() {
         << "append" << pierre << "write" << 1 << -1 << ENOSPC << kDiskFull << pierre;
     QTest::newRow("line appended, full disk at the flush")
         << "append" << pierre << "sync" << 1 << -1 << ENOSPC << kDiskFull << pierre;
+    // The new line goes over the torn bytes of a line left unfinished:
+    // when it fails in turn, those bytes are put back as they were.
+    QTest::newRow("line over torn bytes, full disk part-way")
+        << "append" << pierre + "\x05Lire" << "write" << 1 << 10 << ENOSPC << kDiskFull
+        << pierre + "\x05Lire";
     QTest::newRow("line updated, write fails part-way")
         << "update" << pierre << "write" << 1 << 5 << EIO << kDiskFull << pierre;
     QTest::newRow("line updated, full disk at the flush")
@@ -259,7 +265,7 @@ void TestScoreFileFaults::scoreFiles() {
     else
         QCOMPARE(ReadAll(path), after);
     if (routine != "create")
-        QCOMPARE(ReadAll(pierre).size() % 22, 53 % 22);
+        QCOMPARE(ReadAll(pierre).size() % 22, before.size() % 22);
 }
 
 void TestScoreFileFaults::settingsFile_data() {
@@ -275,6 +281,7 @@ void TestScoreFileFaults::settingsFile_data() {
     QTest::newRow("write interrupted") << "write" << EINTR << true;
     QTest::newRow("flush interrupted") << "sync" << EINTR << true;
     QTest::newRow("rename interrupted") << "rename" << EINTR << true;
+    QTest::newRow("flush not kept by the file system") << "every sync" << EINVAL << true;
 }
 
 // The family's comments, keys and other sections survive any failure; the
