@@ -45,7 +45,10 @@ test-sanitize: deps-test
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
-bench: deps-test build
+# Configured again: a build first made by make run had no Google Benchmark.
+bench: deps-test configure
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
 	scripts/run-benchmarks.sh $(BUILD)
 
 fuzz: deps-fuzz
