@@ -289,6 +289,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // In a session without a window manager (a school's kiosk) nobody
+    // gives the full-screen window the keyboard: it takes it itself.
+    if (!event->spontaneous())
+        activateWindow();
     if (!event->spontaneous())
         platform::RunGuarded([this] { FormShow(); });
 }

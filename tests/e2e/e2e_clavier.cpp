@@ -158,6 +158,15 @@ void TestClavierBoutEnBout::seriesAuClavierEtLecteurDEcran() {
     QVERIFY(programme.waitForStarted());
     const QString fenetre = Attendre(kTitreFenetre);
     QVERIFY2(!fenetre.isEmpty(), "no main window");
+    // Nobody hands the window the keyboard here (no window manager, as in
+    // a school's kiosk session): it must take it itself.
+    QString focus;
+    for (int essai = 0; essai < 40 && focus != fenetre; ++essai) {
+        focus = Xdotool({"getwindowfocus"});
+        if (focus != fenetre)
+            QTest::qWait(50);
+    }
+    QCOMPARE(focus, fenetre);
     Xdotool({"windowfocus", "--sync", fenetre});
 
     const QString arbre = Arbre();
