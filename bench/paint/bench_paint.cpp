@@ -54,6 +54,20 @@ private:
     Canvas fond_;
 };
 
+// What the exercise's OnPaint draws: the two labelled graduations and their
+// white crosses, then the blue mark A at x.
+void PeindreQuestion(TTavoPlan& t, double x) {
+    t.Crayon().SetColor(clWhite);
+    t.EtiquetteCentree = true;
+    t.EcrireEtiquette(-3, 0, "2,5");
+    t.EcrireEtiquette(2, 0, "3");
+    t.MarquerPoint(-3, 0, "");
+    t.MarquerPoint(2, 0, "");
+    t.EtiquetteCentree = false;
+    t.Crayon().SetColor(clBlue);
+    t.MarquerPoint(x, 0, "A");
+}
+
 // The exercise's number line: 438 x 53, one axis, grid lines, no
 // graduations, arrows of 5, 20 pixels per unit; its OnPaint writes the two
 // labelled graduations and their white crosses, then the blue mark A.
@@ -68,17 +82,7 @@ std::unique_ptr<TTavoPlan> DroiteDeLExercice() {
     p->SetGrilleStyle(TTavoPlan::GrilleTrame);
     p->SetFleche(5);
     p->SetColor(clSilver);
-    p->SetOnPaint([](TTavoPlan* t) {
-        t->Crayon().SetColor(clWhite);
-        t->EtiquetteCentree = true;
-        t->EcrireEtiquette(-3, 0, "2,5");
-        t->EcrireEtiquette(2, 0, "3");
-        t->MarquerPoint(-3, 0, "");
-        t->MarquerPoint(2, 0, "");
-        t->EtiquetteCentree = false;
-        t->Crayon().SetColor(clBlue);
-        t->MarquerPoint(4.25, 0, "A");
-    });
+    p->SetOnPaint([](TTavoPlan* t) { PeindreQuestion(*t, 4.25); });
     return p;
 }
 
@@ -173,17 +177,9 @@ struct ZoomDuBanc {
 std::unique_ptr<TTavoPlan> DroiteSuivantLaSouris(int16_t& colonne) {
     auto p = DroiteDeLExercice();
     p->SetOnPaint([&colonne](TTavoPlan* t) {
-        t->Crayon().SetColor(clWhite);
-        t->EtiquetteCentree = true;
-        t->EcrireEtiquette(-3, 0, "2,5");
-        t->EcrireEtiquette(2, 0, "3");
-        t->MarquerPoint(-3, 0, "");
-        t->MarquerPoint(2, 0, "");
-        t->EtiquetteCentree = false;
-        t->Crayon().SetColor(clBlue);
         double x = 0, y = 0;
         t->ValeurDePixel(colonne, 26, x, y);
-        t->MarquerPoint(x, 0, "A");
+        PeindreQuestion(*t, x);
     });
     QObject::connect(p.get(), &TTavoPlan::MouseMove,
                      [&colonne, plan = p.get()](Qt::KeyboardModifiers, int16_t x, int16_t) {

@@ -8,6 +8,7 @@
 // control and describe the line, A's place following the keys.
 
 #include "common/eleves.h"
+#include "e2e/pilotex.h"
 #include "exercise/optiondlg.h"
 #include "exercise/unit1.h"
 #include "platform/application.h"
@@ -27,28 +28,9 @@ const char* const kGraine = "31415";
 const QString kTitreFenetre = QStringLiteral("Dizuvedid ir avedez udavodadu");
 const QString kPython = QStringLiteral("/usr/bin/python3");
 
-QString Executer(const QString& programme, const QStringList& arguments, int delai = 10000) {
-    QProcess p;
-    p.start(programme, arguments);
-    if (!p.waitForFinished(delai)) {
-        p.kill();
-        p.waitForFinished();
-        return QString();
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString Xdotool(const QStringList& arguments) {
-    return Executer(QStringLiteral("xdotool"), arguments).trimmed();
-}
-
-QStringList Fenetres(const QString& titre) {
-    const QString ids =
-        Xdotool({"search", "--onlyvisible", "--name", QLatin1Char('^') + titre + QLatin1Char('$')});
-    return ids.isEmpty() ? QStringList() : ids.split(QLatin1Char('\n'));
-}
+using pilotex::Executer;
+using pilotex::Fenetres;
+using pilotex::Xdotool;
 
 QString Attendre(const QString& titre, int delai = 10000) {
     QElapsedTimer horloge;

@@ -12,6 +12,7 @@
 // program starts.
 
 #include "common/eleves.h"
+#include "e2e/pilotex.h"
 #include "exercise/optiondlg.h"
 #include "exercise/unit1.h"
 #include "plane/tavoplan.h"
@@ -34,27 +35,8 @@ namespace {
 const char* const kGraine = "20240917";
 const QString kTitreFenetre = QStringLiteral("Dizuvedid ir avedez udavodadu");
 
-// Runs xdotool; gives its standard output, or a null string when it failed
-// or did not end in time.
-QString Xdotool(const QStringList& arguments, int delai = 5000) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), arguments);
-    if (!p.waitForFinished(delai)) {
-        p.kill();
-        p.waitForFinished();
-        return QString();
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// The visible windows whose title matches the pattern.
-QStringList Fenetres(const QString& titre) {
-    const QString ids =
-        Xdotool({"search", "--onlyvisible", "--name", QLatin1Char('^') + titre + QLatin1Char('$')});
-    return ids.isEmpty() ? QStringList() : ids.split(QLatin1Char('\n'));
-}
+using pilotex::Fenetres;
+using pilotex::Xdotool;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // rename, a call interrupted by a signal. For each, the message the pupil
 // sees and the bytes on disk afterwards: nothing lost, nothing torn.
 
+#include "common/eleves.h"
 #include "platform/errors.h"
 #include "platform/profile.h"
 #include "scores/scorefile.h"
@@ -20,20 +21,12 @@ using namespace scores;
 
 namespace {
 
-QByteArray Str(int capacity, const QByteArray& text) {
-    QByteArray b(1, char(text.size()));
-    b.append(text);
-    b.append(QByteArray(capacity - text.size(), '\0'));
-    return b;
-}
-
 QByteArray Fiche(const QByteArray& nom) {
-    return Str(20, nom) + Str(20, "Jean") + Str(10, "CM2");
+    return eleves::Fiche(nom, "Jean", "CM2");
 }
 
 QByteArray Ligne(const QByteArray& theme, int essais, int score) {
-    return Str(8, theme) + Str(8, "TAVODPR") + char(essais & 0xFF) + char(essais >> 8) +
-           char(score & 0xFF) + char(score >> 8);
+    return eleves::Ligne(theme, "TAVODPR", int16_t(essais), int16_t(score));
 }
 
 QByteArray Lignes(int count) {
@@ -41,17 +34,6 @@ QByteArray Lignes(int count) {
     for (int i = 0; i < count; ++i)
         bytes += Ligne("T" + QByteArray::number(i), i, i % 101);
     return bytes;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 // One call of one kind fails: the nth (from 1). A write given a positive
@@ -232,7 +214,7 @@ void TestScoreFileFaults::scoreFiles() {
     QFETCH(QByteArray, after);
     const QString pierre = dir_->path() + "/PIERRE.sco";
     if (!before.isEmpty())
-        WriteAll(pierre, before);
+        eleves::Ecrire(pierre, before);
     FaultCalls calls;
     calls.kind = kind;
     calls.nth = nth;
@@ -263,9 +245,9 @@ void TestScoreFileFaults::scoreFiles() {
     if (after == kNoFile)
         QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
     else
-        QCOMPARE(ReadAll(path), after);
+        QCOMPARE(eleves::Lire(path), after);
     if (routine != "create")
-        QCOMPARE(ReadAll(pierre).size() % 22, before.size() % 22);
+        QCOMPARE(eleves::Lire(pierre).size() % 22, before.size() % 22);
 }
 
 void TestScoreFileFaults::settingsFile_data() {
@@ -293,7 +275,7 @@ void TestScoreFileFaults::settingsFile() {
     const QString ini = dir_->path() + "/rodazuve.ini";
     const QByteArray before =
         "; famille\r\n[Installation]\r\nScores=/a\r\nDossier=/d\r\n[Autre]\r\n";
-    WriteAll(ini, before);
+    eleves::Ecrire(ini, before);
     FaultCalls calls;
     calls.kind = kind;
     calls.nth = 1;
@@ -309,11 +291,11 @@ void TestScoreFileFaults::settingsFile() {
     if (written) {
         QCOMPARE(seen, QString());
         QCOMPARE(
-            ReadAll(ini),
+            eleves::Lire(ini),
             QByteArray("; famille\r\n[Installation]\r\nScores=/b\r\nDossier=/d\r\n[Autre]\r\n"));
     } else {
         QCOMPARE(seen, "Ne peut écrire dans " + ini);
-        QCOMPARE(ReadAll(ini), before);
+        QCOMPARE(eleves::Lire(ini), before);
     }
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rodazuve.ini"});
 }
@@ -323,7 +305,7 @@ void TestScoreFileFaults::settingsFile() {
 void TestScoreFileFaults::busyFileIsReported() {
     const QString pierre = dir_->path() + "/PIERRE.sco";
     const QByteArray before = Fiche("DUPONT") + Ligne("Lire1", 3, 70);
-    WriteAll(pierre, before);
+    eleves::Ecrire(pierre, before);
     const int other = ::open(QFile::encodeName(pierre).constData(), O_RDWR);
     QVERIFY(other >= 0);
     struct flock lock {};
@@ -338,7 +320,7 @@ void TestScoreFileFaults::busyFileIsReported() {
     }
     QCOMPARE(seen, platform::FormatMessage(kTexteFichierOccupe, pierre));
     ::close(other);
-    QCOMPARE(ReadAll(pierre), before);
+    QCOMPARE(eleves::Lire(pierre), before);
 }
 
 QTEST_MAIN(TestScoreFileFaults)
