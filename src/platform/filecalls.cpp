@@ -27,6 +27,15 @@ int FileCalls::Close(int fd) {
 int FileCalls::Rename(const char* from, const char* to) {
     return ::rename(from, to);
 }
+int FileCalls::Link(const char* from, const char* to) {
+    return ::link(from, to);
+}
+int FileCalls::RenameNoReplace(const char* from, const char* to) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+int FileCalls::Unlink(const char* path) {
+    return ::unlink(path);
+}
 int FileCalls::Lock(int fd, short type) {
     struct flock lock {};
     lock.l_type = type;

@@ -18,6 +18,14 @@ public:
     virtual int Sync(int fd);
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);
+    // A second name for a file, never over an existing one (EEXIST): what
+    // puts a new file in place whole, and only when nobody else did first.
+    virtual int Link(const char* from, const char* to);
+    // A rename that never replaces an existing file (EEXIST), for file
+    // systems that keep no second names; EINVAL or ENOSYS where the system
+    // or the file system cannot do it.
+    virtual int RenameNoReplace(const char* from, const char* to);
+    virtual int Unlink(const char* path);
     // A record lock over the whole file, held by this open file (not by the
     // process, so that closing another descriptor of the same file keeps
     // it); type F_RDLCK, F_WRLCK or F_UNLCK. Never waits: -1 with EAGAIN or
