@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DEB_BUILD ?= build-deb
 
-.PHONY: all deps deps-test deps-fuzz configure build run test test-sanitize bench fuzz \
+.PHONY: all deps deps-test deps-fuzz configure build programs run test test-sanitize bench fuzz \
   install uninstall deb format clean
 
 all: build
@@ -33,7 +33,12 @@ configure: deps $(BUILD)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# What running needs and nothing more: the two programs with their help
+# documents; the tests and benchmarks are built by `make test` and `make bench`.
+programs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target tavo_programmes tavodpr_help resultats_help
+
+run: programs
 	$(BUILD)/src/tavodpr $(ARGS)
 
 test: deps-test build
