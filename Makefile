@@ -59,15 +59,15 @@ bench: deps-test configure
 fuzz: deps-fuzz
 	scripts/run-fuzz.sh
 
-# The list of what was installed is kept apart from CMake's own manifest,
-# which every later `cmake --install` (the installation test's among them)
-# rewrites.
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX) --strip
-	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+# The default prefix /usr/local needs root; `make install PREFIX=$$HOME/.local`
+# does not. What was installed, and the folders the installation made, are
+# written down in the build folder for `make uninstall`.
+install: programs
+	scripts/install.sh $(BUILD) $(PREFIX)
 
 uninstall:
-	cmake -DMANIFEST=$(BUILD)/installed-files.txt -P cmake/TavoUninstall.cmake
+	cmake -DMANIFEST=$(BUILD)/installed-files.txt -DFOLDERS=$(BUILD)/installed-folders.txt \
+	  -P cmake/TavoUninstall.cmake
 
 # One .deb per program in $(DEB_BUILD)/packages, checked by lintian.
 deb: deps-test
