@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,7 +40,8 @@ QByteArray Lignes(int count) {
 
 // One call of one kind fails: the nth (from 1). A write given a positive
 // result moves that many bytes, and the write after it fails; every other
-// call runs for real.
+// call runs for real, and so does every call on the lock file beside a
+// score file, whose own faults are tested apart.
 class FaultCalls : public FileCalls {
 public:
     QString kind;
@@ -48,6 +50,12 @@ public:
     int error = 0;
 
     int Open(const char* path, int flags, int mode) override {
+        if (QByteArrayView(path).contains(".lck")) {
+            const int fd = FileCalls::Open(path, flags, mode);
+            if (fd >= 0)
+                verrous_.insert(fd);
+            return fd;
+        }
         // "open for writing": every such open is refused, as for a
         // read-only file or folder.
         if (kind == QLatin1String("open for writing") && (flags & O_ACCMODE) != O_RDONLY)
@@ -57,11 +65,15 @@ public:
         return FileCalls::Open(path, flags, mode);
     }
     long Read(int fd, char* buffer, unsigned long count) override {
+        if (verrous_.contains(fd))
+            return FileCalls::Read(fd, buffer, count);
         if (Strikes("read"))
             return Fail();
         return FileCalls::Read(fd, buffer, count);
     }
     long WriteAt(int fd, const char* buffer, unsigned long count, long long offset) override {
+        if (verrous_.contains(fd))
+            return FileCalls::WriteAt(fd, buffer, count, offset);
         if (failNextWrite_) {
             failNextWrite_ = false;
             return Fail();
@@ -75,6 +87,8 @@ public:
         return FileCalls::WriteAt(fd, buffer, count, offset);
     }
     int Sync(int fd) override {
+        if (verrous_.contains(fd))
+            return FileCalls::Sync(fd);
         // "every sync": a file system that never flushes, for every file.
         if (kind == QLatin1String("every sync") || Strikes("sync"))
             return Fail();
@@ -82,6 +96,8 @@ public:
     }
     int Close(int fd) override {
         const int r = FileCalls::Close(fd);
+        if (verrous_.remove(fd))
+            return r;
         if (Strikes("close"))
             return Fail();
         return r;
@@ -105,10 +121,14 @@ private:
     }
     int seen_ = 0;
     bool failNextWrite_ = false;
+    QSet<int> verrous_;
 };
 
 // Copies the folder's files as they stand at one instant: what a program
-// killed right after the nth call of one kind would leave on disk.
+// killed right after the nth call of one kind would leave on disk. The
+// calls on the lock file beside the score file are not counted, nor is it
+// copied: a killed holder's lock file is taken over by the next program
+// (its own tests show that).
 class KillCalls : public FileCalls {
 public:
     QString kind;
@@ -118,13 +138,29 @@ public:
     bool taken = false;
 
     int Open(const char* path, int flags, int mode) override {
-        return After("open", FileCalls::Open(path, flags, mode));
+        const int fd = FileCalls::Open(path, flags, mode);
+        if (QByteArray(path).endsWith(".lck")) {
+            lockFile_ = fd;
+            return fd;
+        }
+        return After("open", fd);
     }
     long WriteAt(int fd, const char* buffer, unsigned long count, long long offset) override {
-        return After("write", FileCalls::WriteAt(fd, buffer, count, offset));
+        const long n = FileCalls::WriteAt(fd, buffer, count, offset);
+        return fd == lockFile_ ? n : After("write", n);
     }
-    int Sync(int fd) override { return After("sync", FileCalls::Sync(fd)); }
-    int Close(int fd) override { return After("close", FileCalls::Close(fd)); }
+    int Sync(int fd) override {
+        const int r = FileCalls::Sync(fd);
+        return fd == lockFile_ ? r : After("sync", r);
+    }
+    int Close(int fd) override {
+        const int r = FileCalls::Close(fd);
+        if (fd == lockFile_) {
+            lockFile_ = -1;
+            return r;
+        }
+        return After("close", r);
+    }
     int Link(const char* from, const char* to) override {
         return After("link", FileCalls::Link(from, to));
     }
@@ -134,7 +170,10 @@ public:
     int Rename(const char* from, const char* to) override {
         return After("rename", FileCalls::Rename(from, to));
     }
-    int Unlink(const char* path) override { return After("unlink", FileCalls::Unlink(path)); }
+    int Unlink(const char* path) override {
+        const int r = FileCalls::Unlink(path);
+        return QByteArray(path).endsWith(".lck") ? r : After("unlink", r);
+    }
 
 private:
     template <typename T> T After(const char* call, T result) {
@@ -142,13 +181,15 @@ private:
         if (kind == QLatin1String(call) && ++seen_ == nth) {
             for (const QString& name :
                  QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-                QFile::copy(folder + '/' + name, snapshot + '/' + name);
+                if (!name.endsWith(".lck"))
+                    QFile::copy(folder + '/' + name, snapshot + '/' + name);
             taken = true;
         }
         errno = error;
         return result;
     }
     int seen_ = 0;
+    int lockFile_ = -1;
 };
 
 const QString kDiskFull = "Disque plein";
@@ -224,7 +265,7 @@ void TestScoreFileFaults::scoreFiles_data() {
         << "append" << pierre + "\x05Lire" << "write" << 1 << 10 << ENOSPC << kDiskFull
         << pierre + "\x05Lire";
     QTest::newRow("line updated, write fails part-way")
-        << "update" << pierre << "write" << 1 << 5 << EIO << kDiskFull << pierre;
+        << "update" << pierre << "write" << 1 << 5 << EDQUOT << kDiskFull << pierre;
     QTest::newRow("line updated, full disk at the flush")
         << "update" << pierre << "sync" << 1 << -1 << ENOSPC << kDiskFull << pierre;
     QTest::newRow("header created, full disk part-way")
