@@ -5,6 +5,7 @@
 #include "resultats/dialogueimport.h"
 #include "resultats/exportation.h"
 #include "resultats/fenetreresultats.h"
+#include "resultats/reglagesexercice.h"
 #include "ui_fenetreresultats.h"
 
 #include <QDir>
@@ -31,6 +32,23 @@ void TFenetreResultats::AjouterActionsClasse() {
     connect(importer, &QAction::triggered, this, &TFenetreResultats::DemanderImport);
     connect(cartes, &QAction::triggered, this, &TFenetreResultats::DemanderCartes);
     connect(imprimer, &QAction::triggered, this, &TFenetreResultats::ImprimerCartes);
+
+    auto* outils = new QMenu(QStringLiteral("&Outils"), this);
+    outils->setObjectName(QStringLiteral("MenuOutils"));
+    auto* reglages = outils->addAction(QStringLiteral("&Réglages de l'exercice…"));
+    reglages->setObjectName(QStringLiteral("ActionReglages"));
+    menuBar()->insertMenu(ui_->MenuAide->menuAction(), outils);
+    connect(reglages, &QAction::triggered, this, &TFenetreResultats::ReglerExercice);
+}
+
+void TFenetreResultats::ReglerExercice() {
+    if (!DossierLisible(dossier_)) {
+        Avertir(QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.").arg(dossier_));
+        return;
+    }
+    TDialogueReglages dialogue(dossier_, this);
+    dialogue.setObjectName(QStringLiteral("DialogueReglages"));
+    dialogue.exec();
 }
 
 void TFenetreResultats::DemanderImport() {

@@ -46,10 +46,13 @@ public:
     bool ExporterPdf(const QString& chemin);
 
     // The class's set-up (fenetreclasse.cpp): the import of a class list
-    // with its preview (the only write in the scores folder), the code
-    // cards of the pupils of the class chosen (all when none is).
+    // with its preview, the code cards of the pupils of the class chosen
+    // (all when none is). The import and the class's settings are the only
+    // writes in the scores folder.
     void ImporterListe(const QString& chemin);
     bool ExporterCartes(const QString& chemin, int parPage = 8);
+    // The exercise's settings for every account of the folder.
+    void ReglerExercice();
 
     // What the fall-back poll does every few seconds: read the folder again
     // if its files changed.
