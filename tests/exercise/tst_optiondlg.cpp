@@ -11,9 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QStyleOption>
 #include <QTimer>
+#include <QStyleOption>
+#include <QScreen>
 #include <QtTest>
 
 using platform::mrCancel;
@@ -252,24 +252,15 @@ void TestOptionDlg::pastedTextIsFiltered_data() {
     QTest::addColumn<QString>("shown");
     for (int box : {1, 2}) {
         const QByteArray b = "Edit" + QByteArray::number(box) + ": ";
-        QTest::newRow(b + "comma") << box << "1,5"
-                                   << "1.5";
-        QTest::newRow(b + "point") << box << "0.25"
-                                   << "0.25";
-        QTest::newRow(b + "digits") << box << "12345"
-                                    << "12345";
-        QTest::newRow(b + "minus") << box << "-1"
-                                   << "7";
-        QTest::newRow(b + "exponent") << box << "1e300"
-                                      << "7";
-        QTest::newRow(b + "letter") << box << "12a"
-                                    << "7";
-        QTest::newRow(b + "two marks") << box << "1,2,5"
-                                       << "7";
-        QTest::newRow(b + "blank") << box << "1 5"
-                                   << "7";
-        QTest::newRow(b + "plus") << box << "+3"
-                                  << "7";
+        QTest::newRow(b + "comma") << box << "1,5" << "1.5";
+        QTest::newRow(b + "point") << box << "0.25" << "0.25";
+        QTest::newRow(b + "digits") << box << "12345" << "12345";
+        QTest::newRow(b + "minus") << box << "-1" << "7";
+        QTest::newRow(b + "exponent") << box << "1e300" << "7";
+        QTest::newRow(b + "letter") << box << "12a" << "7";
+        QTest::newRow(b + "two marks") << box << "1,2,5" << "7";
+        QTest::newRow(b + "blank") << box << "1 5" << "7";
+        QTest::newRow(b + "plus") << box << "+3" << "7";
     }
 }
 
@@ -323,15 +314,16 @@ void TestOptionDlg::firstRowsClearTheirFrames() {
     TOptionDlg dlg;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    for (QGroupBox* group :
-         {Controls(&dlg).RadioGroup1, Controls(&dlg).RadioGroup2, Controls(&dlg).RadioGroup3}) {
+    for (QGroupBox* group : {Controls(&dlg).RadioGroup1, Controls(&dlg).RadioGroup2,
+                             Controls(&dlg).RadioGroup3}) {
         QStyleOptionGroupBox option;
         option.initFrom(group);
         option.text = group->title();
         option.lineWidth = 1;
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect inside = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                            QStyle::SC_GroupBoxContents, group);
+        const QRect inside =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                           QStyle::SC_GroupBoxContents, group);
         for (QRadioButton* item : group->findChildren<QRadioButton*>()) {
             QStyleOptionButton button;
             button.initFrom(item);
