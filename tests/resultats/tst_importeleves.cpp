@@ -61,7 +61,10 @@ class RefusCreation : public platform::FileCalls {
 public:
     explicit RefusCreation(QByteArray nom) : nom_(std::move(nom)) {}
     int Open(const char* path, int flags, int mode) override {
-        if ((flags & O_CREAT) && QByteArray(path).endsWith("/" + nom_)) {
+        // The file itself, or the temporary one its header is written to
+        // first.
+        const QByteArray chemin(path);
+        if ((flags & O_CREAT) && (chemin.endsWith("/" + nom_) || chemin.contains("/." + nom_ + "."))) {
             errno = ENOSPC;
             return -1;
         }
