@@ -255,9 +255,6 @@ Lu ReadSettingsBytes(const QString& path, QByteArray& content, struct stat* info
     return Lu::Lu;
 }
 
-// How long a writer waits for another's rewrite of the same settings file.
-constexpr int kAttenteReglagesMs = 10000;
-
 // The lock of the settings files, held while it lives (see
 // ReplaceSettingsFile).
 class SettingsLock {
@@ -293,7 +290,7 @@ public:
             // family's older programs use it.
             if (error != EAGAIN && error != EACCES)
                 return;
-            if (clock.elapsed() >= kAttenteReglagesMs) {
+            if (clock.elapsed() >= kAttenteVerrouReglagesMs) {
                 calls.Close(fd_);
                 fd_ = -1;
                 busy_ = true;
@@ -422,6 +419,20 @@ void WriteProfileString(const QString& path, const QString& section, const QStri
         const QString folder = QFileInfo(path).absolutePath();
         if (content && updated == before && QFileInfo(path).isWritable() &&
             QFileInfo(folder).isWritable())
+            return std::nullopt;
+        return updated;
+    });
+}
+
+void WriteProfileStrings(const QString& path, const QString& section,
+                         const QList<QPair<QString, QString>>& values,
+                         const QByteArray& firstLines) {
+    ReplaceSettingsFile(path, [&](const std::optional<QByteArray>& content)
+                                  -> std::optional<QByteArray> {
+        QByteArray updated = content.value_or(firstLines);
+        for (const auto& [key, value] : values)
+            updated = ProfileWithValue(updated, section, key, value);
+        if (content && updated == *content && QFileInfo(path).isWritable())
             return std::nullopt;
         return updated;
     });

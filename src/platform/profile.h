@@ -8,6 +8,8 @@
 // the file as it was, line endings included. Files are UTF-8.
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -51,7 +53,7 @@ using SettingsChange =
 // The lock of the settings files: an exclusive open-file lock on the
 // companion file "." + name + ".lock" beside the file (kept there for
 // good; the file itself is replaced, so it cannot carry the lock), waited
-// for at most a few seconds. A file system that keeps no locks is used
+// for at most kAttenteVerrouReglagesMs. A file system that keeps no locks is used
 // unlocked. Temporary files that a killed writer left behind (our pattern,
 // older than five minutes, see temporaires.h) are removed at the next
 // rewrite. The folder is made when missing; a link to the file is followed.
@@ -60,10 +62,20 @@ using SettingsChange =
 // in place of %s) when it cannot write, or when another writer keeps the
 // lock beyond the wait.
 void ReplaceSettingsFile(const QString& path, const SettingsChange& change);
+inline constexpr int kAttenteVerrouReglagesMs = 5000;
 
 // One key set in section through ReplaceSettingsFile. A value that is
 // already there leaves the file untouched.
 void WriteProfileString(const QString& path, const QString& section, const QString& key,
                         const QString& value);
+
+// Several keys of one section set in one replacement of the file, through
+// ReplaceSettingsFile (so under the lock of the settings files). Throws as
+// WriteProfileString does, also when the lock stays taken. A file that does
+// not exist yet starts with firstLines (comments that say what the file
+// is).
+void WriteProfileStrings(const QString& path, const QString& section,
+                         const QList<QPair<QString, QString>>& values,
+                         const QByteArray& firstLines = QByteArray());
 
 } // namespace platform
