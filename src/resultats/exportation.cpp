@@ -16,8 +16,6 @@
 
 namespace resultats {
 
-namespace {
-
 QByteArray ChampCsv(QString texte) {
     if (!texte.isEmpty() && QStringLiteral("=+-@").contains(texte.front()))
         texte.prepend(QLatin1Char('\''));
@@ -28,8 +26,6 @@ QByteArray ChampCsv(QString texte) {
     }
     return texte.toUtf8();
 }
-
-} // namespace
 
 QByteArray TexteCsv(const TModeleResultats& modele, const std::vector<int>& rangees,
                     const QLocale& locale) {
@@ -115,7 +111,8 @@ QString Echappe(const QString& texte) {
 QString RefusExport(const QString& chemin) {
     if (QFileInfo(chemin).suffix().compare(QLatin1String("sco"), Qt::CaseInsensitive) != 0)
         return QString();
-    return QStringLiteral("« %1 » est un fichier de scores : il n'est jamais remplacé.").arg(chemin);
+    return QStringLiteral("« %1 » est un fichier de scores : il n'est jamais remplacé.")
+        .arg(chemin);
 }
 
 int EcrirePdf(const QString& chemin, const TModeleResultats& modele,

@@ -28,7 +28,10 @@ QString MarqueIllisible() {
 }
 
 QString TEleveLu::Etat() const {
-    return Illisible ? MarqueIllisible() : Abime ? MarqueAbime() : QString();
+    QString etat = Illisible ? MarqueIllisible() : Abime ? MarqueAbime() : QString();
+    if (Journal.Abime())
+        etat += (etat.isEmpty() ? QString() : QStringLiteral(", ")) + MarqueJournalAbime();
+    return etat;
 }
 
 namespace {
@@ -209,6 +212,7 @@ TDossierLu LireDossier(const QString& dossier) {
             break;
         }
     }
+    LireJournaux(lu);
     return lu;
 }
 

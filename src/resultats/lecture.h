@@ -5,6 +5,8 @@
 // removed. A damaged file never stops the reading: what can be read of it
 // is kept, and it is marked.
 
+#include "resultats/journaux.h"
+
 #include <QList>
 #include <QString>
 
@@ -28,8 +30,12 @@ struct TEleveLu {
     QList<TScoreLu> Scores; // the readable lines, in file order
     bool Abime = false;     // short header, torn line or impossible length
     bool Illisible = false; // a file that could not be read at all
+    // The sums of the answer journal beside it. A pupil known by a journal
+    // alone has no Fichier and no names.
+    TBilanJournal Journal;
 
-    // "fichier abîmé", "fichier illisible" or "".
+    // "fichier abîmé", "fichier illisible" or "", then "journal abîmé"
+    // after a comma when the journal is.
     QString Etat() const;
 };
 
