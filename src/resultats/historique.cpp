@@ -67,7 +67,8 @@ std::vector<TErreurFrequente> THistorique::Frequentes(int n) const {
     return f;
 }
 
-THistoriqueEleve LireHistorique(const QString& dossier, const TEleveLu& eleve) {
+THistoriqueEleve LireHistorique(const QString& dossier, const TEleveLu& eleve,
+                                const TFiltres* filtres) {
     THistoriqueEleve h;
     h.Eleve = eleve;
     if (!eleve.Journal.Present())
@@ -75,7 +76,11 @@ THistoriqueEleve LireHistorique(const QString& dossier, const TEleveLu& eleve) {
     h.Bilan.Fichier = eleve.Journal.Fichier;
     ParcourirJournal(
         dossier + QLatin1Char('/') + eleve.Journal.Fichier,
-        [&](const TReponse& r) { h.Historique.Ajouter(r); }, &h.Bilan);
+        [&](const TReponse& r) {
+            if (!filtres || ExerciceRetenu(r.Programme, r.Theme, *filtres))
+                h.Historique.Ajouter(r);
+        },
+        &h.Bilan);
     return h;
 }
 
@@ -105,7 +110,8 @@ void LigneCsv(QByteArray& csv, const QStringList& champs) {
 
 } // namespace
 
-QByteArray CsvHistorique(const QString& dossier, const THistoriqueEleve& h, const QLocale& locale) {
+QByteArray CsvHistorique(const QString& dossier, const THistoriqueEleve& h, const QLocale& locale,
+                         const TFiltres* filtres) {
     QByteArray csv("\xEF\xBB\xBF");
     const TEleveLu& e = h.Eleve;
     LigneCsv(csv, {TitreColonne(ColCode), TitreColonne(ColNom), TitreColonne(ColPrenom),
@@ -121,7 +127,12 @@ QByteArray CsvHistorique(const QString& dossier, const THistoriqueEleve& h, cons
                        QString::number(s.Questions), QString::number(s.Justes),
                        QString::number(s.Score()), Pae(s.PaeMoyenne(), locale)});
     csv += "\r\n";
-    EcrireCsvReponses(csv, dossier, e, nullptr, locale, true);
+    std::function<bool(const TReponse&)> retenue;
+    if (filtres)
+        retenue = [filtres](const TReponse& r) {
+            return ExerciceRetenu(r.Programme, r.Theme, *filtres);
+        };
+    EcrireCsvReponses(csv, dossier, e, retenue, locale, true);
     return csv;
 }
 

@@ -72,8 +72,12 @@ struct THistoriqueEleve {
     TBilanJournal Bilan; // what the reading met
 };
 
-// Reads the pupil's journal in the folder.
-THistoriqueEleve LireHistorique(const QString& dossier, const TEleveLu& eleve);
+struct TFiltres;
+
+// Reads the pupil's journal in the folder: the answers of the exercises
+// that the filters keep (all without them).
+THistoriqueEleve LireHistorique(const QString& dossier, const TEleveLu& eleve,
+                                const TFiltres* filtres = nullptr);
 
 // A value of the journal ("2.5", "-3", "7/4") as the teacher reads it, with
 // the locale's decimal mark.
@@ -81,7 +85,8 @@ QString TexteValeur(const QString& valeur, const QLocale& locale);
 
 // The series and the answers, for a spreadsheet: the series first, then
 // one row per answer, each part under its own header.
-QByteArray CsvHistorique(const QString& dossier, const THistoriqueEleve& h, const QLocale& locale);
+QByteArray CsvHistorique(const QString& dossier, const THistoriqueEleve& h, const QLocale& locale,
+                         const TFiltres* filtres = nullptr);
 
 // The chart of score (left axis) and mean error (right axis) over time,
 // one line of each per exercise. The caller owns it.

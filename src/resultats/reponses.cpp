@@ -26,7 +26,8 @@ QString Mot(int type) {
 } // namespace
 
 qint64 EcrireCsvReponses(QByteArray& csv, const QString& dossier, const TEleveLu& eleve,
-                         const QStringList* exercices, const QLocale& locale, bool enTete) {
+                         const std::function<bool(const TReponse&)>& retenue, const QLocale& locale,
+                         bool enTete) {
     auto ligne = [&](const QStringList& champs) {
         QList<QByteArray> octets;
         for (const QString& c : champs)
@@ -46,7 +47,7 @@ qint64 EcrireCsvReponses(QByteArray& csv, const QString& dossier, const TEleveLu
         return 0;
     qint64 lignes = 0;
     ParcourirJournal(dossier + QLatin1Char('/') + eleve.Journal.Fichier, [&](const TReponse& r) {
-        if (exercices && !exercices->contains(r.Programme + QChar(0) + r.Theme))
+        if (retenue && !retenue(r))
             return;
         ++lignes;
         ligne({eleve.Code, eleve.Nom, eleve.Prenom, eleve.Classe, r.Date.toString(Qt::ISODate),
@@ -84,8 +85,13 @@ bool ExporterCsvReponses(QIODevice& sortie, const TModeleResultats& modele,
     }
     for (int e : ordre) {
         const auto k = static_cast<size_t>(e);
+        const QStringList& siens = exercices[k];
+        const auto retenue = [&siens](const TReponse& r) {
+            return siens.contains(r.Programme + QChar(0) + r.Theme);
+        };
         EcrireCsvReponses(csv, dossier, modele.Dossier().Eleves[e],
-                          tout[k] ? nullptr : &exercices[k], locale, enTete);
+                          tout[k] ? std::function<bool(const TReponse&)>() : retenue, locale,
+                          enTete);
         enTete = false;
         if (csv.size() > (1 << 20)) {
             if (sortie.write(csv) != csv.size())
@@ -94,7 +100,7 @@ bool ExporterCsvReponses(QIODevice& sortie, const TModeleResultats& modele,
         }
     }
     if (enTete)
-        EcrireCsvReponses(csv, dossier, TEleveLu(), nullptr, locale, true);
+        EcrireCsvReponses(csv, dossier, TEleveLu(), {}, locale, true);
     return sortie.write(csv) == csv.size();
 }
 

@@ -8,6 +8,8 @@
 
 #include <QLocale>
 
+#include <functional>
+
 #include <vector>
 
 class QIODevice;
@@ -16,10 +18,11 @@ namespace resultats {
 
 // Appends the answers of the pupil's journal to csv, as TexteCsv writes
 // its rows (the header line first when enTete): the pupil, the date and
-// every field of the answer. Only the exercises named in exercices
-// ("programme\0theme") when it is given. Gives the number of rows.
+// every field of the answer. Only the answers that retenue keeps, when it
+// is given. Gives the number of rows.
 qint64 EcrireCsvReponses(QByteArray& csv, const QString& dossier, const TEleveLu& eleve,
-                         const QStringList* exercices, const QLocale& locale, bool enTete);
+                         const std::function<bool(const TReponse&)>& retenue, const QLocale& locale,
+                         bool enTete);
 
 // The whole export of the rows shown, written to sortie as it is made (the
 // byte-order mark first). False when a write failed.
