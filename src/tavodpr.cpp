@@ -1,11 +1,30 @@
 #include "exercise/programme.h"
+#include "exercise/usage.h"
 #include "platform/application.h"
 #include "platform/traductions.h"
 #include "platform/zoom.h"
 
 #include <QApplication>
+#include <QStringList>
+
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // Before the application object: --help needs no display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const AnalyseLigneCommande analyse = AnalyserLigneCommande(arguments);
+    if (analyse.Demande == DemandeLigneCommande::Aide) {
+        std::fputs(TexteUsage().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (analyse.Demande == DemandeLigneCommande::Erreur) {
+        std::fprintf(stderr, "tavodpr : option inconnue %s\n\n%s",
+                     analyse.OptionInconnue.toLocal8Bit().constData(),
+                     TexteUsage().toLocal8Bit().constData());
+        return 1;
+    }
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVO_DESKTOP_ID));
     platform::UseMetricCompatibleFonts();

@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 #include "platform/folders.h"
 #include "platform/help.h"
+#include <QTextBrowser>
 #include "platform/messagebox.h"
 #include "platform/zoom.h"
 
@@ -39,6 +40,9 @@ private slots:
     void imagesDesSources();
     void aideDansEcran_data();
     void aideDansEcran();
+    void aideAuDessusDeLaBarre_data();
+    void aideAuDessusDeLaBarre();
+    void echapFermeAide();
 };
 
 void TestZoom::cleanup() {
@@ -363,6 +367,48 @@ void TestZoom::aideDansEcran() {
             fenetre->rect().contains(QRect(bouton->mapTo(fenetre, QPoint(0, 0)), bouton->size())));
     help::Quit();
     QCOMPARE(boxes.Count(), 0);
+}
+
+// Above a full-screen program's bottom bar, on the screens pupils have, at
+// the zoom each gets: the help window's frame stays inside the area.
+void TestZoom::aideAuDessusDeLaBarre_data() {
+    QTest::addColumn<QSize>("ecran");
+    QTest::addColumn<double>("f");
+    QTest::newRow("640 x 480") << QSize(640, 480) << 1.0;
+    QTest::newRow("1024 x 768") << QSize(1024, 768) << 1.6;
+    QTest::newRow("1366 x 768") << QSize(1366, 768) << 1.6;
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 2.25;
+    QTest::newRow("3840 x 2160") << QSize(3840, 2160) << 4.5;
+}
+
+void TestZoom::aideAuDessusDeLaBarre() {
+    QFETCH(QSize, ecran);
+    QFETCH(double, f);
+    // In design pixels, as Qt lays windows out at the zoom; the bar is 32
+    // design pixels high at the bottom of the screen.
+    const QRect zone(0, 0, int(ecran.width() / f), int(ecran.height() / f) - 32);
+    const QRect place = help::PlaceInArea(QSize(620, 520), zone);
+    // Room for a title bar of 30 pixels above and borders of 10 elsewhere.
+    QVERIFY(zone.contains(place.adjusted(-10, -30, 10, 10)));
+    QVERIFY(place.width() > 300 && place.height() > 300);
+}
+
+void TestZoom::echapFermeAide() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("essai.hlp");
+    {
+        QFile aide(file);
+        QVERIFY(aide.open(QIODevice::WriteOnly));
+        aide.write("<html><body><p>Aide</p></body></html>");
+    }
+    BoxRecorder boxes;
+    QVERIFY(help::ShowContents(file));
+    QVERIFY(QTest::qWaitForWindowExposed(help::CurrentWindow()));
+    // A modified Escape is somebody else's shortcut.
+    QTest::keyClick(help::CurrentWindow()->Browser(), Qt::Key_Escape, Qt::ShiftModifier);
+    QVERIFY(help::CurrentWindow());
+    QTest::keyClick(help::CurrentWindow()->Browser(), Qt::Key_Escape);
+    QTRY_VERIFY(!help::CurrentWindow());
 }
 
 QTEST_MAIN(TestZoom)

@@ -276,6 +276,21 @@ private slots:
                                                  << ""
                                                  << ""
                                                  << "paul" << QStringList{"NEUF"};
+        QTest::newRow("recherche sans accents ni capitales")
+            << ""
+            << ""
+            << ""
+            << "LEFEVRE" << QStringList{"ZOE Lire1/TAVODPR 3 80", "ZOE Placer2/TAVODPR 1 20"};
+        QTest::newRow("recherche d'un prénom accentué")
+            << ""
+            << ""
+            << ""
+            << "noel" << QStringList{"NOEL Lire1/AUTRE 4 30", "NOEL Lire1/TAVODPR 2 100"};
+        QTest::newRow("recherche accentuée d'un texte sans accent")
+            << ""
+            << ""
+            << ""
+            << "Pétit" << QStringList{"NEUF"};
         QTest::newRow("recherche sur le code") << ""
                                                << ""
                                                << ""
@@ -392,7 +407,7 @@ private slots:
         QCOMPARE(NomExercice(r[0]), QString("Lire1 (AUTRE)"));
         QCOMPARE(r[0].Eleves, 1);
         // Lire1 of TAVODPR: 9, 70, 80, 100.
-        QCOMPARE(NomExercice(r[1]), QString("Lire1 (TAVODPR)"));
+        QCOMPARE(NomExercice(r[1]), QString("Lire une abscisse — graduation 1 (Lire1)"));
         QCOMPARE(r[1].Eleves, 4);
         QCOMPARE(r[1].Moyenne, 64.75);
         QCOMPARE(r[1].Mediane, 75.0);
@@ -594,8 +609,9 @@ private slots:
             QCOMPARE(boites.Count(), 0);
             // A teacher who picks a pupil's file as the export's name is
             // refused, in either export and whatever the letter case.
-            const QString fiche = QDir(dossier_.path()).filePath(
-                QDir(dossier_.path()).entryList({"*.sco"}, QDir::Files).value(0));
+            const QString fiche =
+                QDir(dossier_.path())
+                    .filePath(QDir(dossier_.path()).entryList({"*.sco"}, QDir::Files).value(0));
             QVERIFY(!fenetre.ExporterCsv(fiche));
             QVERIFY(!fenetre.ExporterPdf(fiche.chopped(3) + "SCO"));
             QCOMPARE(boites.Count(), 2);
@@ -642,7 +658,7 @@ private slots:
         // ZOE's Placer2 line, selected.
         int zoe = -1;
         for (int row = 0; row < fenetre.Filtre()->rowCount(); ++row)
-            if (fenetre.Filtre()->index(row, ColTheme).data() == "Placer2")
+            if (fenetre.Filtre()->index(row, ColTheme).data().toString().endsWith("(Placer2)"))
                 zoe = row;
         QVERIFY(zoe >= 0);
         table->selectRow(zoe);
@@ -666,7 +682,8 @@ private slots:
         QCOMPARE(Enfant<QComboBox>(fenetre, "ComboClasse")->currentText(), QString("6A"));
         const QModelIndexList choisies = table->selectionModel()->selectedRows();
         QCOMPARE(choisies.size(), 1);
-        QCOMPARE(choisies.first().siblingAtColumn(ColTheme).data().toString(), QString("Placer2"));
+        QCOMPARE(choisies.first().siblingAtColumn(ColTheme).data().toString(),
+                 QString("Placer un point — graduation 10 (Placer2)"));
         QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), int(ColScore));
     }
 
