@@ -1,6 +1,7 @@
 #include "resultats/difficultes.h"
 
 #include "resultats/exportation.h"
+#include "resultats/nomsexercices.h"
 #include "resultats/resume.h"
 
 #include "platform/numberformat.h"
@@ -70,16 +71,10 @@ QString TexteSeuils(const TSeuils& s) {
         .arg(s.ReponsesPae);
 }
 
-QString NomExerciceDe(const QString& programme, const QString& theme) {
-    TResumeTheme r;
-    r.Programme = programme;
-    r.Theme = theme;
-    return NomExercice(r);
-}
-
 bool ExerciceRetenu(const QString& programme, const QString& theme, const TFiltres& filtres) {
-    return (filtres.Programme.isEmpty() || programme == filtres.Programme) &&
-           (filtres.Theme.isEmpty() || theme == filtres.Theme);
+    const Qt::CaseSensitivity casse = filtres.SansCasse ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    return (filtres.Programme.isEmpty() || programme.compare(filtres.Programme, casse) == 0) &&
+           (filtres.Theme.isEmpty() || theme.compare(filtres.Theme, casse) == 0);
 }
 
 TFiguresClasse FiguresClasse(const TDossierLu& dossier, const std::vector<int>& eleves,
@@ -240,7 +235,7 @@ QByteArray CsvDifficultes(const TModeleResultats& modele,
     for (const TDifficulte& d : difficultes) {
         const TEleveLu& e = modele.Dossier().Eleves[d.Eleve];
         ligne({e.Code, e.Nom, e.Prenom, e.Classe,
-               d.Theme.isEmpty() ? QString() : NomExerciceDe(d.Programme, d.Theme), d.Raison});
+               d.Theme.isEmpty() ? QString() : NomExercice(d.Theme, d.Programme), d.Raison});
     }
     return csv;
 }

@@ -75,9 +75,6 @@ std::vector<TDifficulte> MotifsEleve(const TEleveLu& eleve, int indexEleve,
 std::vector<TDifficulte> Difficultes(const TModeleResultats& modele, const TFiltres& filtres,
                                      const TSeuils& seuils, const QDateTime& maintenant);
 
-// The exercise's name as the views write it.
-QString NomExerciceDe(const QString& programme, const QString& theme);
-
 // The CSV of the list (as TexteCsv writes its table): code, names, class,
 // exercise, reason.
 QByteArray CsvDifficultes(const TModeleResultats& modele,

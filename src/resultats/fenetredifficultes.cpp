@@ -1,6 +1,7 @@
 #include "resultats/fenetredifficultes.h"
 
 #include "resultats/exportation.h"
+#include "resultats/nomsexercices.h"
 
 #include "platform/messagebox.h"
 
@@ -89,7 +90,7 @@ void TFenetreDifficultes::Montrer(const TModeleResultats& modele, const TFiltres
                                  e.Prenom,
                                  e.Code,
                                  d.Theme.isEmpty() ? QString()
-                                                   : NomExerciceDe(d.Programme, d.Theme),
+                                                   : NomExercice(d.Theme, d.Programme),
                                  d.Raison,
                                  e.Etat()};
         for (int c = 0; c < static_cast<int>(titres.size()); ++c) {

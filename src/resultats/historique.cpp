@@ -2,6 +2,7 @@
 
 #include "resultats/difficultes.h"
 #include "resultats/exportation.h"
+#include "resultats/nomsexercices.h"
 #include "resultats/reponses.h"
 #include "resultats/resume.h"
 
@@ -123,7 +124,7 @@ QByteArray CsvHistorique(const QString& dossier, const THistoriqueEleve& h, cons
                    QStringLiteral("Erreur moyenne (%)")});
     int n = static_cast<int>(h.Historique.SeriesOubliees());
     for (const TSerieHistorique& s : h.Historique.Series())
-        LigneCsv(csv, {QString::number(++n), Date(s.Debut), NomExerciceDe(s.Programme, s.Theme),
+        LigneCsv(csv, {QString::number(++n), Date(s.Debut), NomExercice(s.Theme, s.Programme),
                        QString::number(s.Questions), QString::number(s.Justes),
                        QString::number(s.Score()), Pae(s.PaeMoyenne(), locale)});
     csv += "\r\n";
@@ -161,7 +162,7 @@ QChart* CreerGraphiqueHistorique(const THistorique& h) {
     double paeMax = 1;
     qint64 debut = std::numeric_limits<qint64>::max(), fin = std::numeric_limits<qint64>::min();
     for (const TSerieHistorique& s : h.Series()) {
-        const QString nom = NomExerciceDe(s.Programme, s.Theme);
+        const QString nom = NomExercice(s.Theme, s.Programme);
         auto& [score, pae] = lignes[nom];
         if (!score) {
             score = new QLineSeries;
@@ -301,7 +302,7 @@ QString HtmlHistorique(const THistoriqueEleve& h, const QLocale& locale, int ser
         const TSerieHistorique& s = series[k];
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td align=\"right\">%3</td>"
                                "<td align=\"right\">%4</td><td align=\"right\">%5</td></tr>")
-                    .arg(E(Date(s.Debut)), E(NomExerciceDe(s.Programme, s.Theme)))
+                    .arg(E(Date(s.Debut)), E(NomExercice(s.Theme, s.Programme)))
                     .arg(s.Questions)
                     .arg(s.Score())
                     .arg(s.PaeMoyenne() < 0

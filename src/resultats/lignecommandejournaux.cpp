@@ -48,7 +48,10 @@ int ExecuterHistorique(const TOptions& options, QTextStream& erreurs) {
         for (int e = 0; e < eleves.size() && trouve < 0; ++e)
             if (eleves[e].Code.compare(options.Historique,
                                        passe == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0 &&
-                (filtres.Classe.isEmpty() || eleves[e].Classe == filtres.Classe))
+                (filtres.Classe.isEmpty() ||
+                 eleves[e].Classe.compare(filtres.Classe, filtres.SansCasse
+                                                              ? Qt::CaseInsensitive
+                                                              : Qt::CaseSensitive) == 0))
                 trouve = e;
     if (trouve < 0) {
         erreurs << QStringLiteral("Aucun élève de code « %1 » dans le dossier des scores.\n")

@@ -1,4 +1,5 @@
 #include "resultats/difficultes.h"
+#include "resultats/nomsexercices.h"
 #include "resultats/journaux.h"
 #include "resultats/modele.h"
 
@@ -235,7 +236,7 @@ private slots:
                     "2 essais\r\n"
                     "ZOE;\"'=Lefèvre; dite \"\"Zo\"\"\";Prenom;6A;%2;exercice de la classe "
                     "jamais fait\r\n")
-                .arg(NomExerciceDe("TAVODPR", "Lire1"), NomExerciceDe("TAVODPR", "Placer2")));
+                .arg(NomExercice("Lire1", "TAVODPR"), NomExercice("Placer2", "TAVODPR")));
     }
 };
 

@@ -1,17 +1,24 @@
 #include "common/eleves.h"
 #include "resultats/difficultes.h"
+#include "resultats/fenetredifficultes.h"
+#include "resultats/fenetrehistorique.h"
+#include "resultats/fenetreresultats.h"
 #include "resultats/fichiers.h"
 #include "resultats/historique.h"
 #include "resultats/journaux.h"
 #include "resultats/lecture.h"
 #include "resultats/modele.h"
 #include "resultats/reponses.h"
+#include "resultats/vuesjournaux.h"
 
 #include "scores/journal.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -302,6 +309,48 @@ private slots:
         QCOMPARE(lignes.size(), 5);
         QCOMPARE(lignes[3].section(';', 5), QString("TAVODPR;Lire3;lire;3;1;2;deux;;non;;;2500;"
                                                     "clavier;autre"));
+    }
+
+    // The window: the list follows the rows and a new answer in a journal,
+    // and a pupil's history opens from it.
+    void fenetre() {
+        Ecrire(dossier_.filePath("ANNE.sco"),
+               Fiche("Martin", "Anne", "6A") + Ligne("Lire3", "TAVODPR", 3, 30));
+        Ecrire(dossier_.filePath("ZOE.sco"),
+               Fiche("Lef\x8Avre", "Zo\x82", "6A") + Ligne("Lire3", "TAVODPR", 1, 80));
+        scores::LigneJournal ancienne = Reponse(kTrois[1]);
+        ancienne.date = QDateTime::currentDateTime().addDays(-20);
+        QVERIFY(scores::EcrireJournal(dossier_.filePath("ANNE.jrn"), ancienne));
+        TFenetreResultats fenetre;
+        fenetre.OuvrirDossier(dossier_.path());
+        QVERIFY(fenetre.findChild<QMenu*>("MenuEleves"));
+        TFenetreDifficultes* d = MontrerDifficultes(&fenetre);
+        const auto raisons = [d] {
+            QStringList r;
+            for (int row = 0; row < d->Table()->rowCount(); ++row)
+                r << d->Table()->item(row, 3)->text() + " " + d->Table()->item(row, 5)->text();
+            return r;
+        };
+        QCOMPARE(raisons(), (QStringList{"ANNE dernier score de 30 après 3 essais",
+                                         "ANNE aucune réponse depuis 20 jours (la dernière le " +
+                                             ancienne.date.toString("dd/MM/yyyy") + ")"}));
+        QVERIFY(d->LabelSeuils()->text().contains("sous 50 après 2 essais"));
+
+        // Anne answers again: the journal alone changes.
+        scores::LigneJournal nouvelle = Reponse(kTrois[0]);
+        nouvelle.date = QDateTime::currentDateTime();
+        QVERIFY(scores::EcrireJournal(dossier_.filePath("ANNE.jrn"), nouvelle));
+        fenetre.Sonder();
+        QTRY_COMPARE(raisons(), QStringList{"ANNE dernier score de 30 après 3 essais"});
+
+        d->Table()->setCurrentCell(0, 0);
+        emit d->HistoriqueDemande(d->Liste()[0].Eleve);
+        auto* h = fenetre.findChild<TFenetreHistorique*>();
+        QVERIFY(h);
+        QCOMPARE(h->Historique().Eleve.Code, QString("ANNE"));
+        QCOMPARE(h->Historique().Historique.Total().Reponses, 2);
+        QVERIFY(h->ExporterPdf(dossier_.filePath("anne.pdf")));
+        h->close();
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "common/eleves.h"
 #include "resultats/difficultes.h"
+#include "resultats/nomsexercices.h"
 #include "resultats/fichiers.h"
 #include "resultats/lignecommande.h"
 #include "scores/journal.h"
@@ -129,8 +130,8 @@ private slots:
         const QString anne = "ANNE;Martin;Anne;6A;";
         const QString titres = "\xEF\xBB\xBF"
                                "Code;Nom;Prénom;Classe;Exercice;Raison";
-        const QString lire = resultats::NomExerciceDe("TAVODPR", "Lire1");
-        const QString placer = resultats::NomExerciceDe("TAVODPR", "Placer2");
+        const QString lire = resultats::NomExercice("Lire1", "TAVODPR");
+        const QString placer = resultats::NomExercice("Placer2", "TAVODPR");
         QTest::newRow("difficultés")
             << QStringList{"--difficultes", "--dossier", "%"} << 0
             << QStringList{titres, anne + lire + ";dernier score de 30 après 3 essais",
