@@ -24,7 +24,16 @@ public:
     // EACCES when another holder is in the way.
     virtual int Lock(int fd, short type);
     virtual int Access(const char* path, int mode);
+    virtual int Unlink(const char* path);
+    // A second name for a file; fails with EEXIST when `to` exists, which
+    // makes it an exclusive way to put a file back under a name.
+    virtual int Link(const char* from, const char* to);
 };
+
+// An error that says the folder's server is out of reach (a network share
+// whose connection dropped, a mount whose server stopped answering), not
+// that a file is missing or refused.
+bool IsLostConnection(int error);
 
 // Installs calls (null puts back the real ones); gives those installed
 // before.

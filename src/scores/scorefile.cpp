@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
+#include "scores/verroufichier.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 
 #include <cerrno>
 #include <dirent.h>
@@ -127,11 +129,24 @@ namespace {
 
 using platform::Calls;
 
+[[noreturn]] void LostConnectionError() {
+    throw PlatformError(TexteConnexionPerdue());
+}
+
 [[noreturn]] void ReadError() {
     throw PlatformError(QString::fromUtf8(platform::texts::ReadBeyondEnd));
 }
 
+// A read that fails on a share whose server went away is no short file.
+[[noreturn]] void ReadCallError() {
+    if (platform::IsLostConnection(errno))
+        LostConnectionError();
+    ReadError();
+}
+
 [[noreturn]] void WriteError() {
+    if (platform::IsLostConnection(errno))
+        LostConnectionError();
     throw PlatformError(QString::fromUtf8(platform::texts::DiskFull));
 }
 
@@ -139,16 +154,26 @@ using platform::Calls;
     throw PlatformError(platform::FormatMessage(kTexteFichierOccupe, path));
 }
 
-// The file that a VerrouScore holds locked, if any.
+// The file that a VerrouScore holds locked, if any. Per thread: a save's
+// file work runs on a thread of its own, and the window's thread, reading
+// the same file meanwhile, holds nothing.
 struct HeldLock {
     bool held = false;
     dev_t device = 0;
     ino_t inode = 0;
+    QString path;
 };
 
 HeldLock& TheHeldLock() {
-    static HeldLock lock;
+    thread_local HeldLock lock;
     return lock;
+}
+
+// The lock file beside the file a routine is about to write, unless the
+// thread's VerrouScore already holds it.
+void TakeLockFile(std::optional<VerrouFichier>& verrou, const QString& path) {
+    if (!path.isEmpty() && !(TheHeldLock().held && TheHeldLock().path == path))
+        verrou.emplace(path, QDeadlineTimer(kAttenteVerrouMs));
 }
 
 bool IsHeld(const struct stat& st) {
@@ -156,7 +181,7 @@ bool IsHeld(const struct stat& st) {
     return h.held && h.device == st.st_dev && h.inode == st.st_ino;
 }
 
-enum class LockResult { Locked, Unsupported, Busy };
+enum class LockResult { Locked, Unsupported, Busy, Lost };
 
 // A lock that waits a bounded time: the system's blocking lock could hang
 // the program for good behind a machine that died holding it. A file system
@@ -171,6 +196,8 @@ LockResult LockWithin(int fd, short type, int waitMs) {
         const int error = errno;
         if (error == EINTR)
             continue;
+        if (platform::IsLostConnection(error))
+            return LockResult::Lost;
         if (error != EAGAIN && error != EACCES)
             return LockResult::Unsupported;
         if (clock.elapsed() >= waitMs)
@@ -204,6 +231,10 @@ public:
         do
             fd_ = Calls().Open(name.constData(), flags | O_CLOEXEC | O_NOCTTY, 0666);
         while (fd_ < 0 && errno == EINTR);
+        // A share whose server went away is no missing file: the pupil
+        // must hear it and may try again.
+        if (fd_ < 0 && platform::IsLostConnection(errno))
+            LostConnectionError();
         if (fd_ < 0)
             return false;
         struct stat st {};
@@ -214,9 +245,12 @@ public:
         }
         if (!IsHeld(st)) {
             const short type = (flags & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK;
-            if (LockWithin(fd_, type, kAttenteVerrouMs) == LockResult::Busy) {
+            const LockResult locked = LockWithin(fd_, type, kAttenteVerrouMs);
+            if (locked == LockResult::Busy || locked == LockResult::Lost) {
                 Calls().Close(fd_);
                 fd_ = -1;
+                if (locked == LockResult::Lost)
+                    LostConnectionError();
                 BusyError(path);
             }
         }
@@ -320,7 +354,7 @@ private:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
-                ReadError();
+                ReadCallError();
             buffer_.resize(n);
             return n > 0;
         }
@@ -504,6 +538,21 @@ QString ScoreNameIn(const QString& folder, const QString& wanted) {
 
 } // namespace
 
+namespace {
+
+// The pupil's file for a save. Not found because the folder's server is out
+// of reach is no unknown pupil: that error goes to the pupil.
+QString FileToWrite(const QString& code) {
+    const QString path = TrouverFichierScore(CouperCode(code));
+    if (path.isEmpty() &&
+        Calls().Access(QFile::encodeName(FolderToList()).constData(), F_OK) != 0 &&
+        platform::IsLostConnection(errno))
+        LostConnectionError();
+    return path;
+}
+
+} // namespace
+
 QString TrouverFichierScore(const QString& code) {
     if (!NamesAFile(code))
         return QString();
@@ -578,8 +627,11 @@ void LireLigne(const QString& code, TLigneScore& ligne, TFicheEleve& fiche) {
 }
 
 bool EcrireLigne(const QString& code, const TLigneScore& ligne) {
+    const QString path = FileToWrite(code);
+    std::optional<VerrouFichier> verrou;
+    TakeLockFile(verrou, path);
     ScoreFile file;
-    if (!file.Open(TrouverFichierScore(CouperCode(code)), O_RDWR))
+    if (!file.Open(path, O_RDWR))
         return false;
     file.ReadExactly(TFicheEleve::kSize);
     long long at = file.Position();
@@ -639,6 +691,8 @@ bool ScoreInit(const QString& code, const TFicheEleve& fiche) {
     // O_EXCL so that a file made meanwhile by another program is not
     // emptied either.
     const QString path = DossierScores() + QLatin1Char('/') + CapitalName(name) + ExtensionSco();
+    std::optional<VerrouFichier> verrou;
+    TakeLockFile(verrou, path);
     ScoreFile file;
     if (!file.Open(path, O_RDWR | O_CREAT | O_EXCL))
         return false;
@@ -656,47 +710,68 @@ bool ScoreInit(const QString& code, const TFicheEleve& fiche) {
 }
 
 VerrouScore::VerrouScore(const QString& code) {
-    const QString path = TrouverFichierScore(CouperCode(code));
-    if (path.isEmpty() || TheHeldLock().held)
+    if (TheHeldLock().held)
         return;
+    const QString path = FileToWrite(code);
+    if (path.isEmpty())
+        return;
+    // The lock file first, then the record lock, in every program of ours:
+    // two saves that each took one and waited for the other would both
+    // wait out their bound on a share that carries both.
+    const QDeadlineTimer limit(kAttenteVerrouMs);
+    fichier_ = std::make_unique<VerrouFichier>(path, limit);
     const QByteArray name = QFile::encodeName(path);
     do
         fd_ = Calls().Open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY, 0666);
     while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0 && platform::IsLostConnection(errno)) {
+        fichier_.reset();
+        LostConnectionError();
+    }
     struct stat st {};
     if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
         Calls().Close(fd_);
         fd_ = -1;
     }
-    if (fd_ < 0)
+    if (fd_ < 0) {
+        fichier_.reset();
         return;
-    switch (LockWithin(fd_, F_WRLCK, kAttenteVerrouMs)) {
-    case LockResult::Busy:
-        Calls().Close(fd_);
-        fd_ = -1;
-        BusyError(path);
-    case LockResult::Unsupported:
-        Calls().Close(fd_);
-        fd_ = -1;
-        return;
-    case LockResult::Locked:
-        break;
     }
-    TheHeldLock() = HeldLock{true, st.st_dev, st.st_ino};
+    const LockResult locked = LockWithin(fd_, F_WRLCK, std::max<qint64>(0, limit.remainingTime()));
+    if (locked == LockResult::Busy || locked == LockResult::Lost) {
+        Calls().Close(fd_);
+        fd_ = -1;
+        fichier_.reset();
+        if (locked == LockResult::Lost)
+            LostConnectionError();
+        BusyError(path);
+    }
+    // Without record locks on this file system the lock file is all there
+    // is; the routines called meanwhile take neither.
+    TheHeldLock() = HeldLock{true, st.st_dev, st.st_ino, path};
 }
 
 VerrouScore::~VerrouScore() {
-    if (fd_ < 0)
-        return;
-    TheHeldLock() = HeldLock();
-    // Closing the last descriptor of the open file lets the lock go.
-    Calls().Close(fd_);
+    if (fd_ >= 0) {
+        TheHeldLock() = HeldLock();
+        // Closing the last descriptor of the open file lets the lock go.
+        Calls().Close(fd_);
+    }
+    // After the score file is closed: no other station may come in while
+    // our last bytes may still be on their way.
+    fichier_.reset();
 }
 
 bool DossierUtilisable() {
     const QString folder = FolderToList();
     return QFileInfo(folder).isDir() &&
            Calls().Access(QFile::encodeName(folder).constData(), R_OK | W_OK | X_OK) == 0;
+}
+
+QString TexteConnexionPerdue() {
+    return QStringLiteral("La connexion au dossier des scores a été perdue : « %1 ».\r"
+                          "Vérifie le réseau, puis réessaie.")
+        .arg(DossierScores());
 }
 
 QString TexteDossierInutilisable() {

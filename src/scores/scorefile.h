@@ -19,8 +19,11 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace scores {
+
+class VerrouFichier;
 
 // A fixed-width length-prefixed string as the files hold it: one length byte,
 // then Capacity bytes of which the first `length` are the text. The bytes
@@ -228,10 +231,14 @@ QString CouperCode(const QString& code);
 // Holds the code's score file locked for writing while a save reads the
 // pupil's line, counts one more attempt and writes it back, so that no other
 // program that locks the file can come in between and have its attempt
-// lost. The routines called meanwhile on that file take no lock of their
-// own. A file that cannot be opened for writing holds nothing: the routines
-// then fail quietly as always. Throws the busy error (TexteFichierOccupe)
-// when another program keeps the file locked beyond the wait.
+// lost. Two locks: the lock file beside the score file (verroufichier.h),
+// which holds between stations on shares that carry no record locks, then
+// the record lock on the file itself. The routines called meanwhile on that
+// file on the same thread take neither of their own. A file that cannot be
+// opened for writing holds nothing: the routines then fail quietly as
+// always. Throws the busy error (TexteFichierOccupe) when another program
+// keeps either lock beyond the wait, and TexteConnexionPerdue when the
+// folder's server is out of reach.
 class VerrouScore {
 public:
     explicit VerrouScore(const QString& code);
@@ -241,9 +248,16 @@ public:
 
 private:
     int fd_ = -1;
+    std::unique_ptr<VerrouFichier> fichier_;
 };
 
-// How long a routine waits for another program's lock on a score file.
+// A share whose server went away (ENOTCONN, EIO, ESTALE ...) at an open, a
+// read or a write of a score file: this error, naming the scores folder,
+// never the quiet "no file" of a pupil who is not there.
+QString TexteConnexionPerdue();
+
+// How long a routine waits for another program's lock on a score file
+// (for both locks together).
 inline constexpr int kAttenteVerrouMs = 5000;
 // "%s": the score file's path.
 inline constexpr const char* kTexteFichierOccupe =

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -69,7 +70,10 @@ QStringList Listing(const QString& folder) {
 }
 
 // The system calls of the score files, with hooks a test can set: each hook
-// may act and give a result, or give nothing to let the real call run.
+// may act and give a result, or give nothing to let the real call run. The
+// lock file beside a score file is opened through the hook (a refused open
+// refuses it too) but its reads and writes are neither hooked nor counted:
+// its own rules are tested apart.
 class FakeCalls : public FileCalls {
 public:
     std::function<std::optional<int>(const char*, int)> open;
@@ -81,13 +85,20 @@ public:
     QStringList opened;
 
     int Open(const char* path, int flags, int mode) override {
-        opened.append(QFile::decodeName(path));
+        const bool verrou = QByteArrayView(path).contains(".lck");
+        if (!verrou)
+            opened.append(QFile::decodeName(path));
         if (open)
             if (auto r = open(path, flags))
                 return *r;
-        return FileCalls::Open(path, flags, mode);
+        const int fd = FileCalls::Open(path, flags, mode);
+        if (verrou && fd >= 0)
+            verrous_.insert(fd);
+        return fd;
     }
     long Read(int fd, char* buffer, unsigned long count) override {
+        if (verrous_.contains(fd))
+            return FileCalls::Read(fd, buffer, count);
         ++reads;
         if (read)
             if (auto r = read(count))
@@ -95,6 +106,8 @@ public:
         return FileCalls::Read(fd, buffer, count);
     }
     long WriteAt(int fd, const char* buffer, unsigned long count, long long offset) override {
+        if (verrous_.contains(fd))
+            return FileCalls::WriteAt(fd, buffer, count, offset);
         ++writes;
         if (write)
             if (auto r = write(count))
@@ -103,11 +116,16 @@ public:
     }
     int Close(int fd) override {
         const int r = FileCalls::Close(fd);
+        if (verrous_.remove(fd))
+            return r;
         if (close)
             if (auto c = close())
                 return *c;
         return r;
     }
+
+private:
+    QSet<int> verrous_;
 };
 
 class Installed {
@@ -762,7 +780,7 @@ void TestScoreFile::failedWritesRaise() {
         calls.close = [&]() -> std::optional<int> {
             if (!wrote)
                 return std::nullopt;
-            errno = EIO;
+            errno = EDQUOT;
             return -1;
         };
     }
@@ -785,7 +803,7 @@ void TestScoreFile::failedReadRaises() {
     calls.read = [&](unsigned long) -> std::optional<long> {
         if (calls.reads == 1)
             return std::nullopt;
-        errno = EIO;
+        errno = EINVAL;
         return -1;
     };
     Installed installed(&calls);

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,7 +39,8 @@ QByteArray Lignes(int count) {
 
 // One call of one kind fails: the nth (from 1). A write given a positive
 // result moves that many bytes, and the write after it fails; every other
-// call runs for real.
+// call runs for real, and so does every call on the lock file beside a
+// score file, whose own faults are tested apart.
 class FaultCalls : public FileCalls {
 public:
     QString kind;
@@ -47,6 +49,12 @@ public:
     int error = 0;
 
     int Open(const char* path, int flags, int mode) override {
+        if (QByteArrayView(path).contains(".lck")) {
+            const int fd = FileCalls::Open(path, flags, mode);
+            if (fd >= 0)
+                verrous_.insert(fd);
+            return fd;
+        }
         // "open for writing": every such open is refused, as for a
         // read-only file or folder.
         if (kind == QLatin1String("open for writing") && (flags & O_ACCMODE) != O_RDONLY)
@@ -56,11 +64,15 @@ public:
         return FileCalls::Open(path, flags, mode);
     }
     long Read(int fd, char* buffer, unsigned long count) override {
+        if (verrous_.contains(fd))
+            return FileCalls::Read(fd, buffer, count);
         if (Strikes("read"))
             return Fail();
         return FileCalls::Read(fd, buffer, count);
     }
     long WriteAt(int fd, const char* buffer, unsigned long count, long long offset) override {
+        if (verrous_.contains(fd))
+            return FileCalls::WriteAt(fd, buffer, count, offset);
         if (failNextWrite_) {
             failNextWrite_ = false;
             return Fail();
@@ -74,6 +86,8 @@ public:
         return FileCalls::WriteAt(fd, buffer, count, offset);
     }
     int Sync(int fd) override {
+        if (verrous_.contains(fd))
+            return FileCalls::Sync(fd);
         // "every sync": a file system that never flushes, for every file.
         if (kind == QLatin1String("every sync") || Strikes("sync"))
             return Fail();
@@ -81,6 +95,8 @@ public:
     }
     int Close(int fd) override {
         const int r = FileCalls::Close(fd);
+        if (verrous_.remove(fd))
+            return r;
         if (Strikes("close"))
             return Fail();
         return r;
@@ -104,6 +120,7 @@ private:
     }
     int seen_ = 0;
     bool failNextWrite_ = false;
+    QSet<int> verrous_;
 };
 
 const QString kDiskFull = "Disque plein";
@@ -175,7 +192,7 @@ void TestScoreFileFaults::scoreFiles_data() {
         << "append" << pierre + "\x05Lire" << "write" << 1 << 10 << ENOSPC << kDiskFull
         << pierre + "\x05Lire";
     QTest::newRow("line updated, write fails part-way")
-        << "update" << pierre << "write" << 1 << 5 << EIO << kDiskFull << pierre;
+        << "update" << pierre << "write" << 1 << 5 << EDQUOT << kDiskFull << pierre;
     QTest::newRow("line updated, full disk at the flush")
         << "update" << pierre << "sync" << 1 << -1 << ENOSPC << kDiskFull << pierre;
     QTest::newRow("header created, full disk part-way")

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -24,13 +25,28 @@ const char* const kSaver = "--saves";
 constexpr int kProcesses = 4;
 constexpr int kSaves = 200;
 
-// A copy of the test: `--saves folder code themes count` saves count times
-// through the score component, going round the themes (comma-separated).
+// A file system that carries no record locks, as a share mounted through
+// sshfs seen from two stations: the lock call is refused outright, and only
+// the lock file beside the score file keeps the saves apart.
+class SansVerrouDEnregistrement : public FileCalls {
+public:
+    int Lock(int, short) override {
+        errno = ENOLCK;
+        return -1;
+    }
+};
+
+// A copy of the test: `--saves folder code themes count locks` saves count
+// times through the score component, going round the themes
+// (comma-separated); locks "0" takes the record locks away.
 int Saver(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 6)
+    if (args.size() != 7)
         return 2;
+    SansVerrouDEnregistrement sansVerrou;
+    if (args.at(6) == QLatin1String("0"))
+        SetFileCalls(&sansVerrou);
     SetDossierScores(args.at(2));
     SetCodeEleve(args.at(3));
     const QStringList themes = args.at(4).split(',');
@@ -65,14 +81,19 @@ private slots:
 };
 
 // themes: what each process goes round; every process saves kSaves times.
+// recordLocks false: the file system refuses every record lock.
 void TestScoreFileProcesses::everyAttemptCounted_data() {
     QTest::addColumn<QString>("themes");
-    QTest::newRow("two themes") << "Lire1,Placer1";
-    QTest::newRow("the same theme") << "Lire1";
+    QTest::addColumn<bool>("recordLocks");
+    QTest::newRow("two themes") << "Lire1,Placer1" << true;
+    QTest::newRow("the same theme") << "Lire1" << true;
+    QTest::newRow("the same theme, no record locks") << "Lire1" << false;
+    QTest::newRow("two themes, no record locks") << "Lire1,Placer1" << false;
 }
 
 void TestScoreFileProcesses::everyAttemptCounted() {
     QFETCH(QString, themes);
+    QFETCH(bool, recordLocks);
     // Each save flushes the file to the disk: in memory, where that costs
     // nothing, the run stays short. The locks are the same there.
     const QString shm = QStringLiteral("/dev/shm");
@@ -90,7 +111,8 @@ void TestScoreFileProcesses::everyAttemptCounted() {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(),
-                 {kSaver, dir.path(), "PIERRE", themes, QString::number(kSaves)});
+                 {kSaver, dir.path(), "PIERRE", themes, QString::number(kSaves),
+                  recordLocks ? "1" : "0"});
         savers.push_back(std::move(p));
     }
     for (auto& p : savers) {
@@ -115,6 +137,8 @@ void TestScoreFileProcesses::everyAttemptCounted() {
         total += Int16At(bytes, at + 18);
     }
     QCOMPARE(total, kProcesses * kSaves);
+    // Every lock file went with its save.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"PIERRE.sco"});
 }
 
 int main(int argc, char** argv) {
