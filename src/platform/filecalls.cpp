@@ -29,6 +29,9 @@ int FileCalls::Close(int fd) {
 int FileCalls::Rename(const char* from, const char* to) {
     return ::rename(from, to);
 }
+int FileCalls::RenameNoReplace(const char* from, const char* to) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
 int FileCalls::Lock(int fd, short type) {
     struct flock lock {};
     lock.l_type = type;

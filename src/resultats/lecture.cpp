@@ -27,8 +27,15 @@ QString MarqueIllisible() {
     return QStringLiteral("fichier illisible");
 }
 
+QString MarqueInachevee() {
+    return QStringLiteral("inscription inachevée");
+}
+
 QString TEleveLu::Etat() const {
-    QString etat = Illisible ? MarqueIllisible() : Abime ? MarqueAbime() : QString();
+    QString etat = Illisible   ? MarqueIllisible()
+                   : Abime     ? MarqueAbime()
+                   : Inachevee ? MarqueInachevee()
+                               : QString();
     if (Journal.Abime())
         etat += (etat.isEmpty() ? QString() : QStringLiteral(", ")) + MarqueJournalAbime();
     return etat;
@@ -115,7 +122,7 @@ TEleveLu LireEleve(const QString& fichier, const QByteArray& octets, Textes& tex
     if (eleve.Code.endsWith(QLatin1String(".sco"), Qt::CaseInsensitive))
         eleve.Code.chop(4);
     if (octets.size() < TFicheEleve::kSize) {
-        eleve.Abime = true;
+        eleve.Inachevee = true;
         return eleve;
     }
     const TFicheEleve fiche = TFicheEleve::FromBytes(octets);

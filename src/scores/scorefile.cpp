@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
+#include "platform/temporaires.h"
 #include "scores/verroufichier.h"
 
 #include <QDir>
@@ -258,6 +259,8 @@ public:
     }
 
     int Descriptor() const { return fd_; }
+    // A file opened elsewhere (a temporary one), closed with this one.
+    void Adopt(int fd) { fd_ = fd; }
 
     // Up to count bytes; fewer only at the end of the file.
     QByteArray ReadUpTo(qsizetype count) {
@@ -598,13 +601,18 @@ void LireFiche(const QString& code, TFicheEleve& fiche) {
     if (dot >= 0)
         name.truncate(dot);
     ScoreFile file;
-    if (!file.Open(TrouverFichierScore(name), O_RDONLY)) {
+    // A file without its whole header is a registration that never
+    // finished: it names nobody, and the pupil may register again.
+    QByteArray header;
+    if (file.Open(TrouverFichierScore(name), O_RDONLY))
+        header = file.ReadUpTo(TFicheEleve::kSize);
+    if (header.size() < TFicheEleve::kSize) {
         fiche.Nom.SetLengthByte(0);
         fiche.Prenom.SetLengthByte(0);
         fiche.Classe.SetLengthByte(0);
         return;
     }
-    fiche = TFicheEleve::FromBytes(file.ReadExactly(TFicheEleve::kSize));
+    fiche = TFicheEleve::FromBytes(header);
 }
 
 void LireLigne(const QString& code, TLigneScore& ligne, TFicheEleve& fiche) {
@@ -684,15 +692,70 @@ void OpenToTheGroup(int fd, const QString& folder) {
 
 } // namespace
 
-bool ScoreInit(const QString& code, const TFicheEleve& fiche) {
-    const QString name = CouperCode(code);
-    if (!CodeDesDialogues(name) || !NamesAFile(name) || !TrouverFichierScore(name).isEmpty())
+namespace {
+
+// A file of fewer bytes than a header is a registration that never
+// finished (an older program of the family, or a file system that cannot
+// put a file in place whole, killed between the creation and the write):
+// it holds no name and no score, so it names nobody, and the pupil may
+// register again over it.
+bool SansEnTete(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_size < TFicheEleve::kSize;
+}
+
+enum class MiseEnPlace { Placee, Existe, Impossible, Echec };
+
+// The whole file at temporary takes the name path, unless a file of that
+// name exists: of two machines registering one code at once, only one
+// wins, and a file is never seen without its header.
+MiseEnPlace MettreEnPlace(const QByteArray& temporary, const QByteArray& path) {
+    int r;
+    do
+        r = Calls().Link(temporary.constData(), path.constData());
+    while (r != 0 && errno == EINTR);
+    if (r == 0)
+        return MiseEnPlace::Placee;
+    if (errno == EEXIST)
+        return MiseEnPlace::Existe;
+    // FAT and some shares keep no second names.
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK)
+        return MiseEnPlace::Echec;
+    do
+        r = Calls().RenameNoReplace(temporary.constData(), path.constData());
+    while (r != 0 && errno == EINTR);
+    if (r == 0)
+        return MiseEnPlace::Placee;
+    if (errno == EEXIST)
+        return MiseEnPlace::Existe;
+    return errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ? MiseEnPlace::Impossible
+                                                                     : MiseEnPlace::Echec;
+}
+
+// The header-less file at path replaced by the whole one at temporary,
+// under the lock of the old file, and only while path still names that
+// file without a header: another program of ours that got there first
+// has replaced it meanwhile, and wins.
+bool RemplacerSansEnTete(const QByteArray& temporary, const QString& path) {
+    ScoreFile old;
+    if (!old.Open(path, O_RDWR))
         return false;
-    // O_EXCL so that a file made meanwhile by another program is not
-    // emptied either.
-    const QString path = DossierScores() + QLatin1Char('/') + CapitalName(name) + ExtensionSco();
-    std::optional<VerrouFichier> verrou;
-    TakeLockFile(verrou, path);
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(old.Descriptor(), &held) != 0 ||
+        ::stat(QFile::encodeName(path).constData(), &named) != 0 || held.st_dev != named.st_dev ||
+        held.st_ino != named.st_ino || !SansEnTete(named))
+        return false;
+    int r;
+    do
+        r = Calls().Rename(temporary.constData(), QFile::encodeName(path).constData());
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+// Where a file cannot be put in place whole: created, then written, as the
+// older programs of the family do (a kill in between leaves a header-less
+// file, which the pupil may register over).
+bool CreerEnPlace(const QString& path, const TFicheEleve& fiche) {
     ScoreFile file;
     if (!file.Open(path, O_RDWR | O_CREAT | O_EXCL))
         return false;
@@ -701,12 +764,71 @@ bool ScoreInit(const QString& code, const TFicheEleve& fiche) {
         file.WriteAt(0, fiche.ToBytes());
         file.CloseAfterWrite();
     } catch (...) {
-        // A torn header would make the pupil's every later read fail, and
-        // he could not register again: the file was ours, so it goes.
         QFile::remove(path);
         throw;
     }
     return true;
+}
+
+} // namespace
+
+bool ScoreInit(const QString& code, const TFicheEleve& fiche) {
+    const QString name = CouperCode(code);
+    if (!CodeDesDialogues(name) || !NamesAFile(name))
+        return false;
+    const QString existing = TrouverFichierScore(name);
+    struct stat st {};
+    if (!existing.isEmpty() &&
+        (::stat(QFile::encodeName(existing).constData(), &st) != 0 || !SansEnTete(st)))
+        return false;
+    const QString path = existing.isEmpty()
+                             ? DossierScores() + QLatin1Char('/') + CapitalName(name) + ExtensionSco()
+                             : existing;
+    const QString folder = FolderToList();
+    // Between stations whose share carries no record locks, the lock file
+    // keeps a registration over a header-less file from another's.
+    std::optional<VerrouFichier> verrou;
+    TakeLockFile(verrou, path);
+    platform::RemoveAbandonedTemporaries(folder, ExtensionSco());
+    // The header is written whole, and flushed, under a name of its own
+    // before the pupil's file gets it: a kill at any instant leaves either
+    // no file for the code or the whole header.
+    QByteArray temporary;
+    const int fd =
+        platform::CreateTemporaryFor(DossierScores(), QFileInfo(path).fileName(), temporary);
+    if (fd < 0)
+        return false;
+    const auto removeTemporary = [&] { Calls().Unlink(temporary.constData()); };
+    {
+        ScoreFile file;
+        file.Adopt(fd);
+        try {
+            OpenToTheGroup(fd, folder);
+            file.WriteAt(0, fiche.ToBytes());
+            file.CloseAfterWrite();
+        } catch (...) {
+            removeTemporary();
+            throw;
+        }
+    }
+    if (!existing.isEmpty()) {
+        const bool replaced = RemplacerSansEnTete(temporary, existing);
+        if (!replaced)
+            removeTemporary();
+        return replaced;
+    }
+    const MiseEnPlace mise = MettreEnPlace(temporary, QFile::encodeName(path));
+    removeTemporary(); // after a link, the pupil's file keeps its own name
+    switch (mise) {
+    case MiseEnPlace::Placee:
+        return true;
+    case MiseEnPlace::Impossible:
+        return CreerEnPlace(path, fiche);
+    case MiseEnPlace::Existe:
+    case MiseEnPlace::Echec:
+        break;
+    }
+    return false;
 }
 
 VerrouScore::VerrouScore(const QString& code) {

@@ -148,9 +148,9 @@ void ResetScoresState();
 
 // LireFiche: the header of the code's file into fiche. The code is cut to 8
 // characters and then at its first "." ("PIERRE.SCO" reads PIERRE's file).
-// When the file cannot be opened, fiche's three length bytes become 0 and the
-// rest of it is left alone. Throws platform::PlatformError when the header is
-// shorter than 53 bytes (fiche is then left alone).
+// When the file cannot be opened, or holds fewer bytes than a header (a
+// registration that never finished), fiche's three length bytes become 0
+// and the rest of it is left alone: the pupil counts as not registered.
 void LireFiche(const QString& code, TFicheEleve& fiche);
 
 // LireLigne: ligne's NbEssais and Score become 0, then, when the file opens,
@@ -171,11 +171,16 @@ void LireLigne(const QString& code, TLigneScore& ligne, TFicheEleve& fiche);
 // for reading), waiting at most kAttenteVerrouMs for another program's.
 bool EcrireLigne(const QString& code, const TLigneScore& ligne);
 
-// ScoreInit: creates the code's file holding only fiche. A file of that code
-// that already exists, in any letter case, is never emptied: the result is
-// then false, as when the file cannot be created or the code holds anything
-// but ASCII letters and digits. Throws when the header cannot be written
-// whole (the file just created is then removed).
+// ScoreInit: creates the code's file holding only fiche. The header is
+// written and flushed in a temporary file of the folder, which then gets
+// the pupil's name by a link (or a rename) that never replaces a file: a
+// kill at any instant leaves no file or the whole header, and of two
+// machines registering one code at once only one gets true. A file of that
+// code that already exists, in any letter case, is never emptied: the
+// result is then false, as when the file cannot be created or the code
+// holds anything but ASCII letters and digits; only a file shorter than a
+// header (which names nobody) is replaced, under its lock. Throws when the
+// header cannot be written whole (nothing is then left behind).
 bool ScoreInit(const QString& code, const TFicheEleve& fiche);
 
 // ChercherDossier: DossierScores from "Scores" of rodazuve.ini, else from

@@ -177,6 +177,8 @@ private slots:
     void unknownPupilKeepsTheTextAreas();
     void shortHeaderRaises_data();
     void shortHeaderRaises();
+    void headerlessFileIsRegisteredAgain_data();
+    void headerlessFileIsRegisteredAgain();
     void lireLigne_data();
     void lireLigne();
     void lireLigneWithoutFile();
@@ -350,7 +352,9 @@ void TestScoreFile::shortHeaderRaises_data() {
             QTest::addRow("%s, %d bytes", routine, size) << QString(routine) << size;
 }
 
-// Nothing is written and the records are left as they were.
+// Nothing is written and the records are left as they were. LireFiche
+// reads a file without its whole header as no pupil at all (a registration
+// that never finished): the names are empty, and he may register again.
 void TestScoreFile::shortHeaderRaises() {
     QFETCH(QString, routine);
     QFETCH(int, size);
@@ -366,9 +370,45 @@ void TestScoreFile::shortHeaderRaises() {
         else
             EcrireLigne("PIERRE", ligne);
     });
-    QCOMPARE(message, kReadError);
-    QCOMPARE(fiche.ToBytes(), Fiche("AVANT"));
+    if (routine == "LireFiche") {
+        QCOMPARE(message, QString());
+        QByteArray unknown = Fiche("AVANT");
+        unknown[0] = unknown[21] = unknown[42] = 0;
+        QCOMPARE(fiche.ToBytes(), unknown);
+    } else {
+        QCOMPARE(message, kReadError);
+        QCOMPARE(fiche.ToBytes(), Fiche("AVANT"));
+    }
     QCOMPARE(ReadAll(Path("PIERRE.sco")), bytes);
+}
+
+void TestScoreFile::headerlessFileIsRegisteredAgain_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("created");
+    QTest::newRow("empty file") << "PIERRE.sco" << 0 << true;
+    QTest::newRow("one byte") << "PIERRE.sco" << 1 << true;
+    QTest::newRow("one byte short of a header") << "PIERRE.sco" << 52 << true;
+    QTest::newRow("empty, in another case") << "pierre.SCO" << 0 << true;
+    QTest::newRow("a whole header") << "PIERRE.sco" << 53 << false;
+    QTest::newRow("a header and a torn line") << "PIERRE.sco" << 60 << false;
+}
+
+// The file keeps the name it had; a file with its header is never
+// replaced.
+void TestScoreFile::headerlessFileIsRegisteredAgain() {
+    QFETCH(QString, name);
+    QFETCH(int, size);
+    QFETCH(bool, created);
+    const QByteArray before = (Fiche("ANCIEN") + Ligne("Lire1", "TAVODPR", 3, 70)).left(size);
+    WriteAll(Path(name), before);
+    const TFicheEleve fiche = TFicheEleve::FromBytes(Fiche("NOUVEAU"));
+    QCOMPARE(ScoreInit("PIERRE", fiche), created);
+    QCOMPARE(Listing(dir_->path()), QStringList{name});
+    QCOMPARE(ReadAll(Path(name)), created ? fiche.ToBytes() : before);
+    TFicheEleve read;
+    LireFiche("PIERRE", read);
+    QCOMPARE(read.Nom.Bytes(), QByteArray(created ? "NOUVEAU" : "ANCIEN"));
 }
 
 void TestScoreFile::lireLigne_data() {
@@ -845,7 +885,9 @@ void TestScoreFile::rootFolderGivesSlashNames() {
     Installed installed(&calls);
     const QString code = "ZZTAVOQ9"; // a file no root folder holds
     QVERIFY(!ScoreInit(code, TFicheEleve()));
-    QCOMPARE(calls.opened, QStringList{"/ZZTAVOQ9.sco"});
+    // The header goes first to a temporary file beside the pupil's.
+    QCOMPARE(calls.opened.size(), 1);
+    QVERIFY2(calls.opened.front().startsWith("/.ZZTAVOQ9.sco."), qPrintable(calls.opened.front()));
 }
 
 void TestScoreFile::fichiersScores() {

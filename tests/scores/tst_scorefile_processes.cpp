@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,6 +23,8 @@ using namespace scores;
 namespace {
 
 const char* const kSaver = "--saves";
+const char* const kRegistrar = "--registers";
+constexpr int kCodes = 60;
 constexpr int kProcesses = 4;
 constexpr int kSaves = 200;
 
@@ -67,6 +70,30 @@ int Saver(int argc, char** argv) {
     return 0;
 }
 
+// A copy of the test: `--registers folder name` registers the codes R0 to
+// R59 under the given surname, and prints those it got.
+int Registrar(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4)
+        return 2;
+    SetDossierScores(args.at(2));
+    TFicheEleve fiche;
+    fiche.Nom.Assign(args.at(3).toLatin1());
+    fiche.Prenom.Assign("Jean");
+    fiche.Classe.Assign("CM2");
+    for (int i = 0; i < kCodes; ++i) {
+        try {
+            if (ScoreInit("R" + QString::number(i), fiche))
+                printf("R%d\n", i);
+        } catch (const std::exception& e) {
+            fprintf(stderr, "%s\n", e.what());
+            return 4;
+        }
+    }
+    return 0;
+}
+
 int16_t Int16At(const QByteArray& bytes, qsizetype at) {
     return int16_t(uint8_t(bytes[at]) | (uint8_t(bytes[at + 1]) << 8));
 }
@@ -78,6 +105,7 @@ class TestScoreFileProcesses : public QObject {
 private slots:
     void everyAttemptCounted_data();
     void everyAttemptCounted();
+    void oneRegistrationWins();
 };
 
 // themes: what each process goes round; every process saves kSaves times.
@@ -141,9 +169,46 @@ void TestScoreFileProcesses::everyAttemptCounted() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"PIERRE.sco"});
 }
 
+// Machines of a class registering the same codes at the same instant: each
+// code is won by exactly one of them, and its file holds that one's pupil.
+void TestScoreFileProcesses::oneRegistrationWins() {
+    const QString shm = QStringLiteral("/dev/shm");
+    QTemporaryDir dir(QFileInfo(shm).isWritable() ? shm + "/tavodpr-XXXXXX" : QString());
+    QVERIFY(dir.isValid());
+    SetDossierScores(dir.path());
+    std::vector<std::unique_ptr<QProcess>> registrars;
+    for (int k = 0; k < kProcesses; ++k) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {kRegistrar, dir.path(), "ELEVE" + QString::number(k)});
+        registrars.push_back(std::move(p));
+    }
+    QHash<QString, QStringList> winners;
+    for (int k = 0; k < kProcesses; ++k) {
+        QProcess& p = *registrars[size_t(k)];
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        for (const QByteArray& code : p.readAllStandardOutput().split('\n'))
+            if (!code.isEmpty())
+                winners[QString::fromLatin1(code)] << "ELEVE" + QString::number(k);
+    }
+    QCOMPARE(int(winners.size()), kCodes);
+    for (auto it = winners.cbegin(); it != winners.cend(); ++it) {
+        QCOMPARE(it.value().size(), 1);
+        TFicheEleve fiche;
+        LireFiche(it.key(), fiche);
+        QCOMPARE(fiche.Nom.Latin1(), it.value().front());
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), kCodes);
+}
+
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], kSaver) == 0)
         return Saver(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], kRegistrar) == 0)
+        return Registrar(argc, argv);
     QCoreApplication app(argc, argv);
     TestScoreFileProcesses test;
     return QTest::qExec(&test, argc, argv);
