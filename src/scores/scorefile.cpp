@@ -516,6 +516,9 @@ QByteArray FirstMatch(const std::string& names, const QByteArray& wantedKey) {
 // The first name in sorted order that equals `wanted` whatever the letter
 // case, or a null string.
 QString ScoreNameIn(const QString& folder, const QString& wanted) {
+    // A save's thread and the window's may both look a pupil up.
+    static QMutex keptLock;
+    const QMutexLocker locker(&keptLock);
     std::optional<ScoreNames>& kept = KeptNames();
     struct stat info{};
     if (stat(QFile::encodeName(folder).constData(), &info) != 0) {
