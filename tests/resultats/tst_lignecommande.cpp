@@ -176,7 +176,7 @@ private slots:
             << QStringList{""} << "Aucun élève de code « ANNE » dans le dossier des scores.\n";
         QTest::newRow("deux sorties à la fois")
             << QStringList{"--difficultes", "--historique", "ANNE"} << 1 << QStringList{""}
-            << "--csv, --difficultes et --historique ne vont pas ensemble.\n";
+            << "--csv, --importer, --cartes, --difficultes et --historique ne vont pas ensemble.\n";
         QTest::newRow("difficultés d'un dossier illisible")
             << QStringList{"--difficultes", "--dossier", "%/absent"} << 2 << QStringList{""}
             << "Le dossier des scores « %/absent » ne peut pas être lu.\n";
