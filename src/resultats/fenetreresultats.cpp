@@ -79,6 +79,9 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
     ui_->TableResultats->horizontalHeader()->setSortIndicator(modele_->ColonneTri(),
                                                               modele_->OrdreTri());
     ui_->TableResultats->verticalHeader()->setVisible(false);
+    // Rows of one height: the header then keeps no size per row, which a
+    // new filter on 400,000 rows would otherwise lay out again.
+    ui_->TableResultats->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui_->TableResultats->verticalHeader()->setDefaultSectionSize(
         ui_->TableResultats->fontMetrics().height() + 6);
     ui_->TableResultats->horizontalHeader()->setStretchLastSection(true);
@@ -288,15 +291,15 @@ void TFenetreResultats::MettreAJourResume() {
     MontrerGraphique();
 
     int abimes = 0;
-    std::vector<bool> vu(static_cast<size_t>(modele_->Dossier().Eleves.size()));
+    std::vector<char> vu(static_cast<size_t>(modele_->Dossier().Eleves.size()));
     int eleves = 0;
     for (int row : rangees) {
         const auto e = static_cast<size_t>(modele_->IndexEleve(row));
         eleves += vu[e] ? 0 : 1;
-        vu[e] = true;
+        vu[e] = 1;
     }
     for (const TEleveLu& e : modele_->Dossier().Eleves)
-        if (!e.Etat().isEmpty())
+        if (e.Abime || e.Illisible)
             ++abimes;
     QString etat = QStringLiteral("%1 ligne(s) montrée(s) sur %2, %3 élève(s)")
                        .arg(rangees.size())
