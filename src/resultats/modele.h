@@ -88,6 +88,11 @@ public:
     int NbExercices() const { return nbExercices_; }
     // The row's last score, for a row with a line (kept beside the row, so
     // that a walk over many rows reads no pupil).
+    // The row's rank in a column's sorted order (its text's place among
+    // the distinct texts of that column).
+    int RangDe(int row, int colonne) const {
+        return rangees_[static_cast<size_t>(row)].rang[colonne];
+    }
     int ScoreDeRangee(int row) const { return rangees_[static_cast<size_t>(row)].rang[ColScore]; }
 
     int ColonneTri() const { return colonneTri_; }

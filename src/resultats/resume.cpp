@@ -98,10 +98,7 @@ QString TexteNombre(double valeur, const QLocale& locale) {
 }
 
 QString NomExercice(const TResumeTheme& resume) {
-    const QString nom = resultats::NomExercice(resume.Theme, resume.Programme);
-    if (nom != resume.Theme)
-        return nom;
-    return QStringLiteral("%1 (%2)").arg(resume.Theme, resume.Programme);
+    return NomExerciceEtProgramme(resume.Theme, resume.Programme);
 }
 
 QString CleExercice(const TResumeTheme& resume) {
