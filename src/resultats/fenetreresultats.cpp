@@ -299,6 +299,7 @@ void TFenetreResultats::MettreAJourResume() {
     MontrerGraphique();
 
     int abimes = 0;
+    int inachevees = 0;
     std::vector<char> vu(static_cast<size_t>(modele_->Dossier().Eleves.size()));
     int eleves = 0;
     for (int row : rangees) {
@@ -306,15 +307,20 @@ void TFenetreResultats::MettreAJourResume() {
         eleves += vu[e] ? 0 : 1;
         vu[e] = 1;
     }
-    for (const TEleveLu& e : modele_->Dossier().Eleves)
+    for (const TEleveLu& e : modele_->Dossier().Eleves) {
         if (e.Abime || e.Illisible)
             ++abimes;
+        else if (e.Inachevee)
+            ++inachevees;
+    }
     QString etat = QStringLiteral("%1 ligne(s) montrée(s) sur %2, %3 élève(s)")
                        .arg(rangees.size())
                        .arg(modele_->rowCount())
                        .arg(eleves);
     if (abimes > 0)
         etat += QStringLiteral(", %1 fichier(s) abîmé(s) ou illisible(s)").arg(abimes);
+    if (inachevees > 0)
+        etat += QStringLiteral(", %1 inscription(s) inachevée(s)").arg(inachevees);
     if (!dossier_.isEmpty())
         etat += QStringLiteral(" - %1").arg(dossier_);
     if (!dossier_.isEmpty() && !modele_->Dossier().Lisible)

@@ -168,7 +168,7 @@ void TModeleResultats::Charger(TDossierLu dossier) {
         r.rang[ColNom] = parEleve[static_cast<size_t>(e)][1];
         r.rang[ColPrenom] = parEleve[static_cast<size_t>(e)][2];
         r.rang[ColCode] = parEleve[static_cast<size_t>(e)][3];
-        r.rang[ColEtat] = eleve.Illisible ? 2 : eleve.Abime ? 1 : 0;
+        r.rang[ColEtat] = eleve.Illisible ? 3 : eleve.Abime ? 2 : eleve.Inachevee ? 1 : 0;
         if (eleve.Scores.isEmpty()) {
             r.score = -1;
             r.exercice = -1;

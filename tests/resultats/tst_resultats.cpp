@@ -143,8 +143,9 @@ private slots:
             << QStringList{"Lire1/TAVODPR 3 80", "Placer2/TAVODPR 1 20"} << false;
         QTest::newRow("ligne coupée à la fin") << fiche + lire + placer.left(5) << "Lefèvre"
                                                << QStringList{"Lire1/TAVODPR 3 80"} << true;
-        QTest::newRow("en-tête court") << fiche.left(30) << "" << QStringList() << true;
-        QTest::newRow("fichier vide") << QByteArray() << "" << QStringList() << true;
+        // A registration that never finished: nothing lost, not damaged.
+        QTest::newRow("en-tête court") << fiche.left(30) << "" << QStringList() << false;
+        QTest::newRow("fichier vide") << QByteArray() << "" << QStringList() << false;
         QTest::newRow("longueur de nom impossible")
             << longNom + lire << "Lefèvre…" << QStringList{"Lire1/TAVODPR 3 80"} << true;
         QTest::newRow("ligne au thème impossible, les autres lues")
@@ -175,7 +176,10 @@ private slots:
                         .arg(s.Score);
         QCOMPARE(lues, lignes);
         QCOMPARE(e.Abime, abime);
-        QCOMPARE(e.Etat(), abime ? QString("fichier abîmé") : QString());
+        QCOMPARE(e.Inachevee, octets.size() < 53);
+        QCOMPARE(e.Etat(), abime                ? QString("fichier abîmé")
+                           : octets.size() < 53 ? QString("inscription inachevée")
+                                                : QString());
     }
 
     void accentsEtPrenoms() {
@@ -186,7 +190,7 @@ private slots:
         for (const TEleveLu& e : lu.Eleves)
             noms << e.Code + ":" + e.Nom + "," + e.Prenom + "," + e.Classe + (e.Abime ? "!" : "");
         QCOMPARE(noms,
-                 (QStringList{"ANNE:Martin,Anne,6A", "COURT:,,!", "NEUF:Petit,Paul,6B",
+                 (QStringList{"ANNE:Martin,Anne,6A", "COURT:,,", "NEUF:Petit,Paul,6B",
                               "NOEL:Garçon,Noël,6B", "TORN:Durand,Luc,6A!", "ZOE:Lefèvre,Zoé,6A"}));
     }
 
@@ -479,7 +483,8 @@ private slots:
             "\xEF\xBB\xBF"
             "Classe;Nom;Pr\xC3\xA9nom;Code;Th\xC3\xA8me;Programme;Essais;Dernier "
             "score;\xC3\x89tat\r\n"
-            ";;;C;;;;;fichier ab\xC3\xAEm\xC3\xA9\r\n"
+            ";;;C;;;;;inscription inachev\xC3\xA9"
+            "e\r\n"
             "6A;'=SOMME(A1);Paul;B;;;;;\r\n"
             "6A;\"Lef\xC3\xA8vre; dit \"\"Lulu\"\"\";Zo\xC3\xA9;A;Lire1;TAVODPR;3;80;\r\n";
         QCOMPARE(TexteCsv(modele, Toutes(modele), QLocale(QLocale::French, QLocale::France)),
