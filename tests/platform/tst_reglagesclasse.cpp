@@ -185,7 +185,7 @@ void TestReglagesClasse::tableDesReglages() {
         QVERIFY2(!r.Aide.isEmpty() && !r.Titre.isEmpty(), qPrintable(r.Cle));
         QVERIFY2(r.Valeurs.contains(r.Defaut), qPrintable(r.Cle));
     }
-    for (const char* cle : {"Correction", "Revue", "Pave", "Zoom", "Contraste"})
+    for (const char* cle : {"Correction", "Revue", "Pave", "Zoom", "Contraste", "Fractions"})
         QVERIFY2(ReglageConnuDe(QString::fromLatin1(cle).toLower()), cle);
     QVERIFY(!ReglageConnuDe("Imposer"));
 }
