@@ -22,6 +22,8 @@ struct LigneVue {
     QString APlacer; // empty in read mode
     // The right answer, only while a wrong answer's box shows it on the line.
     QString Correction;
+    // Why the answer was wrong, said after the correction while it is shown.
+    QString Explication;
 };
 
 // Where A stands, counted in grid lines from the nearer labelled graduation:

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -113,8 +114,14 @@ QByteArray TexteLigneJournal(const LigneJournal& l) {
     // Local time to the second, with its offset, whatever the time spec the
     // caller used.
     const QDateTime local = l.date.toLocalTime();
-    QDateTime seconde = local.addMSecs(-local.time().msec());
-    const QString date = seconde.toOffsetFromUtc(seconde.offsetFromUtc()).toString(Qt::ISODate);
+    // "+00:00" rather than "Z", so that every line reads alike.
+    const int offset = local.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    const QString date = local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+                         (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+                         QStringLiteral("%1:%2")
+                             .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                             .arg(minutes % 60, 2, 10, QLatin1Char('0'));
     const QStringList champs = {
         QString::number(kVersionJournal),
         date,
@@ -310,17 +317,17 @@ bool EcrireJournal(const QString& chemin, const LigneJournal& ligne) {
     return Calls().Close(file.Release()) == 0 || errno == EINTR;
 }
 
-bool AjouterAuJournal(const QString& code, const LigneJournal& ligne) {
+AjoutJournal AjouterAuJournal(const QString& code, const LigneJournal& ligne) {
     try {
         const VerrouScore verrou(code);
         const QString score = TrouverFichierScore(CouperCode(code));
         if (score.isEmpty())
-            return false;
-        return EcrireJournal(CheminJournal(score), ligne);
-    } catch (const platform::PlatformError&) {
-        return false;
+            return AjoutJournal::SansFichierDeScore;
+        return EcrireJournal(CheminJournal(score), ligne) ? AjoutJournal::Ecrit
+                                                          : AjoutJournal::Echec;
     } catch (const std::exception&) {
-        return false;
+        // The score file kept locked by another station beyond the wait.
+        return AjoutJournal::Echec;
     }
 }
 

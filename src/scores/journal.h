@@ -89,12 +89,18 @@ std::optional<double> ValeurDemande(QStringView demande);
 // length before the call. Never throws: false when nothing was kept.
 bool EcrireJournal(const QString& chemin, const LigneJournal& ligne);
 
+// What became of an append.
+enum class AjoutJournal {
+    Ecrit,
+    SansFichierDeScore, // no score file for this code: nowhere to keep it
+    Echec,              // the lock out of reach, a read-only folder, a full disk...
+};
+
 // The exercise's append: the journal beside the pupil's score file in
 // DossierScores(), under the same lock as the score file's save
-// (VerrouScore). False, without a report, when it was not written: no score
-// file for this code, the lock out of reach, a read-only folder, a full
-// disk. Never throws.
-bool AjouterAuJournal(const QString& code, const LigneJournal& ligne);
+// (VerrouScore), which it holds no longer than the one write and flush.
+// Never throws, never touches the score file.
+AjoutJournal AjouterAuJournal(const QString& code, const LigneJournal& ligne);
 
 // What a reading met besides the lines handed out.
 struct BilanJournal {
