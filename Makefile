@@ -69,9 +69,11 @@ uninstall:
 	cmake -DMANIFEST=$(BUILD)/installed-files.txt -DFOLDERS=$(BUILD)/installed-folders.txt \
 	  -P cmake/TavoUninstall.cmake
 
-# One .deb per program in $(DEB_BUILD)/packages, checked by lintian.
+# One .deb per program in $(DEB_BUILD)/packages, checked by lintian, then
+# built again elsewhere to check that the bytes are the same.
 deb: deps-test
 	scripts/make-deb.sh $(DEB_BUILD)
+	scripts/check-reproducible.sh $(DEB_BUILD)/packages
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

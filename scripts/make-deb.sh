@@ -12,7 +12,10 @@
 # default: the files' times in the package, Qt's resource files), and the
 # folder of the sources is written as "." wherever the compiler would put
 # it (debug information, __FILE__), so that the binaries, and the build id
-# that the linker computes from their bytes, do not depend on it.
+# that the linker computes from their bytes, do not depend on it. No
+# compiler launcher: a cache such as ccache rewrites the paths of the
+# sources under its base folder, and would make the debug information (and
+# so the build id) depend on where the sources are.
 # Usage: scripts/make-deb.sh [build folder] (default build-deb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +29,7 @@ cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) -f
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 # The build type None adds no flags of its own to Debian's.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DTAVO_BENCH=OFF -DTAVO_LINTIAN_OVERRIDES=ON -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_CXX_COMPILER_LAUNCHER= \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
   -DCMAKE_STRIP="$PWD/scripts/strip-debian.sh" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target tavo_programmes

@@ -1,5 +1,6 @@
 #include "exercise/descriptionligne.h"
 
+#include "exercise/fraction.h"
 #include "exercise/serie.h"
 #include "plane/tavoplan.h"
 #include "platform/numberformat.h"
@@ -83,6 +84,8 @@ QString DescriptionDeLaLigne(const LigneVue& ligne) {
                     ((g2 - g1) % 2 == 0 && g2 != g1 ? Rang(g2 - g1, ligne.Valeur1)
                                                     : Situation(g2 - g1, ligne.Valeur1)) +
                     QLatin1Char('.');
+    if (!ligne.Partie.isEmpty())
+        texte += QStringLiteral(" Chaque graduation vaut ") + ligne.Partie + QLatin1Char('.');
     if (!ligne.APlacer.isEmpty())
         texte += QStringLiteral(" Place le point A d'abscisse ") + ligne.APlacer +
                  QStringLiteral(" avec les flèches, puis Entrée.");
@@ -116,14 +119,16 @@ LigneVue LigneDuPlan(const TTavoPlan& plan, const TSerieExercice& exercice, int1
     if (!exercice.QuestionCourante)
         return ligne;
     ligne.AMontre = true;
+    if (exercice.QuestionCourante->EstFraction())
+        ligne.Partie = NomDeLaPartie(exercice.QuestionCourante->Denominateur);
     if (correction)
-        ligne.Correction = platform::FormatFloat(exercice.QuestionCourante->Abscisse);
+        ligne.Correction = exercice.TexteAbscisse(*exercice.QuestionCourante);
     if (exercice.ModeLire) {
         plan.PixelDeValeur(exercice.PositionDeValeur(exercice.QuestionCourante->Abscisse), 0,
                            ligne.ColonneA, ligneAxe);
     } else {
         ligne.ColonneA = sourisX;
-        ligne.APlacer = platform::FormatFloat(exercice.QuestionCourante->Abscisse);
+        ligne.APlacer = exercice.TexteAbscisse(*exercice.QuestionCourante);
     }
     return ligne;
 }

@@ -22,6 +22,9 @@ struct LigneVue {
     QString APlacer; // empty in read mode
     // The right answer, only while a wrong answer's box shows it on the line.
     QString Correction;
+    // On a line whose unit is cut into fractions, the part of the unit one
+    // graduation stands for ("un quart"); empty otherwise.
+    QString Partie;
     // Why the answer was wrong, said after the correction while it is shown.
     QString Explication;
 };
@@ -32,7 +35,9 @@ struct LigneVue {
 QString PlaceDuPointA(const LigneVue& ligne);
 
 // The whole description for a screen reader: the line, its two labelled
-// graduations and where they are, the number to place, then where A stands.
+// graduations and where they are, what one graduation is worth on a line
+// cut into fractions ("Chaque graduation vaut un quart."), the number to
+// place, then where A stands.
 // Nothing in it names A's abscissa, but the correction once the pupil has
 // answered wrong: "L'abscisse du point A était 1,757." in read mode, "La
 // bonne réponse était la graduation d'abscisse 3." in place mode.

@@ -1,5 +1,6 @@
 #include "exercise/explication.h"
 
+#include "exercise/fraction.h"
 #include "exercise/serie.h"
 #include "platform/numberformat.h"
 
@@ -100,7 +101,18 @@ QuestionExpliquee QuestionDeLExercice(const TSerieExercice& exercice) {
     q.Pas = exercice.PasGrille();
     q.Valeur1 = exercice.ValeurGradu1;
     q.Valeur2 = exercice.ValeurGradu2;
-    q.UniteCasPrecedent = UniteDuCasPrecedent(exercice.ChiffrePrecision);
+    const TData* question = exercice.QuestionCourante;
+    q.UniteCasPrecedent = UniteDuCasPrecedent(
+        question && !question->Cas.isNull() ? question->Cas : exercice.ChiffrePrecision);
+    // A line cut into fractions writes its numbers as the pupil reads them
+    // there, in parts of its unit.
+    if (question && question->EstFraction()) {
+        const int d = question->Denominateur;
+        const EcritureFraction ecriture = exercice.Ecriture;
+        q.EcrireNombre = [d, ecriture](long double v) {
+            return EcrireFraction(FractionReduite(std::llround(v * d), d), ecriture);
+        };
+    }
     return q;
 }
 

@@ -28,6 +28,11 @@ struct ReponseDonnee {
 // line's own values, apart: what the percent absolute error is taken over.
 long double EtendueVisible(const TSerieExercice& exercice, double xmin, double xmax);
 
+// The value of an answer's text for the current question: a fraction or a
+// decimal on the fractions line, a decimal with either mark elsewhere;
+// nullopt for a text that is not a number.
+std::optional<long double> ValeurDeLaReponse(const TSerieExercice& exercice, const QString& texte);
+
 // The journal line of the current question's answer: the error in
 // graduation steps and the percent absolute error over `etendue`, the kind
 // of mistake of a wrong answer.

@@ -65,6 +65,8 @@ void TForm1::QuestionSuivante() {
         return;
     }
     TTavoPlan* plan = TavoPlan1();
+    // The fractions line is cut anew for each question.
+    plan->SetPasGradu(PasDuPlan());
     if (ModeLire) {
         ui_->Label2->setText(QString::fromUtf8(SousTitreLire));
         ui_->Panel6->hide();
@@ -83,8 +85,7 @@ void TForm1::QuestionSuivante() {
         // The mark A starts in the middle of the line.
         SourisX = int16_t(plan->Width() / 2);
         SourisY = int16_t(plan->Height() / 2);
-        ui_->Label4->setText(platform::FormatFloat(QuestionCourante->Abscisse) +
-                             QStringLiteral(" ."));
+        ui_->Label4->setText(TexteAbscisse(*QuestionCourante) + QStringLiteral(" ."));
         AjusterLabel4();
         plan->setCursor(Qt::ArrowCursor);
         // A pupil without a mouse places A with the keys, from the start.
@@ -245,10 +246,8 @@ void TForm1::BitBtn4Click() {
     // A text that is not a number ends here with the conversion error: the
     // question stays as it was.
     const bool juste = ReponseLueJuste();
-    Reponses.push_back(
-        {platform::FormatFloat(QuestionCourante->Abscisse), ui_->Edit1->text(), juste});
-    NoterAuJournal({ui_->Edit1->text(), platform::StrToFloatEitherMark(ui_->Edit1->text()), juste,
-                    0,
+    Reponses.push_back({TexteAbscisse(*QuestionCourante), ui_->Edit1->text(), juste});
+    NoterAuJournal({ui_->Edit1->text(), ValeurDeLaReponse(*this, ui_->Edit1->text()), juste, 0,
                     QString::fromLatin1(paveUtilise_ ? scores::journal::kPave
                                                      : scores::journal::kClavier)});
     if (juste)
@@ -272,10 +271,8 @@ void TForm1::TavoPlan1Click() {
     TTavoPlan* plan = TavoPlan1();
     const QString clique =
         ValeurSousLaColonne(*this, AbscisseDePixel(*plan, SourisX, SourisY), plan->PixelsPourX());
-    Reponses.push_back({platform::FormatFloat(QuestionCourante->Abscisse), clique, juste});
-    long double valeur = 0;
-    const bool nombre = platform::TryStrToFloat(clique, valeur);
-    NoterAuJournal({clique, nombre ? std::optional<long double>(valeur) : std::nullopt, juste, 0,
+    Reponses.push_back({TexteAbscisse(*QuestionCourante), clique, juste});
+    NoterAuJournal({clique, ValeurDeLaReponse(*this, clique), juste, 0,
                     Saisie.isEmpty() ? QString::fromLatin1(scores::journal::kSouris) : Saisie});
     if (juste)
         ReponseJuste();

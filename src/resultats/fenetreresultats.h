@@ -6,6 +6,7 @@
 // file but the exports the teacher asks for.
 
 #include "resultats/modele.h"
+#include "resultats/resume.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -14,6 +15,7 @@
 
 class QChartView;
 class QComboBox;
+class QLabel;
 class QFileSystemWatcher;
 
 namespace Ui {
@@ -52,6 +54,10 @@ public:
     // rows by themselves once the current event is over).
     void MettreAJourResume();
 
+    // The summary the status bar shows.
+    QString Etat() const;
+    QChartView* Graphique() const { return graphique_; }
+
     TModeleResultats* Modele() const { return modele_; }
     TFiltreResultats* Filtre() const { return filtre_; }
     Ui::TFenetreResultats* Formulaire() const { return ui_.get(); }
@@ -59,6 +65,8 @@ public:
 
 private:
     void FiltresChanges();
+    void MontrerGraphique();
+    void AjusterColonnes();
     void RemplirFiltres();
     void Surveiller();
     void ChangementVu();
@@ -71,6 +79,8 @@ private:
     TModeleResultats* modele_;
     TFiltreResultats* filtre_;
     QChartView* graphique_;
+    QLabel* resumeEtat_;
+    std::vector<TResumeTheme> resumes_;
     QFileSystemWatcher* surveillant_ = nullptr;
     QTimer sondage_; // the fall-back poll, for folders that send no notice
     QTimer attente_; // gathers the notices of one save into one reading

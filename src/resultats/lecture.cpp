@@ -27,8 +27,15 @@ QString MarqueIllisible() {
     return QStringLiteral("fichier illisible");
 }
 
+QString MarqueInachevee() {
+    return QStringLiteral("inscription inachevée");
+}
+
 QString TEleveLu::Etat() const {
-    return Illisible ? MarqueIllisible() : Abime ? MarqueAbime() : QString();
+    return Illisible   ? MarqueIllisible()
+           : Abime     ? MarqueAbime()
+           : Inachevee ? MarqueInachevee()
+                       : QString();
 }
 
 namespace {
@@ -112,7 +119,7 @@ TEleveLu LireEleve(const QString& fichier, const QByteArray& octets, Textes& tex
     if (eleve.Code.endsWith(QLatin1String(".sco"), Qt::CaseInsensitive))
         eleve.Code.chop(4);
     if (octets.size() < TFicheEleve::kSize) {
-        eleve.Abime = true;
+        eleve.Inachevee = true;
         return eleve;
     }
     const TFicheEleve fiche = TFicheEleve::FromBytes(octets);

@@ -26,10 +26,14 @@ struct TEleveLu {
     QString Prenom;
     QString Classe;
     QList<TScoreLu> Scores; // the readable lines, in file order
-    bool Abime = false;     // short header, torn line or impossible length
+    bool Abime = false;     // torn line or impossible length
     bool Illisible = false; // a file that could not be read at all
+    // Shorter than a header: a registration that never finished. It holds
+    // no name and no score, and the pupil's next registration replaces it;
+    // nothing was lost, so it is not counted as damaged.
+    bool Inachevee = false;
 
-    // "fichier abîmé", "fichier illisible" or "".
+    // "fichier abîmé", "fichier illisible", "inscription inachevée" or "".
     QString Etat() const;
 };
 
@@ -53,5 +57,6 @@ QByteArray EmpreinteDossier(const QString& dossier);
 
 QString MarqueAbime();     // "fichier abîmé"
 QString MarqueIllisible(); // "fichier illisible"
+QString MarqueInachevee(); // "inscription inachevée"
 
 } // namespace resultats

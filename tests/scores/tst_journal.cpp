@@ -549,7 +549,13 @@ void TestJournal::ajoutSousLeVerrouDuScore() {
     QVERIFY(!calls.locked.isEmpty());
     QCOMPARE(QFileInfo(calls.locked.first()).canonicalFilePath(),
              QFileInfo(score).canonicalFilePath());
-    QCOMPARE(calls.opened.last(), journal);
+    // And the lock file beside the score file, taken before and dropped
+    // after, as for a save.
+    QStringList ouverts = calls.opened;
+    QVERIFY(ouverts.contains(dir_->path() + "/pierre.lck"));
+    ouverts.removeIf([](const QString& p) { return p.endsWith(".lck"); });
+    QCOMPARE(ouverts.last(), journal);
+    QVERIFY(!QFileInfo::exists(dir_->path() + "/pierre.lck"));
     QCOMPARE(Lire(score), eleves::Fiche("DUPONT", "Pierre", "CM2"));
 }
 
