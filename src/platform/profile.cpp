@@ -220,6 +220,45 @@ void ReplaceFile(const QString& path, const QByteArray& content) {
     }
 }
 
+// The settings lock: held while the object lives. A file system that does
+// not know record locks is used unlocked, as the score files are.
+class SettingsLock {
+public:
+    explicit SettingsLock(const QString& path) {
+        const QFileInfo info(path);
+        const QByteArray name = QFile::encodeName(
+            info.absolutePath() + QStringLiteral("/.%1.lock").arg(info.fileName()));
+        FileCalls& calls = Calls();
+        do
+            fd_ = calls.Open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+        while (fd_ < 0 && errno == EINTR);
+        if (fd_ < 0)
+            return; // a folder we may not write: the replacement will say so
+        for (int waited = 0;; waited += kPauseMs) {
+            if (calls.Lock(fd_, F_WRLCK) == 0)
+                return;
+            if (errno != EAGAIN && errno != EACCES && errno != EINTR)
+                return; // no record locks here
+            if (waited >= kAttenteVerrouReglagesMs) {
+                calls.Close(fd_);
+                fd_ = -1;
+                CannotWriteTo(path);
+            }
+            ::usleep(kPauseMs * 1000);
+        }
+    }
+    ~SettingsLock() {
+        if (fd_ >= 0)
+            Calls().Close(fd_);
+    }
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+private:
+    static constexpr int kPauseMs = 20;
+    int fd_ = -1;
+};
+
 } // namespace
 
 QString ProfileValue(const QByteArray& content, const QString& section, const QString& key,
@@ -296,6 +335,31 @@ void WriteProfileString(const QString& path, const QString& section, const QStri
     // file that could not be replaced is still reported.
     if (old.exists() && updated == content && QFileInfo(path).isWritable() &&
         QFileInfo(folder).isWritable())
+        return;
+    ReplaceFile(path, updated);
+}
+
+void WriteProfileStrings(const QString& path, const QString& section,
+                         const QList<QPair<QString, QString>>& values,
+                         const QByteArray& firstLines) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        CannotWriteTo(path);
+    const SettingsLock lock(path);
+    QByteArray content;
+    QFile old(path);
+    if (old.exists()) {
+        if (!old.open(QIODevice::ReadOnly))
+            CannotWriteTo(path);
+        content = old.readAll();
+        if (old.error() != QFileDevice::NoError)
+            CannotWriteTo(path);
+        old.close();
+    }
+    QByteArray updated = old.exists() ? content : firstLines;
+    for (const auto& [key, value] : values)
+        updated = ProfileWithValue(updated, section, key, value);
+    if (old.exists() && updated == content && QFileInfo(path).isWritable())
         return;
     ReplaceFile(path, updated);
 }

@@ -8,6 +8,8 @@
 // the file as it was, line endings included. Files are UTF-8.
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace platform {
@@ -34,5 +36,19 @@ QString ReadProfileString(const QString& path, const QString& section, const QSt
 // path in place of %s) when it cannot.
 void WriteProfileString(const QString& path, const QString& section, const QString& key,
                         const QString& value);
+
+// Several keys of one section set in one replacement of the file, which is
+// read, changed and replaced while this program holds the settings lock:
+// a record lock on the companion file "." + name + ".lock" beside it (the
+// file itself cannot carry the lock, since it is replaced), waited for at
+// most kAttenteVerrouReglagesMs. Another writer that takes the same lock
+// can then never have its keys lost between our reading and our writing.
+// Throws as WriteProfileString does, also when the lock stays taken.
+// A file that does not exist yet starts with firstLines (comments that say
+// what the file is).
+void WriteProfileStrings(const QString& path, const QString& section,
+                         const QList<QPair<QString, QString>>& values,
+                         const QByteArray& firstLines = QByteArray());
+inline constexpr int kAttenteVerrouReglagesMs = 5000;
 
 } // namespace platform

@@ -132,6 +132,7 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
     attente_.setSingleShot(true);
     attente_.setInterval(kAttenteMs);
     connect(&attente_, &QTimer::timeout, this, [this] { Actualiser(false); });
+    AjouterActionsClasse();
     MettreAJourResume();
 }
 

@@ -13,6 +13,7 @@ namespace resultats {
 
 TOptions LireOptions(const QStringList& arguments) {
     TOptions options;
+    QString parPage;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         QString* valeur = nullptr;
@@ -26,7 +27,16 @@ TOptions LireOptions(const QStringList& arguments) {
             valeur = &options.Programme;
         else if (a == QLatin1String("--csv"))
             valeur = &options.Csv;
-        else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+        else if (a == QLatin1String("--importer"))
+            valeur = &options.Importer;
+        else if (a == QLatin1String("--cartes"))
+            valeur = &options.Cartes;
+        else if (a == QLatin1String("--par-page"))
+            valeur = &parPage;
+        else if (a == QLatin1String("--essai")) {
+            options.Essai = true;
+            continue;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             options.Aide = true;
             continue;
         } else {
@@ -39,6 +49,15 @@ TOptions LireOptions(const QStringList& arguments) {
         }
         *valeur = arguments[++i];
     }
+    if (!parPage.isEmpty()) {
+        options.ParPage = parPage.toInt();
+        if (options.ParPage != 8 && options.ParPage != 10)
+            options.Erreur = QStringLiteral("--par-page vaut 8 ou 10.");
+    }
+    const int actions =
+        int(!options.Csv.isEmpty()) + int(!options.Importer.isEmpty()) + int(!options.Cartes.isEmpty());
+    if (options.Erreur.isEmpty() && actions > 1)
+        options.Erreur = QStringLiteral("--csv, --importer et --cartes ne vont pas ensemble.");
     return options;
 }
 
@@ -46,10 +65,18 @@ QString TexteUsage() {
     return QStringLiteral(
         "Usage : rodazuve-resultats [--dossier DOSSIER] [--classe CLASSE] [--theme THEME]\n"
         "                           [--programme PROGRAMME] [--csv FICHIER]\n"
+        "       rodazuve-resultats [--dossier DOSSIER] --importer LISTE [--classe CLASSE] [--essai]\n"
+        "       rodazuve-resultats [--dossier DOSSIER] --cartes FICHIER.pdf [--classe CLASSE]\n"
+        "                           [--par-page 8|10]\n"
         "Montre les résultats des élèves du dossier des scores (par défaut celui de\n"
         "rodazuve.ini). Avec --csv, écrit le CSV des lignes retenues par les filtres\n"
         "(« - » : la sortie standard) sans ouvrir de fenêtre.\n"
-        "Codes de sortie : 0 réussi, 1 erreur d'argument ou d'écriture, 2 dossier illisible.\n");
+        "Avec --importer, inscrit les élèves d'une liste de classe (CSV du logiciel de\n"
+        "l'école : colonnes Nom, Prénom, Classe) et affiche le code de chacun ; --classe\n"
+        "donne la même classe à tous ; --essai montre ce qui serait fait sans rien écrire.\n"
+        "Avec --cartes, écrit les cartes de code des élèves (de la classe donnée) en PDF.\n"
+        "Codes de sortie : 0 réussi, 1 erreur d'argument ou d'écriture, 2 dossier illisible,\n"
+        "3 des élèves n'ont pas pu être inscrits.\n");
 }
 
 QString DossierDe(const TOptions& options) {

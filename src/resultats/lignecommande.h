@@ -3,8 +3,11 @@
 // The program's command line:
 //   rodazuve-resultats [--dossier PATH] [--classe C] [--theme T]
 //                      [--programme P] [--csv FILE]
+//   rodazuve-resultats [--dossier PATH] --importer LIST [--classe C] [--essai]
+//   rodazuve-resultats [--dossier PATH] --cartes FILE.pdf [--classe C] [--par-page 8|10]
 // With --csv the CSV of the rows that the filters keep is written (to the
-// standard output for "-") and the program ends without any window.
+// standard output for "-") and the program ends without any window; so do
+// the import of a class list and the code cards.
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +19,7 @@ namespace resultats {
 inline constexpr int kSortieOk = 0;
 inline constexpr int kSortieErreur = 1; // bad arguments, CSV not written
 inline constexpr int kSortieDossierIllisible = 2;
+inline constexpr int kSortieImportIncomplet = 3; // some pupils' files could not be made
 
 struct TOptions {
     QString Dossier; // empty: the folder of rodazuve.ini
@@ -23,6 +27,10 @@ struct TOptions {
     QString Theme;
     QString Programme;
     QString Csv; // empty: the window
+    QString Importer; // a class list to import into the folder, without any window
+    bool Essai = false; // with Importer: show what would be done, write nothing
+    QString Cartes;     // the code cards' PDF to write, without any window
+    int ParPage = 8;    // cards on a page: 8 or 10
     bool Aide = false;
     QString Erreur; // a bad command line, in words
 };
