@@ -11,7 +11,8 @@ long double EtendueVisible(const TSerieExercice& exercice, double xmin, double x
     const long double plan = (long double)exercice.PositionGradu2 - exercice.PositionGradu1;
     if (plan == 0)
         return 0;
-    const long double parUnite = ((long double)exercice.ValeurGradu2 - exercice.ValeurGradu1) / plan;
+    const long double parUnite =
+        ((long double)exercice.ValeurGradu2 - exercice.ValeurGradu1) / plan;
     return std::fabs((static_cast<long double>(xmax) - xmin) * parUnite);
 }
 
@@ -44,8 +45,8 @@ scores::LigneJournal LigneDeJournal(const TSerieExercice& exercice, const Repons
         QString::fromLatin1(exercice.ModeLire ? scores::journal::kLire : scores::journal::kPlacer);
     const TData* question = exercice.QuestionCourante;
     // In a mixed series, the question's own case.
-    const QChar chiffre = question && !question->Cas.isNull() ? question->Cas
-                                                              : exercice.ChiffrePrecision;
+    const QChar chiffre =
+        question && !question->Cas.isNull() ? question->Cas : exercice.ChiffrePrecision;
     l.cas = chiffre >= u'1' && chiffre <= u'9' ? chiffre.digitValue() : 0;
     l.question = exercice.IndexQuestion + 1;
     const long double demande = question ? question->Abscisse : 0;

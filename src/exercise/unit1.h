@@ -154,6 +154,8 @@ public:
     static const char* const TexteScoreNonEnregistre;
     // Said when answers of the series could not be kept in the journal.
     static const char* const TexteJournalPerdu;
+    // How long the summary waits for the journal's last appends.
+    static constexpr int AttenteJournalMs = 3000;
     // Asked when the save failed and no question is left.
     static const char* const TexteQuitterSansScore;
 

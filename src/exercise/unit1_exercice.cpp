@@ -22,6 +22,7 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +54,7 @@ void TForm1::PreparerSerie() {
     PaveMontre = PaveNumeriqueVoulu();
     journalVoulu_ = platform::ReglageOuiNon(QStringLiteral("Journal"), true);
     JournalTenu = true;
+    scores::FileJournal::Programme().OublierEchecs();
     // Scores are kept per mode and precision (Lire1, Placer6...).
     TavoScore1()->SetTheme(Theme);
 }
@@ -180,10 +182,7 @@ void TForm1::NoterAuJournal(ReponseDonnee reponse) {
     const scores::LigneJournal ligne =
         LigneDeJournal(*this, reponse, EtendueVisible(*this, plan->Xmin(), plan->Xmax()),
                        TavoScore1()->Programme(), QDateTime::currentDateTime());
-    // Without a score file nothing of the pupil is kept, and the summary
-    // already says so of the score.
-    if (scores::AjouterAuJournal(scores::CodeEleve(), ligne) == scores::AjoutJournal::Echec)
-        JournalTenu = false;
+    scores::FileJournal::Programme().Ajouter(scores::CodeEleve(), ligne);
 }
 
 void TForm1::CrediterQuestion() {
@@ -218,7 +217,18 @@ void TForm1::ConclureExercice(bool& CanClose) {
     if (!enregistre)
         resume +=
             QLatin1Char('\r') + QString::fromUtf8(TexteScoreNonEnregistre) + QLatin1Char('\r');
-    // Nor answers that did not reach the journal.
+    // Nor answers that did not reach the journal. Without a score file
+    // nothing of the pupil is kept, and the summary says so of the score.
+    if (journalVoulu_) {
+        scores::FileJournal& journal = scores::FileJournal::Programme();
+        // The last appends are on their way; the window still paints
+        // meanwhile. One still held up by a stalled folder is not kept.
+        QDeadlineTimer limite(AttenteJournalMs);
+        while (!journal.Attendre(10) && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (journal.EnCours() || journal.Echecs() > 0)
+            JournalTenu = false;
+    }
     if (!JournalTenu)
         resume += QLatin1Char('\r') + QString::fromUtf8(TexteJournalPerdu) + QLatin1Char('\r');
     platform::MessageDlg(resume, platform::DialogType::Information);
@@ -247,9 +257,9 @@ void TForm1::BitBtn4Click() {
     // question stays as it was.
     const bool juste = ReponseLueJuste();
     Reponses.push_back({TexteAbscisse(*QuestionCourante), ui_->Edit1->text(), juste});
-    NoterAuJournal({ui_->Edit1->text(), ValeurDeLaReponse(*this, ui_->Edit1->text()), juste, 0,
-                    QString::fromLatin1(paveUtilise_ ? scores::journal::kPave
-                                                     : scores::journal::kClavier)});
+    NoterAuJournal(
+        {ui_->Edit1->text(), ValeurDeLaReponse(*this, ui_->Edit1->text()), juste, 0,
+         QString::fromLatin1(paveUtilise_ ? scores::journal::kPave : scores::journal::kClavier)});
     if (juste)
         ReponseJuste();
     else
@@ -347,7 +357,7 @@ void TForm1::DecrireLaLigne() {
 
 void TForm1::AfficherProgression() {
     progression_->setText(QStringLiteral("Question ") + QString::number(IndexQuestion + 1) +
-                         QStringLiteral(" sur ") + QString::number(NbQuestions));
+                          QStringLiteral(" sur ") + QString::number(NbQuestions));
     // A label does not announce its new text itself.
     QAccessibleEvent annonce(progression_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&annonce);

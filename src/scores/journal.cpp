@@ -9,12 +9,18 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace scores {
 
@@ -329,6 +335,75 @@ AjoutJournal AjouterAuJournal(const QString& code, const LigneJournal& ligne) {
         // The score file kept locked by another station beyond the wait.
         return AjoutJournal::Echec;
     }
+}
+
+// ---------------------------------------------------------------- the journal's thread
+
+struct FileJournal::Etat {
+    std::mutex mutex;
+    std::condition_variable travail; // something to append
+    std::condition_variable fait;    // an append done
+    std::deque<std::pair<QString, LigneJournal>> file;
+    qint64 donnes = 0;
+    qint64 faits = 0;
+    int echecs = 0;
+    bool lance = false;
+};
+
+FileJournal::FileJournal() : etat_(std::make_shared<Etat>()) {}
+
+FileJournal& FileJournal::Programme() {
+    static FileJournal file;
+    return file;
+}
+
+void FileJournal::Ajouter(const QString& code, const LigneJournal& ligne) {
+    std::unique_lock<std::mutex> verrou(etat_->mutex);
+    etat_->file.emplace_back(code, ligne);
+    ++etat_->donnes;
+    if (!etat_->lance) {
+        etat_->lance = true;
+        // Detached, holding the state: an append that waits on a stalled
+        // server must not hold up the program's end.
+        std::thread([etat = etat_] {
+            std::unique_lock<std::mutex> verrou(etat->mutex);
+            for (;;) {
+                etat->travail.wait(verrou, [&] { return !etat->file.empty(); });
+                const auto [code, ligne] = std::move(etat->file.front());
+                etat->file.pop_front();
+                verrou.unlock();
+                const AjoutJournal resultat = AjouterAuJournal(code, ligne);
+                verrou.lock();
+                if (resultat == AjoutJournal::Echec)
+                    ++etat->echecs;
+                ++etat->faits;
+                etat->fait.notify_all();
+            }
+        }).detach();
+    }
+    etat_->travail.notify_one();
+}
+
+bool FileJournal::Attendre(int ms) {
+    std::unique_lock<std::mutex> verrou(etat_->mutex);
+    const qint64 attendus = etat_->donnes;
+    return etat_->fait.wait_for(verrou, std::chrono::milliseconds(std::max(0, ms)),
+                                [&] { return etat_->faits >= attendus; });
+}
+
+int FileJournal::Echecs() const {
+    std::lock_guard<std::mutex> verrou(etat_->mutex);
+    return etat_->echecs;
+}
+
+void FileJournal::OublierEchecs() {
+    std::lock_guard<std::mutex> verrou(etat_->mutex);
+    etat_->echecs = 0;
+}
+
+bool FileJournal::EnCours() const {
+    std::lock_guard<std::mutex> verrou(etat_->mutex);
+    return etat_->faits < etat_->donnes;
 }
 
 // ---------------------------------------------------------------- reading
