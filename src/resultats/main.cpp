@@ -39,9 +39,13 @@ int main(int argc, char* argv[]) {
         QGuiApplication app(argc, argv);
         return resultats::ExecuterCartes(options, erreurs);
     }
-    if (!options.Csv.isEmpty()) {
+    if (resultats::SansFenetre(options)) {
         // For scripts and cron: no display needed.
         QCoreApplication app(argc, argv);
+        if (options.Difficultes)
+            return resultats::ExecuterDifficultes(options, erreurs);
+        if (!options.Historique.isEmpty())
+            return resultats::ExecuterHistorique(options, erreurs);
         return resultats::ExecuterCsv(options, erreurs);
     }
 
