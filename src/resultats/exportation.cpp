@@ -16,8 +16,6 @@
 
 namespace resultats {
 
-namespace {
-
 QByteArray ChampCsv(QString texte) {
     if (!texte.isEmpty() && QStringLiteral("=+-@").contains(texte.front()))
         texte.prepend(QLatin1Char('\''));
@@ -28,8 +26,6 @@ QByteArray ChampCsv(QString texte) {
     }
     return texte.toUtf8();
 }
-
-} // namespace
 
 QByteArray TexteCsv(const TModeleResultats& modele, const std::vector<int>& rangees,
                     const QLocale& locale) {

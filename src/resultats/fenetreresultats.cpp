@@ -1,4 +1,5 @@
 #include "resultats/fenetreresultats.h"
+#include "resultats/vuesjournaux.h"
 
 #include "resultats/exportation.h"
 #include "resultats/nomsexercices.h"
@@ -132,6 +133,8 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
     attente_.setSingleShot(true);
     attente_.setInterval(kAttenteMs);
     connect(&attente_, &QTimer::timeout, this, [this] { Actualiser(false); });
+    AjouterActionsClasse();
+    InstallerVuesJournaux(this);
     MettreAJourResume();
 }
 
@@ -148,7 +151,8 @@ void TFenetreResultats::OuvrirDossier(const QString& dossier) {
 void TFenetreResultats::Actualiser(bool force) {
     if (dossier_.isEmpty())
         return;
-    const QByteArray empreinte = EmpreinteDossier(dossier_);
+    // A new answer changes the journal alone, not the folder.
+    const QByteArray empreinte = EmpreinteDossier(dossier_) + EmpreinteJournaux(dossier_);
     if (!force && empreinte == empreinte_)
         return;
     empreinte_ = empreinte;
@@ -196,8 +200,12 @@ void TFenetreResultats::Surveiller() {
     const auto& eleves = modele_->Dossier().Eleves;
     if (eleves.size() <= kFichiersSurveilles) {
         QStringList fichiers;
-        for (const TEleveLu& e : eleves)
-            fichiers << dossier_ + QLatin1Char('/') + e.Fichier;
+        for (const TEleveLu& e : eleves) {
+            if (!e.Fichier.isEmpty())
+                fichiers << dossier_ + QLatin1Char('/') + e.Fichier;
+            if (e.Journal.Present())
+                fichiers << dossier_ + QLatin1Char('/') + e.Journal.Fichier;
+        }
         if (!fichiers.isEmpty())
             surveillant_->addPaths(fichiers);
     }

@@ -3,7 +3,8 @@
 // The teacher's main window: the table of results with its filters, the
 // summary per exercise with its chart, the exports, and the live refresh
 // of the folder. Everything it shows comes from the model; it writes no
-// file but the exports the teacher asks for.
+// file but the exports the teacher asks for, the pupils of an imported
+// class list and the class's settings file.
 
 #include "resultats/modele.h"
 #include "resultats/resume.h"
@@ -46,6 +47,15 @@ public:
     bool ExporterCsv(const QString& chemin);
     bool ExporterPdf(const QString& chemin);
 
+    // The class's set-up (fenetreclasse.cpp): the import of a class list
+    // with its preview, the code cards of the pupils of the class chosen
+    // (all when none is). The import and the class's settings are the only
+    // writes in the scores folder.
+    void ImporterListe(const QString& chemin);
+    bool ExporterCartes(const QString& chemin, int parPage = 8);
+    // The exercise's settings for every account of the folder.
+    void ReglerExercice();
+
     // What the fall-back poll does every few seconds: read the folder again
     // if its files changed.
     void Sonder() { Actualiser(false); }
@@ -74,6 +84,10 @@ private:
     void DemanderCsv();
     void DemanderPdf();
     void Avertir(const QString& texte);
+    void AjouterActionsClasse();
+    void DemanderImport();
+    void DemanderCartes();
+    void ImprimerCartes();
 
     std::unique_ptr<Ui::TFenetreResultats> ui_;
     TModeleResultats* modele_;

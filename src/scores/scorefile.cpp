@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
+#include "platform/reglages.h"
 #include "platform/temporaires.h"
 #include "scores/verroufichier.h"
 
@@ -107,6 +108,11 @@ QString DossierScores() {
 }
 void SetDossierScores(const QString& dossier) {
     TheState().dossierScores = dossier.left(kLongueurDossier);
+    platform::SetFichierReglagesClasse(CheminReglagesClasse(TheState().dossierScores));
+}
+QString CheminReglagesClasse(const QString& dossier) {
+    return dossier.isEmpty() ? QString()
+                             : dossier + QLatin1Char('/') + QLatin1String(kFichierReglagesClasse);
 }
 QString CodeEleve() {
     return TheState().codeEleve;
@@ -516,6 +522,9 @@ QByteArray FirstMatch(const std::string& names, const QByteArray& wantedKey) {
 // The first name in sorted order that equals `wanted` whatever the letter
 // case, or a null string.
 QString ScoreNameIn(const QString& folder, const QString& wanted) {
+    // A save's thread and the window's may both look a pupil up.
+    static QMutex keptLock;
+    const QMutexLocker locker(&keptLock);
     std::optional<ScoreNames>& kept = KeptNames();
     struct stat info{};
     if (stat(QFile::encodeName(folder).constData(), &info) != 0) {

@@ -7,7 +7,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QList>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <cerrno>
 #include <csignal>
@@ -116,6 +118,22 @@ bool ProcessusMort(long long pid) {
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+// The texts of the lock files this process holds now. One of ours that is
+// not among them was left by an earlier save of this very process that
+// could not remove it (the connection was lost at its end).
+QMutex& VerrousTenusLock() {
+    static QMutex lock;
+    return lock;
+}
+QSet<QByteArray>& VerrousTenus() {
+    static QSet<QByteArray> tenus;
+    return tenus;
+}
+bool TenuIci(const QByteArray& texte) {
+    const QMutexLocker locker(&VerrousTenusLock());
+    return VerrousTenus().contains(texte);
+}
+
 [[noreturn]] void Occupe(const QString& cheminScore) {
     throw platform::PlatformError(platform::FormatMessage(kTexteFichierOccupe, cheminScore));
 }
@@ -166,7 +184,9 @@ public:
         j.texte = l.texte;
         const long long maintenant = QDateTime::currentSecsSinceEpoch();
         if (const std::optional<Contenu> c = Lire(l.texte)) {
-            j.perime = (c->hote == hote_ && ProcessusMort(c->pid)) ||
+            const bool ici = c->hote == hote_;
+            j.perime = (ici && ProcessusMort(c->pid)) ||
+                       (ici && c->pid == ::getpid() && !TenuIci(l.texte)) ||
                        maintenant - c->debut > kVerrouPerimeS;
             return j;
         }
@@ -235,6 +255,8 @@ VerrouFichier::VerrouFichier(const QString& cheminScore, QDeadlineTimer limite)
                 Calls().Close(fd);
             if (ecrit) {
                 tenu_ = true;
+                const QMutexLocker locker(&VerrousTenusLock());
+                VerrousTenus().insert(texte_);
                 return;
             }
             // A lock file without its text could only be taken over after
@@ -284,6 +306,10 @@ void VerrouFichier::Liberer() {
     if (!tenu_)
         return;
     tenu_ = false;
+    {
+        const QMutexLocker locker(&VerrousTenusLock());
+        VerrousTenus().remove(texte_);
+    }
     const QByteArray nom = QFile::encodeName(chemin_);
     const Lecture l = LireVerrou(nom);
     if (!l.present)

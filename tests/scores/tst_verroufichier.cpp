@@ -106,7 +106,8 @@ enum class Deja {
     Rien,
     AutrePosteRecent,   // another station's, written a minute ago
     AutrePosteAncien,   // another station's, written beyond the limit
-    MemeHoteVivant,     // this station, a process that runs (ours)
+    MemeHoteVivant,     // this station, another process that runs
+    CeProcessusSansLeTenir, // this process, that no longer holds it
     MemeHoteMort,       // this station, a process that has ended
     AutrePostePidMort,  // another station whose id is dead here: proves nothing
     RecentVieuxParDate, // written a minute ago, its file times an hour old
@@ -128,6 +129,7 @@ private slots:
     void sortieSansVerrou_data();
     void sortieSansVerrou();
     void verrouDUnAutreGarde();
+    void tenuAilleursDansCeProcessus();
 
 private:
     QString Score() const { return dir_->path() + "/PIERRE.sco"; }
@@ -166,6 +168,9 @@ void TestVerrouFichier::prise_data() {
     QTest::newRow("another station's, EACCES") << Deja::AutrePosteRecent << EACCES << false << false;
     QTest::newRow("a live process of this station")
         << Deja::MemeHoteVivant << 0 << false << false;
+    // Left by an earlier save of this process whose end could not remove it.
+    QTest::newRow("this process's, no longer held, taken over")
+        << Deja::CeProcessusSansLeTenir << 0 << true << true;
     QTest::newRow("a dead process of this station, taken over")
         << Deja::MemeHoteMort << 0 << true << true;
     QTest::newRow("a dead process id of another station")
@@ -200,6 +205,9 @@ void TestVerrouFichier::prise() {
         avant = TexteVerrou("poste-b", 4242, maintenant - kVerrouPerimeS - 60, "00000000000000bb");
         break;
     case Deja::MemeHoteVivant:
+        avant = TexteVerrou(Hote(), ::getppid(), maintenant - 60, "00000000000000aa");
+        break;
+    case Deja::CeProcessusSansLeTenir:
         avant = TexteVerrou(Hote(), ::getpid(), maintenant - 60, "00000000000000aa");
         break;
     case Deja::MemeHoteMort:
@@ -322,6 +330,20 @@ void TestVerrouFichier::verrouDUnAutreGarde() {
     eleves::Ecrire(Verrou(), autre);
     verrou.reset();
     QCOMPARE(eleves::Lire(Verrou()), autre);
+}
+
+// Another thread of this process holds it (a save given up at its bound):
+// it is no leftover.
+void TestVerrouFichier::tenuAilleursDansCeProcessus() {
+    const VerrouFichier premier(Score(), QDeadlineTimer(500));
+    QVERIFY(premier.Tenu());
+    QString erreur;
+    try {
+        const VerrouFichier second(Score(), QDeadlineTimer(200));
+    } catch (const platform::PlatformError& e) {
+        erreur = e.Message();
+    }
+    QCOMPARE(erreur, platform::FormatMessage(kTexteFichierOccupe, Score()));
 }
 
 QTEST_GUILESS_MAIN(TestVerrouFichier)
