@@ -268,8 +268,9 @@ void TestScoreFile::assignmentsAreCut() {
     QCOMPARE(CodeEleve(), QString("abcdefg"));
     SetCodeEleve(QString::fromUtf8("abcdef😀x"));
     QCOMPARE(CodeEleve(), QString::fromUtf8("abcdef😀"));
+    // A folder is never cut: cut, it would name another one.
     SetDossierScores(QString(300, 'd'));
-    QCOMPARE(DossierScores().size(), 255);
+    QCOMPARE(DossierScores().size(), 300);
     ResetScoresState();
     QCOMPARE(DossierScores(), QString());
     QCOMPARE(CodeEleve(), QString());
