@@ -37,7 +37,8 @@ int ExecuterImport(const TOptions& options, QTextStream& sortie, QTextStream& er
     const QString dossier = DossierDe(options);
     const TDossierLu lu = LireDossier(dossier);
     if (!lu.Lisible) {
-        erreurs << QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.\n").arg(dossier);
+        erreurs
+            << QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.\n").arg(dossier);
         erreurs.flush();
         return kSortieDossierIllisible;
     }
@@ -75,7 +76,8 @@ int ExecuterCartes(const TOptions& options, QTextStream& erreurs) {
     const QString dossier = DossierDe(options);
     const TDossierLu lu = LireDossier(dossier);
     if (!lu.Lisible) {
-        erreurs << QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.\n").arg(dossier);
+        erreurs
+            << QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.\n").arg(dossier);
         erreurs.flush();
         return kSortieDossierIllisible;
     }
@@ -86,7 +88,8 @@ int ExecuterCartes(const TOptions& options, QTextStream& erreurs) {
     }
     const QList<TCarte> cartes = CartesDe(lu, options.Classe);
     if (EcrireCartesPdf(options.Cartes, cartes, options.ParPage) == 0) {
-        erreurs << QStringLiteral("Le fichier « %1 » ne peut pas être écrit.\n").arg(options.Cartes);
+        erreurs
+            << QStringLiteral("Le fichier « %1 » ne peut pas être écrit.\n").arg(options.Cartes);
         erreurs.flush();
         return kSortieErreur;
     }

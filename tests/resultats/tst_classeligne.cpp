@@ -73,7 +73,8 @@ void TestClasseLigne::executer_data() {
                                         << QStringList() << avant << "--par-page vaut 8 ou 10.";
     QTest::newRow("import and cards together")
         << QStringList{"--cartes", "@/c.pdf", "--importer", "@/liste.csv"} << 1 << QStringList()
-        << avant << "--csv, --importer, --cartes, --difficultes et --historique ne vont pas ensemble.";
+        << avant << "--csv, --export, --feuille, --importer, --cartes, --difficultes et --historique "
+               "ne vont pas ensemble.";
 }
 
 void TestClasseLigne::executer() {
