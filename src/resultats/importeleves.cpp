@@ -187,6 +187,17 @@ QString Champ(const QStringList& champs, int colonne) {
     return colonne >= 0 && colonne < champs.size() ? Nettoyer(champs[colonne]) : QString();
 }
 
+// The letters and signs that code page 850 lacks and that no accent
+// stripping brings back, with what the registers' users would write.
+QString Remplacement(char32_t c) {
+    static const QHash<char32_t, QString> table = {
+        {U'Œ', QStringLiteral("OE")}, {U'œ', QStringLiteral("oe")}, {U'Ł', QStringLiteral("L")},
+        {U'ł', QStringLiteral("l")},  {U'Đ', QStringLiteral("D")},  {U'đ', QStringLiteral("d")},
+        {U'‘', QStringLiteral("'")},  {U'’', QStringLiteral("'")},  {U'ʼ', QStringLiteral("'")},
+        {U'‐', QStringLiteral("-")},  {U'–', QStringLiteral("-")},  {U'—', QStringLiteral("-")}};
+    return table.value(c);
+}
+
 // Capital ASCII letters and digits of a name, accents dropped.
 QString LettresDeCode(const QString& texte) {
     QString code;
@@ -262,37 +273,9 @@ QString VersCodePage850(const QString& texte) {
             sortie += QString::fromUcs4(&c, 1);
             continue;
         }
-        switch (c) {
-        case U'Œ':
-            sortie += QStringLiteral("OE");
+        if (const QString proche = Remplacement(c); !proche.isEmpty()) {
+            sortie += proche;
             continue;
-        case U'œ':
-            sortie += QStringLiteral("oe");
-            continue;
-        case U'Ł':
-            sortie += u'L';
-            continue;
-        case U'ł':
-            sortie += u'l';
-            continue;
-        case U'Đ':
-            sortie += u'D';
-            continue;
-        case U'đ':
-            sortie += u'd';
-            continue;
-        case U'‘':
-        case U'’':
-        case U'ʼ':
-            sortie += u'\'';
-            continue;
-        case U'‐':
-        case U'–':
-        case U'—':
-            sortie += u'-';
-            continue;
-        default:
-            break;
         }
         // A letter with an accent that the code page lacks keeps its
         // letter and the accents that the code page has, if any.
