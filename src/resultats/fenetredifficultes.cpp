@@ -89,7 +89,8 @@ void TFenetreDifficultes::Montrer(const TModeleResultats& modele, const TFiltres
                                  e.Nom,
                                  e.Prenom,
                                  e.Code,
-                                 d.Theme.isEmpty() ? QString() : NomExercice(d.Theme, d.Programme),
+                                 d.Theme.isEmpty() ? QString()
+                                                   : NomExercice(d.Theme, d.Programme),
                                  d.Raison,
                                  e.Etat()};
         for (int c = 0; c < static_cast<int>(titres.size()); ++c) {
