@@ -2,7 +2,10 @@
 #include "exercise/usage.h"
 #include "platform/application.h"
 #include "platform/traductions.h"
+#include "platform/reglages.h"
 #include "platform/zoom.h"
+#include "scores/dossierlecture.h"
+#include "scores/scorefile.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -29,6 +32,11 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVO_DESKTOP_ID));
     platform::UseMetricCompatibleFonts();
     platform::ChargerTraductionsQt();
+    // The class's settings are read beside the account's from the first
+    // one on (the scale), so their file is named before anything is read;
+    // the folder is only looked at here, written nowhere.
+    platform::SetFichierReglagesClasse(
+        scores::CheminReglagesClasse(scores::DossierScoresEnLecture()));
     // Before the first window: every window is laid out at the chosen scale.
     platform::AppliquerZoom();
     return ExecuterProgramme();

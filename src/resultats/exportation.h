@@ -3,6 +3,7 @@
 // The rows shown, handed out: a CSV for French spreadsheets and a printable
 // PDF with the summary and the chart.
 
+#include "resultats/impression.h"
 #include "resultats/modele.h"
 #include "resultats/resume.h"
 
@@ -22,6 +23,9 @@ namespace resultats {
 QByteArray TexteCsv(const TModeleResultats& modele, const std::vector<int>& rangees,
                     const QLocale& locale);
 
+// One field of such a CSV, quoted and kept from formulas as above.
+QByteArray ChampCsv(QString texte);
+
 // The filters in force, as the PDF's header states them ("aucun" for none).
 QString DescriptionFiltres(const TFiltres& filtres);
 
@@ -36,8 +40,13 @@ struct TEnTete {
 // any letter case), empty when the export may be written there.
 QString RefusExport(const QString& chemin);
 
-// The whole document (header, summary, chart and table), A4. Gives the
-// number of pages written, or 0 when the file could not be written.
+// The whole document (header, summary, a chart per exercise and the
+// table), as blocks to print.
+std::vector<TBloc> BlocsResultats(const TModeleResultats& modele, const std::vector<int>& rangees,
+                                  const TEnTete& enTete, const QLocale& locale);
+
+// That document as an A4 PDF. Gives the number of pages written, or 0 when
+// the file could not be written.
 int EcrirePdf(const QString& chemin, const TModeleResultats& modele,
               const std::vector<int>& rangees, const TEnTete& enTete, const QLocale& locale);
 

@@ -1,6 +1,9 @@
 #include "resultats/fenetreresultats.h"
+#include "resultats/vuesjournaux.h"
 
+#include "resultats/enregistrement.h"
 #include "resultats/exportation.h"
+#include "resultats/impression.h"
 #include "resultats/nomsexercices.h"
 #include "resultats/resume.h"
 #include "ui_fenetreresultats.h"
@@ -18,6 +21,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QSet>
 #include <QStatusBar>
@@ -79,6 +84,9 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
     ui_->TableResultats->horizontalHeader()->setSortIndicator(modele_->ColonneTri(),
                                                               modele_->OrdreTri());
     ui_->TableResultats->verticalHeader()->setVisible(false);
+    // Rows of one height: the header then keeps no size per row, which a
+    // new filter on 400,000 rows would otherwise lay out again.
+    ui_->TableResultats->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui_->TableResultats->verticalHeader()->setDefaultSectionSize(
         ui_->TableResultats->fontMetrics().height() + 6);
     ui_->TableResultats->horizontalHeader()->setStretchLastSection(true);
@@ -112,6 +120,10 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
     connect(ui_->ActionActualiser, &QAction::triggered, this, [this] { Actualiser(true); });
     connect(ui_->ActionCsv, &QAction::triggered, this, &TFenetreResultats::DemanderCsv);
     connect(ui_->ActionPdf, &QAction::triggered, this, &TFenetreResultats::DemanderPdf);
+    connect(ui_->ActionFeuille, &QAction::triggered, this, &TFenetreResultats::MontrerFeuille);
+    connect(ui_->ActionImprimer, &QAction::triggered, this, &TFenetreResultats::DemanderImpression);
+    connect(ui_->ActionFeuillePdf, &QAction::triggered, this,
+            &TFenetreResultats::DemanderFeuillePdf);
     connect(ui_->ActionQuitter, &QAction::triggered, this, &QWidget::close);
     connect(ui_->ActionAide, &QAction::triggered, this,
             [] { platform::HelpCommand(platform::HelpCmd::Contents); });
@@ -132,6 +144,8 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
     attente_.setSingleShot(true);
     attente_.setInterval(kAttenteMs);
     connect(&attente_, &QTimer::timeout, this, [this] { Actualiser(false); });
+    AjouterActionsClasse();
+    InstallerVuesJournaux(this);
     MettreAJourResume();
 }
 
@@ -148,7 +162,8 @@ void TFenetreResultats::OuvrirDossier(const QString& dossier) {
 void TFenetreResultats::Actualiser(bool force) {
     if (dossier_.isEmpty())
         return;
-    const QByteArray empreinte = EmpreinteDossier(dossier_);
+    // A new answer changes the journal alone, not the folder.
+    const QByteArray empreinte = EmpreinteDossier(dossier_) + EmpreinteJournaux(dossier_);
     if (!force && empreinte == empreinte_)
         return;
     empreinte_ = empreinte;
@@ -196,8 +211,12 @@ void TFenetreResultats::Surveiller() {
     const auto& eleves = modele_->Dossier().Eleves;
     if (eleves.size() <= kFichiersSurveilles) {
         QStringList fichiers;
-        for (const TEleveLu& e : eleves)
-            fichiers << dossier_ + QLatin1Char('/') + e.Fichier;
+        for (const TEleveLu& e : eleves) {
+            if (!e.Fichier.isEmpty())
+                fichiers << dossier_ + QLatin1Char('/') + e.Fichier;
+            if (e.Journal.Present())
+                fichiers << dossier_ + QLatin1Char('/') + e.Journal.Fichier;
+        }
         if (!fichiers.isEmpty())
             surveillant_->addPaths(fichiers);
     }
@@ -289,12 +308,12 @@ void TFenetreResultats::MettreAJourResume() {
 
     int abimes = 0;
     int inachevees = 0;
-    std::vector<bool> vu(static_cast<size_t>(modele_->Dossier().Eleves.size()));
+    std::vector<char> vu(static_cast<size_t>(modele_->Dossier().Eleves.size()));
     int eleves = 0;
     for (int row : rangees) {
         const auto e = static_cast<size_t>(modele_->IndexEleve(row));
         eleves += vu[e] ? 0 : 1;
-        vu[e] = true;
+        vu[e] = 1;
     }
     for (const TEleveLu& e : modele_->Dossier().Eleves) {
         if (e.Abime || e.Illisible)
@@ -315,6 +334,8 @@ void TFenetreResultats::MettreAJourResume() {
     if (!dossier_.isEmpty() && !modele_->Dossier().Lisible)
         etat = QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.").arg(dossier_);
     resumeEtat_->setText(etat);
+    if (vueFeuille_ && vueFeuille_->isVisible())
+        vueFeuille_->Montrer(Feuilles());
 }
 
 void TFenetreResultats::MontrerGraphique() {
@@ -390,6 +411,7 @@ bool TFenetreResultats::ExporterCsv(const QString& chemin) {
         Avertir(QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin));
         return false;
     }
+    Exporte(chemin);
     return true;
 }
 
@@ -403,7 +425,87 @@ bool TFenetreResultats::ExporterPdf(const QString& chemin) {
         Avertir(QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin));
         return false;
     }
+    Exporte(chemin);
     return true;
+}
+
+void TFenetreResultats::Exporte(const QString& chemin) {
+    statusBar()->showMessage(QStringLiteral("Exporté dans « %1 ».").arg(chemin), 20000);
+}
+
+std::vector<TFeuilleClasse> TFenetreResultats::Feuilles() const {
+    return FeuillesClasses(*modele_, filtre_->RangeesMontrees());
+}
+
+QString TFenetreResultats::ClasseMontree() const {
+    if (!filtre_->Filtres().Classe.isEmpty())
+        return filtre_->Filtres().Classe;
+    const std::vector<TFeuilleClasse> feuilles = Feuilles();
+    return feuilles.size() == 1 ? feuilles.front().Classe : QString();
+}
+
+bool TFenetreResultats::ExporterFeuillePdf(const QString& chemin) {
+    if (const QString refus = RefusExport(chemin); !refus.isEmpty()) {
+        Avertir(refus);
+        return false;
+    }
+    const std::vector<TFeuilleClasse> feuilles = Feuilles();
+    if (feuilles.empty()) {
+        Avertir(QStringLiteral("Aucun élève parmi les lignes montrées."));
+        return false;
+    }
+    if (EcrireFeuillesPdf(chemin, feuilles, QDate::currentDate()) == 0) {
+        Avertir(QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin));
+        return false;
+    }
+    Exporte(chemin);
+    return true;
+}
+
+void TFenetreResultats::MontrerFeuille() {
+    if (!vueFeuille_) {
+        vueFeuille_ = new TVueFeuille(this);
+        connect(vueFeuille_, &TVueFeuille::ImprimerDemande, this,
+                &TFenetreResultats::DemanderImpression);
+        connect(vueFeuille_, &TVueFeuille::PdfDemande, this,
+                &TFenetreResultats::DemanderFeuillePdf);
+    }
+    vueFeuille_->Montrer(Feuilles());
+    vueFeuille_->show();
+    vueFeuille_->raise();
+    vueFeuille_->activateWindow();
+}
+
+void TFenetreResultats::ImprimerFeuille(QPrinter& imprimante) {
+    ImprimerFeuilles(imprimante, Feuilles(), QDate::currentDate());
+}
+
+void TFenetreResultats::DemanderImpression() {
+    const std::vector<TFeuilleClasse> feuilles = Feuilles();
+    if (feuilles.empty()) {
+        Avertir(QStringLiteral("Aucun élève parmi les lignes montrées."));
+        return;
+    }
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), OrientationFeuilles(feuilles),
+                                         QMarginsF(kMargesMm, kMargesMm, kMargesMm, kMargesMm),
+                                         QPageLayout::Millimeter));
+    imprimante.setDocName(QStringLiteral("Feuille de classe"));
+    // Without a printer the dialog prints to a file: the usual name then.
+    imprimante.setOutputFileName(
+        QDir(DernierDossierExport())
+            .filePath(NomPropose(ClasseMontree(), QDate::currentDate(), QStringLiteral("pdf"))));
+    QPrintDialog dialogue(&imprimante, this);
+    dialogue.setWindowTitle(QStringLiteral("Imprimer la feuille de classe"));
+    if (dialogue.exec() != QDialog::Accepted)
+        return;
+    ImprimerFeuilles(imprimante, feuilles, QDate::currentDate());
+    statusBar()->showMessage(
+        imprimante.outputFileName().isEmpty()
+            ? QStringLiteral("Feuille de classe envoyée à « %1 ».").arg(imprimante.printerName())
+            : QStringLiteral("Feuille de classe imprimée dans « %1 ».")
+                  .arg(imprimante.outputFileName()),
+        20000);
 }
 
 void TFenetreResultats::DemanderDossier() {
@@ -414,21 +516,27 @@ void TFenetreResultats::DemanderDossier() {
 }
 
 void TFenetreResultats::DemanderCsv() {
-    const QString chemin =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Exporter en CSV"),
-                                     QDir::homePath() + QStringLiteral("/resultats.csv"),
-                                     QStringLiteral("Fichiers CSV (*.csv)"));
+    const QString chemin = DemanderFichierExport(this, QStringLiteral("Exporter en CSV"),
+                                                 QStringLiteral("Fichiers CSV (*.csv)"),
+                                                 QStringLiteral("csv"), ClasseMontree());
     if (!chemin.isEmpty())
         ExporterCsv(chemin);
 }
 
 void TFenetreResultats::DemanderPdf() {
-    const QString chemin =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Exporter en PDF"),
-                                     QDir::homePath() + QStringLiteral("/resultats.pdf"),
-                                     QStringLiteral("Documents PDF (*.pdf)"));
+    const QString chemin = DemanderFichierExport(this, QStringLiteral("Exporter en PDF"),
+                                                 QStringLiteral("Documents PDF (*.pdf)"),
+                                                 QStringLiteral("pdf"), ClasseMontree());
     if (!chemin.isEmpty())
         ExporterPdf(chemin);
+}
+
+void TFenetreResultats::DemanderFeuillePdf() {
+    const QString chemin = DemanderFichierExport(this, QStringLiteral("Feuille de classe en PDF"),
+                                                 QStringLiteral("Documents PDF (*.pdf)"),
+                                                 QStringLiteral("pdf"), ClasseMontree());
+    if (!chemin.isEmpty())
+        ExporterFeuillePdf(chemin);
 }
 
 } // namespace resultats

@@ -3,10 +3,13 @@
 // The teacher's main window: the table of results with its filters, the
 // summary per exercise with its chart, the exports, and the live refresh
 // of the folder. Everything it shows comes from the model; it writes no
-// file but the exports the teacher asks for.
+// file but the exports the teacher asks for, the pupils of an imported
+// class list and the class's settings file.
 
+#include "resultats/feuilleclasse.h"
 #include "resultats/modele.h"
 #include "resultats/resume.h"
+#include "resultats/vuefeuille.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -16,6 +19,7 @@
 class QChartView;
 class QComboBox;
 class QLabel;
+class QPrinter;
 class QFileSystemWatcher;
 
 namespace Ui {
@@ -45,6 +49,29 @@ public:
     // written (the teacher has been told).
     bool ExporterCsv(const QString& chemin);
     bool ExporterPdf(const QString& chemin);
+    bool ExporterFeuillePdf(const QString& chemin);
+
+    // The class sheets of the rows shown, and the window that shows them.
+    std::vector<TFeuilleClasse> Feuilles() const;
+    void MontrerFeuille();
+    TVueFeuille* VueFeuille() const { return vueFeuille_; }
+    // The sheets printed on a printer set up (and the print dialog, which
+    // proposes a PDF file of the usual name when there is no printer).
+    void ImprimerFeuille(QPrinter& imprimante);
+    void DemanderImpression();
+
+    // The class the rows shown belong to ("" for several), for the names
+    // proposed to the exports.
+    QString ClasseMontree() const;
+
+    // The class's set-up (fenetreclasse.cpp): the import of a class list
+    // with its preview, the code cards of the pupils of the class chosen
+    // (all when none is). The import and the class's settings are the only
+    // writes in the scores folder.
+    void ImporterListe(const QString& chemin);
+    bool ExporterCartes(const QString& chemin, int parPage = 8);
+    // The exercise's settings for every account of the folder.
+    void ReglerExercice();
 
     // What the fall-back poll does every few seconds: read the folder again
     // if its files changed.
@@ -73,13 +100,20 @@ private:
     void DemanderDossier();
     void DemanderCsv();
     void DemanderPdf();
+    void DemanderFeuillePdf();
+    void Exporte(const QString& chemin);
     void Avertir(const QString& texte);
+    void AjouterActionsClasse();
+    void DemanderImport();
+    void DemanderCartes();
+    void ImprimerCartes();
 
     std::unique_ptr<Ui::TFenetreResultats> ui_;
     TModeleResultats* modele_;
     TFiltreResultats* filtre_;
     QChartView* graphique_;
     QLabel* resumeEtat_;
+    TVueFeuille* vueFeuille_ = nullptr;
     std::vector<TResumeTheme> resumes_;
     QFileSystemWatcher* surveillant_ = nullptr;
     QTimer sondage_; // the fall-back poll, for folders that send no notice

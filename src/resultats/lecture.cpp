@@ -32,10 +32,13 @@ QString MarqueInachevee() {
 }
 
 QString TEleveLu::Etat() const {
-    return Illisible   ? MarqueIllisible()
-           : Abime     ? MarqueAbime()
-           : Inachevee ? MarqueInachevee()
-                       : QString();
+    QString etat = Illisible   ? MarqueIllisible()
+                   : Abime     ? MarqueAbime()
+                   : Inachevee ? MarqueInachevee()
+                               : QString();
+    if (Journal.Abime())
+        etat += (etat.isEmpty() ? QString() : QStringLiteral(", ")) + MarqueJournalAbime();
+    return etat;
 }
 
 namespace {
@@ -216,6 +219,7 @@ TDossierLu LireDossier(const QString& dossier) {
             break;
         }
     }
+    LireJournaux(lu);
     return lu;
 }
 

@@ -5,6 +5,8 @@
 // removed. A damaged file never stops the reading: what can be read of it
 // is kept, and it is marked.
 
+#include "resultats/journaux.h"
+
 #include <QList>
 #include <QString>
 
@@ -32,8 +34,12 @@ struct TEleveLu {
     // no name and no score, and the pupil's next registration replaces it;
     // nothing was lost, so it is not counted as damaged.
     bool Inachevee = false;
+    // The sums of the answer journal beside it. A pupil known by a journal
+    // alone has no Fichier and no names.
+    TBilanJournal Journal;
 
-    // "fichier abîmé", "fichier illisible", "inscription inachevée" or "".
+    // "fichier abîmé", "fichier illisible", "inscription inachevée" or "",
+    // then "journal abîmé" after a comma when the journal is.
     QString Etat() const;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
+#include "platform/reglages.h"
 #include "platform/temporaires.h"
 #include "scores/verroufichier.h"
 
@@ -107,6 +108,11 @@ QString DossierScores() {
 }
 void SetDossierScores(const QString& dossier) {
     TheState().dossierScores = dossier.left(kLongueurDossier);
+    platform::SetFichierReglagesClasse(CheminReglagesClasse(TheState().dossierScores));
+}
+QString CheminReglagesClasse(const QString& dossier) {
+    return dossier.isEmpty() ? QString()
+                             : dossier + QLatin1Char('/') + QLatin1String(kFichierReglagesClasse);
 }
 QString CodeEleve() {
     return TheState().codeEleve;

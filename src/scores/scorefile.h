@@ -222,6 +222,13 @@ inline constexpr const char* kSectionInstallation = "Installation";
 inline constexpr const char* kCleScores = "Scores";
 inline constexpr const char* kCleDossier = "Dossier";
 
+// The class's settings file of ours in a scores folder, which the family's
+// programs never read: [TAVODPR] keys for every account of the class
+// (platform/reglages.h). Empty for an empty folder. SetDossierScores names
+// it to the settings layer, so that the settings follow the folder in use.
+QString CheminReglagesClasse(const QString& dossier);
+inline constexpr const char* kFichierReglagesClasse = "reglages-classe.ini";
+
 // For tests: the system calls on score files go through the platform's
 // seam, so that a test can make an open, a read, a write, a lock or a sync
 // fail. Install with SetFileCalls; null puts back the real calls.

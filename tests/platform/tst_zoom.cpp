@@ -1,7 +1,6 @@
 #include "platform/canvas.h"
 #include "platform/folders.h"
 #include "platform/help.h"
-#include <QTextBrowser>
 #include "platform/messagebox.h"
 #include "platform/zoom.h"
 
@@ -12,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest>
 
 using namespace platform;
@@ -43,6 +43,9 @@ private slots:
     void aideAuDessusDeLaBarre_data();
     void aideAuDessusDeLaBarre();
     void echapFermeAide();
+    void imagesEnCache();
+    void cacheInutilisable_data();
+    void cacheInutilisable();
 };
 
 void TestZoom::cleanup() {
@@ -409,6 +412,101 @@ void TestZoom::echapFermeAide() {
     QVERIFY(help::CurrentWindow());
     QTest::keyClick(help::CurrentWindow()->Browser(), Qt::Key_Escape);
     QTRY_VERIFY(!help::CurrentWindow());
+}
+
+namespace {
+
+QByteArray Svg(const char* couleur) {
+    return QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                      "<rect x='1' y='2' width='6' height='5' fill='") +
+           couleur + "'/><circle cx='6' cy='6' r='3' fill='blue'/></svg>";
+}
+
+QImage Rendu(const QByteArray& svg, QSize taille) {
+    return ImageSvgEnCache(svg, QStringLiteral("essai"), taille, QString());
+}
+
+QStringList Fichiers(const QString& dossier) {
+    return QDir(dossier).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+// A picture read back from the cache is the one drawn from its source, to
+// the pixel; another source or another size is drawn again, beside it.
+void TestZoom::imagesEnCache() {
+    QTemporaryDir dir;
+    const QString cache = dir.filePath("cache/images");
+    const QByteArray rouge = Svg("red");
+    const QImage dessinee = ImageSvgEnCache(rouge, "essai", QSize(37, 23), cache);
+    QCOMPARE(dessinee, Rendu(rouge, QSize(37, 23)));
+    QCOMPARE(Fichiers(cache).size(), 1);
+    // Read back: the same pixels, and no new file.
+    QFile::setPermissions(cache, QFile::ReadOwner | QFile::ExeOwner);
+    QCOMPARE(ImageSvgEnCache(rouge, "essai", QSize(37, 23), cache), dessinee);
+    QFile::setPermissions(cache, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(Fichiers(cache).size(), 1);
+    // The file really is what is read: a picture of the right size put in
+    // its place is taken as it is.
+    const QString fichier = QDir(cache).filePath(Fichiers(cache).first());
+    QImage autre(37, 23, QImage::Format_ARGB32_Premultiplied);
+    autre.fill(Qt::green);
+    QVERIFY(autre.save(fichier, "PNG"));
+    QCOMPARE(ImageSvgEnCache(rouge, "essai", QSize(37, 23), cache), autre);
+
+    const QByteArray vert = Svg("green");
+    QCOMPARE(ImageSvgEnCache(vert, "essai", QSize(37, 23), cache), Rendu(vert, QSize(37, 23)));
+    QCOMPARE(ImageSvgEnCache(rouge, "essai", QSize(74, 46), cache), Rendu(rouge, QSize(74, 46)));
+    QCOMPARE(Fichiers(cache).size(), 3);
+}
+
+// A cache that holds garbage, a picture of another size, or that cannot be
+// written never gives a wrong picture.
+void TestZoom::cacheInutilisable_data() {
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<bool>("enLectureSeule");
+    QTest::newRow("garbage") << QByteArray("\x89PNG garbage") << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("cut short") << QByteArray("cut") << false;
+    QTest::newRow("another size") << QByteArray("size") << false;
+    QTest::newRow("read-only folder") << QByteArray("none") << true;
+}
+
+void TestZoom::cacheInutilisable() {
+    QFETCH(QByteArray, contenu);
+    QFETCH(bool, enLectureSeule);
+    QTemporaryDir dir;
+    const QString cache = dir.filePath("images");
+    const QByteArray svg = Svg("red");
+    const QSize taille(40, 30);
+    const QImage attendue = Rendu(svg, taille);
+    QVERIFY(!attendue.isNull());
+    // Where the picture's file would be.
+    QVERIFY(!ImageSvgEnCache(svg, "essai", taille, cache).isNull());
+    const QString fichier = QDir(cache).filePath(Fichiers(cache).first());
+    if (contenu == "cut") {
+        QFile f(fichier);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(f.size() / 2));
+    } else if (contenu == "size") {
+        QVERIFY(attendue.scaled(20, 15).save(fichier, "PNG"));
+    } else if (contenu == "none") {
+        QVERIFY(QFile::remove(fichier));
+    } else {
+        QFile f(fichier);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenu);
+    }
+    if (enLectureSeule)
+        QFile::setPermissions(cache, QFile::ReadOwner | QFile::ExeOwner);
+    QCOMPARE(ImageSvgEnCache(svg, "essai", taille, cache), attendue);
+    QFile::setPermissions(cache, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Drawn again, the file is mended when the folder can be written.
+    if (!enLectureSeule) {
+        QImage relue;
+        QVERIFY(relue.load(fichier, "PNG"));
+        QCOMPARE(relue.convertToFormat(QImage::Format_ARGB32_Premultiplied), attendue);
+    }
 }
 
 QTEST_MAIN(TestZoom)

@@ -74,6 +74,7 @@ public:
     long WriteAt(int fd, const char* buffer, unsigned long count, long long offset) override {
         if (verrous_.contains(fd))
             return FileCalls::WriteAt(fd, buffer, count, offset);
+        written_.insert(fd);
         if (failNextWrite_) {
             failNextWrite_ = false;
             return Fail();
@@ -98,6 +99,10 @@ public:
         const int r = FileCalls::Close(fd);
         if (verrous_.remove(fd))
             return r;
+        // "close after a write": the close of the file just written, as a
+        // network folder reports a write that failed.
+        if (kind == QLatin1String("close after a write") && written_.remove(fd))
+            return Fail();
         if (Strikes("close"))
             return Fail();
         return r;
@@ -122,6 +127,7 @@ private:
     int seen_ = 0;
     bool failNextWrite_ = false;
     QSet<int> verrous_;
+    QSet<int> written_;
 };
 
 // Copies the folder's files as they stand at one instant: what a program
@@ -347,8 +353,9 @@ void TestScoreFileFaults::settingsFile_data() {
     QTest::newRow("full disk on the first write") << "write" << ENOSPC << false;
     QTest::newRow("full disk at the flush") << "sync" << ENOSPC << false;
     QTest::newRow("full disk at the rename") << "rename" << ENOSPC << false;
-    QTest::newRow("failed close") << "close" << EIO << false;
-    QTest::newRow("folder refused") << "open" << EACCES << false;
+    QTest::newRow("failed close") << "close after a write" << EIO << false;
+    QTest::newRow("folder refused") << "open for writing" << EACCES << false;
+    QTest::newRow("settings file unreadable") << "read" << EIO << false;
     QTest::newRow("read-only file") << "access" << EACCES << false;
     QTest::newRow("write interrupted") << "write" << EINTR << true;
     QTest::newRow("flush interrupted") << "sync" << EINTR << true;
@@ -387,7 +394,10 @@ void TestScoreFileFaults::settingsFile() {
         QCOMPARE(seen, "Ne peut écrire dans " + ini);
         QCOMPARE(eleves::Lire(ini), before);
     }
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rodazuve.ini"});
+    // The lock of the settings files stays beside them, empty.
+    QStringList left = QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeOne(".rodazuve.ini.lock");
+    QCOMPARE(left, QStringList{"rodazuve.ini"});
 }
 
 // Another program that keeps the file locked: after the bounded wait the
