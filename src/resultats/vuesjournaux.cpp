@@ -1,5 +1,6 @@
 #include "resultats/vuesjournaux.h"
 
+#include "resultats/classecas.h"
 #include "resultats/exportation.h"
 #include "resultats/fenetredifficultes.h"
 #include "resultats/fenetrehistorique.h"
@@ -28,6 +29,11 @@ TFenetreDifficultes* Difficultes(TFenetreResultats* fenetre) {
                                                     Qt::FindDirectChildrenOnly);
 }
 
+TFenetreClasseCas* ClasseCas(TFenetreResultats* fenetre) {
+    return fenetre->findChild<TFenetreClasseCas*>(QStringLiteral("FenetreClasseCas"),
+                                                  Qt::FindDirectChildrenOnly);
+}
+
 void Avertir(QWidget* parent, const QString& texte) {
     platform::SystemMessageBox(parent, texte, QStringLiteral("Résultats des élèves"),
                                platform::BoxIcon::Warning);
@@ -49,6 +55,16 @@ void MontrerHistorique(TFenetreResultats* fenetre, int eleve) {
         return;
     auto* h = new TFenetreHistorique(fenetre->Dossier(), eleves[eleve], fenetre);
     h->show();
+}
+
+TFenetreClasseCas* MontrerClasseCas(TFenetreResultats* fenetre) {
+    TFenetreClasseCas* c = ClasseCas(fenetre);
+    if (!c)
+        c = new TFenetreClasseCas(fenetre);
+    c->Montrer(*fenetre->Modele(), fenetre->Filtre()->RangeesMontrees());
+    c->show();
+    c->raise();
+    return c;
 }
 
 TFenetreDifficultes* MontrerDifficultes(TFenetreResultats* fenetre) {
@@ -109,6 +125,10 @@ void InstallerVuesJournaux(TFenetreResultats* fenetre) {
                                                fenetre->Filtre()->mapToSource(index).row()));
                      });
 
+    QAction* cas = menu->addAction(QStringLiteral("Classe par &cas de précision…"));
+    cas->setObjectName(QStringLiteral("ActionClasseCas"));
+    QObject::connect(cas, &QAction::triggered, fenetre, [fenetre] { MontrerClasseCas(fenetre); });
+
     menu->addSeparator();
     QAction* reponses = menu->addAction(QStringLiteral("Exporter les &réponses en CSV…"));
     reponses->setObjectName(QStringLiteral("ActionReponsesCsv"));
@@ -128,6 +148,8 @@ void InstallerVuesJournaux(TFenetreResultats* fenetre) {
     QObject::connect(suivre, &QTimer::timeout, fenetre, [fenetre] {
         if (TFenetreDifficultes* d = Difficultes(fenetre); d && d->isVisible())
             d->Montrer(*fenetre->Modele(), fenetre->Filtre()->Filtres());
+        if (auto* c = ClasseCas(fenetre); c && c->isVisible())
+            c->Montrer(*fenetre->Modele(), fenetre->Filtre()->RangeesMontrees());
     });
     const auto plusTard = [suivre] { suivre->start(); };
     QObject::connect(fenetre->Filtre(), &QAbstractItemModel::modelReset, suivre, plusTard);

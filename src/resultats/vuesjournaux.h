@@ -10,12 +10,17 @@ namespace resultats {
 
 class TFenetreResultats;
 class TFenetreDifficultes;
+class TFenetreClasseCas;
 
 void InstallerVuesJournaux(TFenetreResultats* fenetre);
 
 // The window « Élèves en difficulté » of the main window, made and shown
 // (and kept up to date with the rows shown from then on).
 TFenetreDifficultes* MontrerDifficultes(TFenetreResultats* fenetre);
+
+// The window « Classe par cas de précision », made and shown (and kept up
+// to date with the rows shown from then on).
+TFenetreClasseCas* MontrerClasseCas(TFenetreResultats* fenetre);
 
 // Opens the history of the pupil of that source row of the model.
 void MontrerHistorique(TFenetreResultats* fenetre, int eleve);
