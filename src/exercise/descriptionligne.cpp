@@ -98,6 +98,8 @@ QString DescriptionDeLaLigne(const LigneVue& ligne) {
                            QLatin1Char('.')
                      : QStringLiteral(" La bonne réponse était la graduation d'abscisse ") +
                            ligne.Correction + QLatin1Char('.');
+    if (!ligne.Explication.isEmpty())
+        texte += QLatin1Char(' ') + ligne.Explication;
     return texte;
 }
 

@@ -25,6 +25,8 @@ struct LigneVue {
     // On a line whose unit is cut into fractions, the part of the unit one
     // graduation stands for ("un quart"); empty otherwise.
     QString Partie;
+    // Why the answer was wrong, said after the correction while it is shown.
+    QString Explication;
 };
 
 // Where A stands, counted in grid lines from the nearer labelled graduation:

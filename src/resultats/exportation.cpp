@@ -1,6 +1,8 @@
 #include "resultats/exportation.h"
 
+#include "resultats/feuilleclasse.h"
 #include "resultats/impression.h"
+#include "resultats/tableur.h"
 #include "resultats/nomsexercices.h"
 
 #include <QChart>
@@ -9,6 +11,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
+#include <QSaveFile>
 
 namespace resultats {
 
@@ -152,6 +155,54 @@ std::vector<TBloc> BlocsResultats(const TModeleResultats& modele, const std::vec
     }
     bloc.Elements.push_back(std::move(detail));
     return {bloc};
+}
+
+bool FormatSelonExtension(const QString& chemin, TFormat& format) {
+    const QString extension = QFileInfo(chemin).suffix().toLower();
+    for (TFormat f : {TFormat::Csv, TFormat::Ods, TFormat::Xlsx, TFormat::Pdf})
+        if (extension == ExtensionDe(f)) {
+            format = f;
+            return true;
+        }
+    return false;
+}
+
+QString ExtensionDe(TFormat format) {
+    switch (format) {
+    case TFormat::Csv:
+        return QStringLiteral("csv");
+    case TFormat::Ods:
+        return QStringLiteral("ods");
+    case TFormat::Xlsx:
+        return QStringLiteral("xlsx");
+    case TFormat::Pdf:
+    case TFormat::Feuille:
+        return QStringLiteral("pdf");
+    }
+    return QString();
+}
+
+bool EcrireExport(const QString& chemin, TFormat format, const TModeleResultats& modele,
+                  const std::vector<int>& rangees, const TEnTete& enTete, const QLocale& locale) {
+    switch (format) {
+    case TFormat::Csv: {
+        QSaveFile fichier(chemin);
+        const QByteArray csv = TexteCsv(modele, rangees, locale);
+        return fichier.open(QIODevice::WriteOnly) && fichier.write(csv) == csv.size() &&
+               fichier.commit();
+    }
+    case TFormat::Ods:
+        return EcrireOds(chemin, TableurResultats(modele, rangees));
+    case TFormat::Xlsx:
+        return EcrireXlsx(chemin, TableurResultats(modele, rangees));
+    case TFormat::Pdf:
+        return EcrirePdf(chemin, modele, rangees, enTete, locale) > 0;
+    case TFormat::Feuille: {
+        const std::vector<TFeuilleClasse> feuilles = FeuillesClasses(modele, rangees);
+        return !feuilles.empty() && EcrireFeuillesPdf(chemin, feuilles, enTete.Date.date()) > 0;
+    }
+    }
+    return false;
 }
 
 int EcrirePdf(const QString& chemin, const TModeleResultats& modele,

@@ -118,12 +118,16 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
 
     connect(ui_->ActionOuvrir, &QAction::triggered, this, &TFenetreResultats::DemanderDossier);
     connect(ui_->ActionActualiser, &QAction::triggered, this, [this] { Actualiser(true); });
-    connect(ui_->ActionCsv, &QAction::triggered, this, &TFenetreResultats::DemanderCsv);
-    connect(ui_->ActionPdf, &QAction::triggered, this, &TFenetreResultats::DemanderPdf);
+    const std::pair<QAction*, TFormat> exports[] = {{ui_->ActionCsv, TFormat::Csv},
+                                                    {ui_->ActionOds, TFormat::Ods},
+                                                    {ui_->ActionXlsx, TFormat::Xlsx},
+                                                    {ui_->ActionPdf, TFormat::Pdf},
+                                                    {ui_->ActionFeuillePdf, TFormat::Feuille}};
+    for (const auto& [action, format] : exports)
+        connect(action, &QAction::triggered, this, [this, f = format] { Demander(f); });
     connect(ui_->ActionFeuille, &QAction::triggered, this, &TFenetreResultats::MontrerFeuille);
     connect(ui_->ActionImprimer, &QAction::triggered, this, &TFenetreResultats::DemanderImpression);
-    connect(ui_->ActionFeuillePdf, &QAction::triggered, this,
-            &TFenetreResultats::DemanderFeuillePdf);
+
     connect(ui_->ActionQuitter, &QAction::triggered, this, &QWidget::close);
     connect(ui_->ActionAide, &QAction::triggered, this,
             [] { platform::HelpCommand(platform::HelpCmd::Contents); });
@@ -399,15 +403,19 @@ void TFenetreResultats::Avertir(const QString& texte) {
     platform::SystemMessageBox(this, texte, kCaption, platform::BoxIcon::Warning);
 }
 
-bool TFenetreResultats::ExporterCsv(const QString& chemin) {
+bool TFenetreResultats::Exporter(const QString& chemin, TFormat format) {
     if (const QString refus = RefusExport(chemin); !refus.isEmpty()) {
         Avertir(refus);
         return false;
     }
-    QSaveFile fichier(chemin);
-    const QByteArray csv = TexteCsv(*modele_, filtre_->RangeesMontrees(), QLocale());
-    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(csv) != csv.size() ||
-        !fichier.commit()) {
+    const std::vector<int> rangees = filtre_->RangeesMontrees();
+    if (format == TFormat::Feuille && FeuillesClasses(*modele_, rangees).empty()) {
+        Avertir(QStringLiteral("Aucun élève parmi les lignes montrées."));
+        return false;
+    }
+    const TEnTete enTete{dossier_, QDateTime::currentDateTime(),
+                         DescriptionFiltres(filtre_->Filtres())};
+    if (!EcrireExport(chemin, format, *modele_, rangees, enTete, QLocale())) {
         Avertir(QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin));
         return false;
     }
@@ -415,18 +423,12 @@ bool TFenetreResultats::ExporterCsv(const QString& chemin) {
     return true;
 }
 
+bool TFenetreResultats::ExporterCsv(const QString& chemin) {
+    return Exporter(chemin, TFormat::Csv);
+}
+
 bool TFenetreResultats::ExporterPdf(const QString& chemin) {
-    if (const QString refus = RefusExport(chemin); !refus.isEmpty()) {
-        Avertir(refus);
-        return false;
-    }
-    TEnTete enTete{dossier_, QDateTime::currentDateTime(), DescriptionFiltres(filtre_->Filtres())};
-    if (EcrirePdf(chemin, *modele_, filtre_->RangeesMontrees(), enTete, QLocale()) == 0) {
-        Avertir(QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin));
-        return false;
-    }
-    Exporte(chemin);
-    return true;
+    return Exporter(chemin, TFormat::Pdf);
 }
 
 void TFenetreResultats::Exporte(const QString& chemin) {
@@ -445,21 +447,7 @@ QString TFenetreResultats::ClasseMontree() const {
 }
 
 bool TFenetreResultats::ExporterFeuillePdf(const QString& chemin) {
-    if (const QString refus = RefusExport(chemin); !refus.isEmpty()) {
-        Avertir(refus);
-        return false;
-    }
-    const std::vector<TFeuilleClasse> feuilles = Feuilles();
-    if (feuilles.empty()) {
-        Avertir(QStringLiteral("Aucun élève parmi les lignes montrées."));
-        return false;
-    }
-    if (EcrireFeuillesPdf(chemin, feuilles, QDate::currentDate()) == 0) {
-        Avertir(QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin));
-        return false;
-    }
-    Exporte(chemin);
-    return true;
+    return Exporter(chemin, TFormat::Feuille);
 }
 
 void TFenetreResultats::MontrerFeuille() {
@@ -468,7 +456,7 @@ void TFenetreResultats::MontrerFeuille() {
         connect(vueFeuille_, &TVueFeuille::ImprimerDemande, this,
                 &TFenetreResultats::DemanderImpression);
         connect(vueFeuille_, &TVueFeuille::PdfDemande, this,
-                &TFenetreResultats::DemanderFeuillePdf);
+                [this] { Demander(TFormat::Feuille); });
     }
     vueFeuille_->Montrer(Feuilles());
     vueFeuille_->show();
@@ -515,28 +503,26 @@ void TFenetreResultats::DemanderDossier() {
         OuvrirDossier(dossier);
 }
 
-void TFenetreResultats::DemanderCsv() {
-    const QString chemin = DemanderFichierExport(this, QStringLiteral("Exporter en CSV"),
-                                                 QStringLiteral("Fichiers CSV (*.csv)"),
-                                                 QStringLiteral("csv"), ClasseMontree());
-    if (!chemin.isEmpty())
-        ExporterCsv(chemin);
-}
-
-void TFenetreResultats::DemanderPdf() {
-    const QString chemin = DemanderFichierExport(this, QStringLiteral("Exporter en PDF"),
-                                                 QStringLiteral("Documents PDF (*.pdf)"),
-                                                 QStringLiteral("pdf"), ClasseMontree());
-    if (!chemin.isEmpty())
-        ExporterPdf(chemin);
-}
-
-void TFenetreResultats::DemanderFeuillePdf() {
-    const QString chemin = DemanderFichierExport(this, QStringLiteral("Feuille de classe en PDF"),
-                                                 QStringLiteral("Documents PDF (*.pdf)"),
-                                                 QStringLiteral("pdf"), ClasseMontree());
-    if (!chemin.isEmpty())
-        ExporterFeuillePdf(chemin);
+void TFenetreResultats::Demander(TFormat format) {
+    static const struct {
+        TFormat format;
+        const char* titre;
+        const char* filtre;
+    } kDialogues[] = {
+        {TFormat::Csv, "Exporter en CSV", "Fichiers CSV (*.csv)"},
+        {TFormat::Ods, "Exporter en classeur ODS", "Classeurs OpenDocument (*.ods)"},
+        {TFormat::Xlsx, "Exporter en classeur XLSX", "Classeurs Excel (*.xlsx)"},
+        {TFormat::Pdf, "Exporter en PDF", "Documents PDF (*.pdf)"},
+        {TFormat::Feuille, "Feuille de classe en PDF", "Documents PDF (*.pdf)"},
+    };
+    for (const auto& d : kDialogues)
+        if (d.format == format) {
+            const QString chemin = DemanderFichierExport(
+                this, QString::fromUtf8(d.titre), QString::fromUtf8(d.filtre),
+                ExtensionDe(format), ClasseMontree());
+            if (!chemin.isEmpty())
+                Exporter(chemin, format);
+        }
 }
 
 } // namespace resultats

@@ -6,6 +6,7 @@
 // file but the exports the teacher asks for, the pupils of an imported
 // class list and the class's settings file.
 
+#include "resultats/exportation.h"
 #include "resultats/feuilleclasse.h"
 #include "resultats/modele.h"
 #include "resultats/resume.h"
@@ -47,6 +48,7 @@ public:
 
     // The exports of the rows shown; false when the file could not be
     // written (the teacher has been told).
+    bool Exporter(const QString& chemin, TFormat format);
     bool ExporterCsv(const QString& chemin);
     bool ExporterPdf(const QString& chemin);
     bool ExporterFeuillePdf(const QString& chemin);
@@ -98,9 +100,8 @@ private:
     void Surveiller();
     void ChangementVu();
     void DemanderDossier();
-    void DemanderCsv();
-    void DemanderPdf();
-    void DemanderFeuillePdf();
+    // The save dialog of an export, then the export.
+    void Demander(TFormat format);
     void Exporte(const QString& chemin);
     void Avertir(const QString& texte);
     void AjouterActionsClasse();

@@ -379,9 +379,11 @@ void TestAccessibilite::correctionDite() {
         return vu;
     };
     QStringList dites;
+    QStringList explications;
     std::vector<bool> annoncees;
     boxes.onBox = [&](const BoxRequest&) {
         dites << i->text(QAccessible::Description);
+        explications << form.ExplicationMontree;
         annoncees.push_back(annonce());
     };
     auto* edit = form.findChild<QLineEdit*>("Edit1");
@@ -398,7 +400,9 @@ void TestAccessibilite::correctionDite() {
         QTest::keyClick(form.ModeLire ? static_cast<QWidget*>(edit) : plan, Qt::Key_Return);
         // The last one is followed by the summary.
         QCOMPARE(dites.size(), q < 9 ? q + 1 : 11);
-        QCOMPARE(dites[q], avant + QLatin1Char(' ') + phrase);
+        // The correction, then why.
+        QVERIFY(!explications[q].isEmpty());
+        QCOMPARE(dites[q], avant + QLatin1Char(' ') + phrase + QLatin1Char(' ') + explications[q]);
         QVERIFY(annoncees[size_t(q)]);
     }
     QCOMPARE(boxes.Count(), 11);
