@@ -127,11 +127,15 @@ QByteArray ContenuOds(const TTableur& t) {
     for (const auto& ligne : t.Lignes) {
         w.writeStartElement(QStringLiteral("table:table-row"));
         for (const QVariant& v : ligne) {
-            if (v.typeId() == QMetaType::Int) {
+            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double) {
+                // A measure (a journal's error, a percentage) is a number too.
+                const QString nombre = v.typeId() == QMetaType::Int
+                                           ? QString::number(v.toInt())
+                                           : QString::number(v.toDouble(), 'g', 15);
                 w.writeStartElement(QStringLiteral("table:table-cell"));
                 w.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("float"));
-                w.writeAttribute(QStringLiteral("office:value"), QString::number(v.toInt()));
-                w.writeTextElement(QStringLiteral("text:p"), QString::number(v.toInt()));
+                w.writeAttribute(QStringLiteral("office:value"), nombre);
+                w.writeTextElement(QStringLiteral("text:p"), nombre);
                 w.writeEndElement();
             } else if (v.isNull() || v.toString().isEmpty()) {
                 w.writeEmptyElement(QStringLiteral("table:table-cell"));
@@ -252,17 +256,17 @@ bool EcrireXlsx(const QString& chemin, const TTableur& tableur) {
                              largeurs[c], nullptr);
     bool ok = true;
     for (int c = 0; c < tableur.Entetes.size(); ++c)
-        ok = ok && worksheet_write_string(feuille, 0, static_cast<lxw_col_t>(c),
-                                          tableur.Entetes[c].toUtf8().constData(),
-                                          gras) == LXW_NO_ERROR;
+        ok = ok &&
+             worksheet_write_string(feuille, 0, static_cast<lxw_col_t>(c),
+                                    tableur.Entetes[c].toUtf8().constData(), gras) == LXW_NO_ERROR;
     for (size_t r = 0; r < tableur.Lignes.size() && ok; ++r) {
         const auto& ligne = tableur.Lignes[r];
         const auto rangee = static_cast<lxw_row_t>(r + 1);
         for (size_t c = 0; c < ligne.size() && ok; ++c) {
             const QVariant& v = ligne[c];
             const auto colonne = static_cast<lxw_col_t>(c);
-            if (v.typeId() == QMetaType::Int)
-                ok = worksheet_write_number(feuille, rangee, colonne, v.toInt(), nullptr) ==
+            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double)
+                ok = worksheet_write_number(feuille, rangee, colonne, v.toDouble(), nullptr) ==
                      LXW_NO_ERROR;
             else if (!v.isNull() && !v.toString().isEmpty())
                 ok = worksheet_write_string(feuille, rangee, colonne,

@@ -85,15 +85,23 @@ bool ExporterReponses(TFenetreResultats* fenetre, const QString& chemin) {
         Avertir(fenetre, refus);
         return false;
     }
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly) ||
-        !ExporterCsvReponses(fichier, *fenetre->Modele(), fenetre->Filtre()->RangeesMontrees(),
-                             fenetre->Dossier(), QLocale()) ||
-        !fichier.commit()) {
-        Avertir(fenetre, QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin));
-        return false;
+    TFormat format = TFormat::Csv;
+    FormatSelonExtension(chemin, format);
+    const std::vector<int> rangees = fenetre->Filtre()->RangeesMontrees();
+    bool ecrit = false;
+    if (format == TFormat::Ods || format == TFormat::Xlsx) {
+        const TTableur t = TableurReponses(*fenetre->Modele(), rangees, fenetre->Dossier());
+        ecrit = format == TFormat::Ods ? EcrireOds(chemin, t) : EcrireXlsx(chemin, t);
+    } else {
+        QSaveFile fichier(chemin);
+        ecrit = fichier.open(QIODevice::WriteOnly) &&
+                ExporterCsvReponses(fichier, *fenetre->Modele(), rangees, fenetre->Dossier(),
+                                    QLocale()) &&
+                fichier.commit();
     }
-    return true;
+    if (!ecrit)
+        Avertir(fenetre, QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin));
+    return ecrit;
 }
 
 void InstallerVuesJournaux(TFenetreResultats* fenetre) {
@@ -130,7 +138,7 @@ void InstallerVuesJournaux(TFenetreResultats* fenetre) {
     QObject::connect(cas, &QAction::triggered, fenetre, [fenetre] { MontrerClasseCas(fenetre); });
 
     menu->addSeparator();
-    QAction* reponses = menu->addAction(QStringLiteral("Exporter les &réponses en CSV…"));
+    QAction* reponses = menu->addAction(QStringLiteral("Exporter les &réponses…"));
     reponses->setObjectName(QStringLiteral("ActionReponsesCsv"));
     QObject::connect(reponses, &QAction::triggered, fenetre, [fenetre] {
         const QString chemin =

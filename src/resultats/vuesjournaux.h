@@ -25,8 +25,8 @@ TFenetreClasseCas* MontrerClasseCas(TFenetreResultats* fenetre);
 // Opens the history of the pupil of that source row of the model.
 void MontrerHistorique(TFenetreResultats* fenetre, int eleve);
 
-// The journals' answers of the rows shown, as CSV; false when not written
-// (the teacher has been told).
+// The journals' answers of the rows shown, as CSV, or as .ods or .xlsx by
+// the name's extension; false when not written (the teacher has been told).
 bool ExporterReponses(TFenetreResultats* fenetre, const QString& chemin);
 
 } // namespace resultats

@@ -310,6 +310,16 @@ private slots:
         QCOMPARE(lignes.size(), 5);
         QCOMPARE(lignes[3].section(';', 5), QString("TAVODPR;Lire3;lire;3;1;2;deux;;non;;;2500;"
                                                     "clavier;autre"));
+        // The same rows for a spreadsheet: measures as numbers, a text that is
+        // no number as nothing.
+        const TTableur t = TableurReponses(modele, filtre.RangeesMontrees(), dossier_.path());
+        QCOMPARE(t.Entetes.size(), 19);
+        QCOMPARE(int(t.Lignes.size()), 3);
+        QCOMPARE(t.Lignes[1][8], QVariant(1));    // the case
+        QCOMPARE(t.Lignes[1][15], QVariant(5.0)); // the PAE
+        QVERIFY(t.Lignes[2][15].isNull());
+        QVERIFY(EcrireOds(dossier_.filePath("reponses.ods"), t));
+        QVERIFY(EcrireXlsx(dossier_.filePath("reponses.xlsx"), t));
     }
 
     // The class per exercise, case and week, of the rows shown.
