@@ -30,11 +30,18 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+#include <ctime>
+
 namespace resultats {
 
 namespace {
 
 constexpr int kSondageMs = 3000;
+// One poll in this many lists the folder even when its times say nothing
+// changed: a change in place by a program that takes no lock file shows
+// within half a minute.
+constexpr int kSondagesParLecture = 10;
 constexpr int kAttenteMs = 300;
 // Past this many files, only the folder is watched (a change of one file's
 // content then shows at the next poll), to stay far from the system's limit
@@ -206,6 +213,30 @@ void TFenetreResultats::Actualiser(bool force) {
     setWindowTitle(QStringLiteral("Résultats des élèves - %1").arg(dossier_));
 }
 
+void TFenetreResultats::Sonder() {
+    if (dossier_.isEmpty())
+        return;
+    struct stat st {};
+    QByteArray etat;
+    bool calme = false;
+    if (::stat(QFile::encodeName(dossier_).constData(), &st) == 0) {
+        etat = QByteArray::number(qulonglong(st.st_dev)) + ':' +
+               QByteArray::number(qulonglong(st.st_ino)) + ':' +
+               QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
+               QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ':' +
+               QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.' +
+               QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
+        // 2 s: the coarsest times, on FAT.
+        calme = st.st_mtim.tv_sec + 2 < ::time(nullptr);
+    }
+    if (calme && etat == etatDossier_ && ++sondagesSautes_ < kSondagesParLecture)
+        return;
+    etatDossier_ = etat;
+    sondagesSautes_ = 0;
+    ++lecturesSondage_;
+    Actualiser(false);
+}
+
 void TFenetreResultats::Surveiller() {
     delete surveillant_;
     surveillant_ = new QFileSystemWatcher(this);
@@ -238,6 +269,10 @@ void TFenetreResultats::ChoisirFiltres(const TFiltres& filtres) {
         if (valeur.isEmpty())
             return;
         int at = combo->findData(valeur);
+        // From the command line, typed in any letter case.
+        for (int i = 0; i < combo->count() && at < 0; ++i)
+            if (combo->itemData(i).toString().compare(valeur, Qt::CaseInsensitive) == 0)
+                at = i;
         if (at < 0) {
             combo->addItem(valeur, valeur);
             at = combo->count() - 1;
@@ -517,9 +552,9 @@ void TFenetreResultats::Demander(TFormat format) {
     };
     for (const auto& d : kDialogues)
         if (d.format == format) {
-            const QString chemin = DemanderFichierExport(
-                this, QString::fromUtf8(d.titre), QString::fromUtf8(d.filtre),
-                ExtensionDe(format), ClasseMontree());
+            const QString chemin =
+                DemanderFichierExport(this, QString::fromUtf8(d.titre), QString::fromUtf8(d.filtre),
+                                      ExtensionDe(format), ClasseMontree());
             if (!chemin.isEmpty())
                 Exporter(chemin, format);
         }
