@@ -1,4 +1,5 @@
 #include "resultats/commandesclasse.h"
+#include "resultats/enregistrement.h"
 #include "resultats/fenetreresultats.h"
 #include "resultats/lignecommande.h"
 
@@ -65,13 +66,21 @@ int main(int argc, char* argv[]) {
     resultats::TFenetreResultats fenetre;
     fenetre.resize(1280, 760);
     fenetre.show();
-    const QString dossier = resultats::DossierDe(options);
+    // The folder and filters of the last session, unless the command line
+    // names others; a folder gone since is forgotten.
+    const resultats::TSession session = resultats::SessionMemorisee();
+    const bool ancienDossier = options.Dossier.isEmpty() && !session.Dossier.isEmpty() &&
+                               resultats::DossierLisible(session.Dossier);
+    const QString dossier = ancienDossier ? session.Dossier : resultats::DossierDe(options);
     fenetre.OuvrirDossier(dossier);
     resultats::TFiltres filtres;
     filtres.Classe = options.Classe;
     filtres.Theme = options.Theme;
     filtres.Programme = options.Programme;
-    fenetre.ChoisirFiltres(filtres);
+    if (filtres.EstVide())
+        fenetre.ReprendreSession(session);
+    else
+        fenetre.ChoisirFiltres(filtres);
     if (!resultats::DossierLisible(dossier))
         platform::SystemMessageBox(
             &fenetre,
