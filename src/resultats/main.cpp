@@ -10,7 +10,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTextStream>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -64,7 +67,10 @@ int main(int argc, char* argv[]) {
     platform::ChargerTraductionsQt();
     platform::SetHelpFile(platform::HelpFileNameFor(platform::ProgramFilePath()));
     resultats::TFenetreResultats fenetre;
-    fenetre.resize(1280, 760);
+    // The size it was designed at, or the screen's when that is smaller:
+    // a window past the screen's edge hides the chart's axis.
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    fenetre.resize(std::min(1280, ecran.width()), std::min(760, ecran.height()));
     fenetre.show();
     // The folder and filters of the last session, unless the command line
     // names others; a folder gone since is forgotten.
