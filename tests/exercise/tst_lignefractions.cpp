@@ -52,17 +52,6 @@ std::vector<int16_t> ColonnesAttendues(int d) {
     return colonnes;
 }
 
-void EcrireReglages(const QByteArray& contenu) {
-    const QString chemin = SettingsFilePath(QStringLiteral("rodazuve.ini"));
-    QFile::remove(chemin);
-    if (contenu.isNull())
-        return;
-    QDir().mkpath(ConfigHome());
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(contenu);
-}
-
 // Draws for a fractions series whose first question is 7/4 (quarters,
 // the graduation drawn sixth).
 const std::vector<int> SeptQuarts = {2, 5};
