@@ -129,7 +129,8 @@ public:
     void ReponseJuste();
     void ReponseFausse();
     // The current question's answer, kept in the pupil's journal when it
-    // is judged; a journal that cannot be written stops nothing.
+    // is judged (a journal that cannot be written stops nothing); its line
+    // of the review gets a wrong answer's distance and explanation.
     void NoterAuJournal(ReponseDonnee reponse);
     // A right answer earns PointsQuestion.
     void CrediterQuestion();
