@@ -34,9 +34,8 @@ QString Marquee(const QString& valeur) {
 // A grid line a whole number of steps away: "la 3e graduation à gauche de la
 // graduation marquée 0".
 QString Rang(int demiPas, const QString& valeur) {
-    return QStringLiteral("la ") + Ordinal(std::abs(demiPas) / 2) +
-           QStringLiteral(" graduation ") + Cote(demiPas) + QStringLiteral(" de ") +
-           Marquee(valeur);
+    return QStringLiteral("la ") + Ordinal(std::abs(demiPas) / 2) + QStringLiteral(" graduation ") +
+           Cote(demiPas) + QStringLiteral(" de ") + Marquee(valeur);
 }
 
 // "sur la graduation marquée 0", "sur la 3e graduation à gauche de la
@@ -72,10 +71,20 @@ QString PlaceDuPointA(const LigneVue& ligne) {
     return QStringLiteral("Le point A est ") + situation + QLatin1Char('.');
 }
 
+QString AnnonceDeQuestion(int numero, int total, const QString& aPlacer) {
+    const QString question = QStringLiteral("Question ") + QString::number(numero) +
+                             QStringLiteral(" sur ") + QString::number(total) +
+                             QStringLiteral(". ");
+    if (aPlacer.isEmpty())
+        return question + QStringLiteral("Lis l'abscisse du point A.");
+    return question + QStringLiteral("Place le point A d'abscisse ") + aPlacer + QLatin1Char('.');
+}
+
 QString DescriptionDeLaLigne(const LigneVue& ligne) {
     const int g1 = DemiPas(ligne.Grille, ligne.Colonne1);
     const int g2 = DemiPas(ligne.Grille, ligne.Colonne2);
-    QString texte = QStringLiteral("Droite graduée de ") + QString::number(ligne.Grille.size()) +
+    QString texte = (ligne.Annonce.isEmpty() ? QString() : ligne.Annonce + QLatin1Char(' ')) +
+                    QStringLiteral("Droite graduée de ") + QString::number(ligne.Grille.size()) +
                     QStringLiteral(" graduations. La graduation marquée ") + ligne.Valeur1 +
                     QStringLiteral(" est la ") + Ordinal(g1 / 2 + 1) +
                     QStringLiteral(" en partant de la gauche. La graduation marquée ") +
@@ -83,9 +92,13 @@ QString DescriptionDeLaLigne(const LigneVue& ligne) {
                     ((g2 - g1) % 2 == 0 && g2 != g1 ? Rang(g2 - g1, ligne.Valeur1)
                                                     : Situation(g2 - g1, ligne.Valeur1)) +
                     QLatin1Char('.');
+    // The number to place is in the announcement; without one (a line
+    // described alone) it is said here.
     if (!ligne.APlacer.isEmpty())
-        texte += QStringLiteral(" Place le point A d'abscisse ") + ligne.APlacer +
-                 QStringLiteral(" avec les flèches, puis Entrée.");
+        texte += ligne.Annonce.isEmpty()
+                     ? QStringLiteral(" Place le point A d'abscisse ") + ligne.APlacer +
+                           QStringLiteral(" avec les flèches, puis Entrée.")
+                     : QStringLiteral(" Déplace le point A avec les flèches, puis Entrée.");
     const QString a = PlaceDuPointA(ligne);
     if (!a.isEmpty())
         texte += QLatin1Char(' ') + a;
@@ -96,6 +109,14 @@ QString DescriptionDeLaLigne(const LigneVue& ligne) {
                      : QStringLiteral(" La bonne réponse était la graduation d'abscisse ") +
                            ligne.Correction + QLatin1Char('.');
     return texte;
+}
+
+QString CeQueDitLaCorrection(const LigneVue& ligne) {
+    LigneVue sans = ligne;
+    sans.Correction.clear();
+    const QString avant = DescriptionDeLaLigne(sans);
+    const QString avec = DescriptionDeLaLigne(ligne);
+    return avec.startsWith(avant) ? avec.mid(avant.size()).trimmed() : QString();
 }
 
 double PasDepuisGraduation1(const LigneVue& ligne) {
@@ -123,5 +144,9 @@ LigneVue LigneDuPlan(const TTavoPlan& plan, const TSerieExercice& exercice, int1
         ligne.ColonneA = sourisX;
         ligne.APlacer = platform::FormatFloat(exercice.QuestionCourante->Abscisse);
     }
+    // Once the series is used up the last question stays on the line, unannounced.
+    if (exercice.IndexQuestion < exercice.NbQuestions)
+        ligne.Annonce =
+            AnnonceDeQuestion(exercice.IndexQuestion + 1, exercice.NbQuestions, ligne.APlacer);
     return ligne;
 }

@@ -4,16 +4,18 @@
 
 #include "exercise/pavenumerique.h"
 
+#include "platform/annonce.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
+#include "platform/rolesaccessibles.h"
 #include "platform/zoom.h"
 #include "scores/tavoscore.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 
 TForm1* Form1 = nullptr;
@@ -101,6 +103,7 @@ private:
 };
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form1>()) {
+    platform::InstallerRolesAccessibles();
     ui_->setupUi(this);
     platform::AdapterImages(this);
     // No border: the window is the whole screen.
@@ -146,6 +149,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
     progression_->setGeometry(285, 5, 140, 22);
     progression_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     NommerPourLecteurDEcran(*ui_);
+    annonce_ = new platform::AnnonceLecteur(this);
 
     // The score component, with the values the window's description gives
     // it, applied in published order through its setters.

@@ -15,6 +15,10 @@ class QLabel;
 class TPaveNumerique;
 class TTavoPlan;
 
+namespace platform {
+class AnnonceLecteur;
+}
+
 namespace scores {
 class TTavoScore;
 }
@@ -117,6 +121,9 @@ public:
     // The course of a right answer and of a wrong one, in both modes.
     void ReponseJuste();
     void ReponseFausse();
+    // Tells a screen reader the next question before a box's focus comes
+    // back to the window (nothing after the last one).
+    void AnnoncerQuestionSuivante();
     // A right answer earns PointsQuestion.
     void CrediterQuestion();
     // The end of a close request that is granted past the first question,
@@ -153,6 +160,8 @@ private:
     scores::TTavoScore* tavoScore1_ = nullptr;
     // "Question n sur 10", in the bottom bar beside the buttons.
     QLabel* progression_ = nullptr;
+    // Where A went after a key, said by a screen reader.
+    platform::AnnonceLecteur* annonce_ = nullptr;
     TPaveNumerique* pave_ = nullptr;
 };
 
