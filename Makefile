@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DEB_BUILD ?= build-deb
 
-.PHONY: all deps deps-test deps-fuzz configure build run test test-sanitize bench fuzz \
+.PHONY: all deps deps-test deps-fuzz configure build programs run test test-sanitize bench fuzz \
   install uninstall deb format clean
 
 all: build
@@ -33,7 +33,12 @@ configure: deps $(BUILD)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# What running needs and nothing more: the two programs with their help
+# documents; the tests and benchmarks are built by `make test` and `make bench`.
+programs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target tavo_programmes tavodpr_help resultats_help
+
+run: programs
 	$(BUILD)/src/tavodpr $(ARGS)
 
 test: deps-test build
@@ -54,19 +59,21 @@ bench: deps-test configure
 fuzz: deps-fuzz
 	scripts/run-fuzz.sh
 
-# The list of what was installed is kept apart from CMake's own manifest,
-# which every later `cmake --install` (the installation test's among them)
-# rewrites.
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX) --strip
-	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+# The default prefix /usr/local needs root; `make install PREFIX=$$HOME/.local`
+# does not. What was installed, and the folders the installation made, are
+# written down in the build folder for `make uninstall`.
+install: programs
+	scripts/install.sh $(BUILD) $(PREFIX)
 
 uninstall:
-	cmake -DMANIFEST=$(BUILD)/installed-files.txt -P cmake/TavoUninstall.cmake
+	cmake -DMANIFEST=$(BUILD)/installed-files.txt -DFOLDERS=$(BUILD)/installed-folders.txt \
+	  -P cmake/TavoUninstall.cmake
 
-# One .deb per program in $(DEB_BUILD)/packages, checked by lintian.
+# One .deb per program in $(DEB_BUILD)/packages, checked by lintian, then
+# built again elsewhere to check that the bytes are the same.
 deb: deps-test
 	scripts/make-deb.sh $(DEB_BUILD)
+	scripts/check-reproducible.sh $(DEB_BUILD)/packages
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

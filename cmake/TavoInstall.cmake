@@ -5,7 +5,8 @@
 # the desktops look for, rendered from the same SVG by tavo_svg2png at build
 # time), its manual page (compressed, as Debian installs them), and the
 # copyright and changelog under share/doc/<program>/, its help document and
-# its lintian overrides (packaging/<program>/lintian-overrides). Every file goes into an
+# its lintian overrides (packaging/<program>/lintian-overrides) when
+# TAVO_LINTIAN_OVERRIDES is on. Every file goes into an
 # install component named after the program, one Debian package each.
 #
 #   tavo_install_program(<target> ID <reverse-DNS id> ICON <svg>
@@ -77,7 +78,9 @@ function(tavo_install_program target)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${target} COMPONENT ${component})
 
   set(overrides ${PROJECT_SOURCE_DIR}/packaging/${target}/lintian-overrides)
-  if(EXISTS ${overrides})
+  # Only a Debian package carries them (scripts/make-deb.sh): under any
+  # other prefix nothing would read them.
+  if(EXISTS ${overrides} AND TAVO_LINTIAN_OVERRIDES)
     install(FILES ${overrides} DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
       RENAME ${target} COMPONENT ${component})
   endif()

@@ -1,9 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Removes every file that `cmake --install` listed in the build folder's
-# install_manifest.txt, then the project's own folders left empty (never a
-# shared one such as share/applications).
-#   cmake -DMANIFEST=build/install_manifest.txt -P cmake/TavoUninstall.cmake
+# Removes every file that the installation listed (MANIFEST), then the
+# folders that it made (FOLDERS, written by scripts/install.sh) that are
+# empty now, the deepest first; a folder that existed before the
+# installation is never in that list. Without FOLDERS (an installation made
+# by an older version), only the project's own folders left empty go.
+#   cmake -DMANIFEST=build/installed-files.txt [-DFOLDERS=build/installed-folders.txt]
+#         -P cmake/TavoUninstall.cmake
 if(NOT MANIFEST OR NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} does not exist (install first).")
 endif()
@@ -23,10 +26,18 @@ foreach(f ${files})
     list(APPEND folders "${dir}")
   endif()
 endforeach()
+if(FOLDERS AND EXISTS "${FOLDERS}")
+  file(STRINGS "${FOLDERS}" made)
+  list(APPEND folders ${made})
+endif()
 list(REMOVE_DUPLICATES folders)
+# Deepest first: a folder is empty only once the folders inside it are gone.
+list(SORT folders)
+list(REVERSE folders)
 foreach(dir ${folders})
-  file(GLOB left "${dir}/*")
-  if(IS_DIRECTORY "${dir}" AND NOT left)
+  file(GLOB left LIST_DIRECTORIES true "${dir}/*" "${dir}/.*")
+  if(IS_DIRECTORY "${dir}" AND NOT IS_SYMLINK "${dir}" AND NOT left)
+    message(STATUS "Removing folder ${dir}")
     file(REMOVE_RECURSE "${dir}")
   endif()
 endforeach()

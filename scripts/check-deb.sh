@@ -20,7 +20,7 @@ trap 'rm -rf "$work"' EXIT
 for deb in "${debs[@]}"; do
   package=$(dpkg-deb -f "$deb" Package)
   echo "== $package ($(basename "$deb"))"
-  lintian --fail-on error,warning --info "$deb" || fail "lintian $package"
+  lintian --fail-on error,warning --display-info --info "$deb" || fail "lintian $package"
 
   expected=packaging/$package/contents
   [ -f "$expected" ] || fail "no list of the expected files $expected"

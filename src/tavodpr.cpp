@@ -1,15 +1,42 @@
 #include "exercise/programme.h"
+#include "exercise/usage.h"
 #include "platform/application.h"
 #include "platform/traductions.h"
+#include "platform/reglages.h"
 #include "platform/zoom.h"
+#include "scores/dossierlecture.h"
+#include "scores/scorefile.h"
 
 #include <QApplication>
+#include <QStringList>
+
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // Before the application object: --help needs no display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const AnalyseLigneCommande analyse = AnalyserLigneCommande(arguments);
+    if (analyse.Demande == DemandeLigneCommande::Aide) {
+        std::fputs(TexteUsage().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (analyse.Demande == DemandeLigneCommande::Erreur) {
+        std::fprintf(stderr, "tavodpr : option inconnue %s\n\n%s",
+                     analyse.OptionInconnue.toLocal8Bit().constData(),
+                     TexteUsage().toLocal8Bit().constData());
+        return 1;
+    }
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVO_DESKTOP_ID));
     platform::UseMetricCompatibleFonts();
     platform::ChargerTraductionsQt();
+    // The class's settings are read beside the account's from the first
+    // one on (the scale), so their file is named before anything is read;
+    // the folder is only looked at here, written nowhere.
+    platform::SetFichierReglagesClasse(
+        scores::CheminReglagesClasse(scores::DossierScoresEnLecture()));
     // Before the first window: every window is laid out at the chosen scale.
     platform::AppliquerZoom();
     return ExecuterProgramme();

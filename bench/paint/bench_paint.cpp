@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -219,22 +220,67 @@ void BM_PlancherPremierePeintureZoom(benchmark::State& state) {
     state.SetLabel("f " + std::to_string(Zoom(state)).substr(0, 4));
 }
 
-// One mouse move over the line and the repaint it asks for.
+// The columns each repaint puts on the screen.
+class ColonnesPeintes : public QObject {
+public:
+    long long colonnes = 0;
+    long long peintures = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            colonnes += static_cast<QPaintEvent*>(e)->rect().width();
+            ++peintures;
+        }
+        return false;
+    }
+};
+
+// The width of the band a move of one column repaints (A's mark and its
+// letter, at both places), measured on the real line: the floor of a move
+// copies as many columns.
+int largeurBande = 16;
+
+// One mouse move over the line and the repaint it asks for: the line draws
+// its picture and puts on the screen only the columns that changed.
 void BM_MouvementSourisZoom(benchmark::State& state) {
     ZoomDuBanc zoom(Zoom(state));
     int16_t colonne = 219;
     auto p = DroiteSuivantLaSouris(colonne);
     p->show();
     QApplication::processEvents();
+    ColonnesPeintes peintes;
+    p->installEventFilter(&peintes);
     int k = 0;
     for (auto _ : state) {
         const QPointF ici((k++ % 400) + 10.5, 26);
         QMouseEvent move(QEvent::MouseMove, ici, p->mapToGlobal(ici), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(p.get(), &move);
-        p->repaint();
+        // The event loop paints what the move asked for.
+        QApplication::processEvents();
     }
+    if (peintes.peintures > 0)
+        largeurBande = int(peintes.colonnes / peintes.peintures);
+    state.counters["colonnes"] =
+        benchmark::Counter(double(peintes.colonnes), benchmark::Counter::kAvgIterations);
     state.SetLabel("f " + std::to_string(Zoom(state)).substr(0, 4));
+}
+
+// The floor of a move: the same number of columns, filled and copied to the
+// screen, one column further at each move.
+void BM_PlancherBandeZoom(benchmark::State& state) {
+    ZoomDuBanc zoom(Zoom(state));
+    PlancherEcran w(438, 53, Zoom(state));
+    w.show();
+    QApplication::processEvents();
+    int k = 0;
+    for (auto _ : state) {
+        w.repaint(QRect((k++ % 400) + 10, 0, largeurBande, 53));
+        QApplication::processEvents();
+    }
+    state.SetLabel("f " + std::to_string(Zoom(state)).substr(0, 4) + ", " +
+                   std::to_string(largeurBande) + " columns");
 }
 
 void BM_PlancherMouvementZoom(benchmark::State& state) {
@@ -301,10 +347,14 @@ BENCHMARK(BM_PlancherDroite);
 BENCHMARK(BM_PeindreFondDroite);
 BENCHMARK(BM_PleinEcranPoints);
 BENCHMARK(BM_PlancherPleinEcran);
-BENCHMARK(BM_PremierePeintureZoom)->Arg(100)->Arg(200)->Arg(300)->Arg(450);
-BENCHMARK(BM_PlancherPremierePeintureZoom)->Arg(100)->Arg(200)->Arg(300)->Arg(450);
-BENCHMARK(BM_MouvementSourisZoom)->Arg(100)->Arg(200)->Arg(300)->Arg(450);
-BENCHMARK(BM_PlancherMouvementZoom)->Arg(100)->Arg(200)->Arg(300)->Arg(450);
+// The zooms of common screens (1.6: 1024 x 768 and 1366 x 768; 2.25:
+// 1920 x 1080) beside whole ones.
+#define ZOOMS Arg(100)->Arg(160)->Arg(200)->Arg(225)->Arg(300)->Arg(450)
+BENCHMARK(BM_PremierePeintureZoom)->ZOOMS;
+BENCHMARK(BM_PlancherPremierePeintureZoom)->ZOOMS;
+BENCHMARK(BM_MouvementSourisZoom)->ZOOMS;
+BENCHMARK(BM_PlancherBandeZoom)->ZOOMS;
+BENCHMARK(BM_PlancherMouvementZoom)->ZOOMS;
 BENCHMARK(BM_PasFins)
     ->Args({100, 100, -3, 0})
     ->Args({100, 100, -4, 0})
@@ -341,23 +391,32 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
-    auto ratio = [&](const char* nom, const char* plancher) {
+    auto ratio = [&](const char* nom, const char* plancher, const char* but = "") {
         const auto a = rapport.temps.find(nom);
         const auto b = rapport.temps.find(plancher);
         if (a == rapport.temps.end() || b == rapport.temps.end() || b->second <= 0)
             return;
-        std::printf("%-36s %10.1f us   floor %10.1f us   ratio %.2f\n", nom, a->second / 1e3,
-                    b->second / 1e3, a->second / b->second);
+        std::printf("%-36s %10.1f us   floor %10.1f us   ratio %.2f%s\n", nom, a->second / 1e3,
+                    b->second / 1e3, a->second / b->second, but);
     };
     ratio("BM_DroiteDeLExercice", "BM_PlancherDroite");
     ratio("BM_PleinEcranPoints", "BM_PlancherPleinEcran");
-    for (const char* f : {"100", "200", "300", "450"}) {
+    for (const char* f : {"100", "160", "200", "225", "300", "450"}) {
         const std::string suffixe = std::string("/") + f;
         ratio(("BM_PremierePeintureZoom" + suffixe).c_str(),
               ("BM_PlancherPremierePeintureZoom" + suffixe).c_str());
+        // A move against copying the columns it changes, and against
+        // copying the whole line.
         ratio(("BM_MouvementSourisZoom" + suffixe).c_str(),
-              ("BM_PlancherMouvementZoom" + suffixe).c_str());
+              ("BM_PlancherBandeZoom" + suffixe).c_str(), "   (aim 1.15, columns changed)");
+        ratio(("BM_MouvementSourisZoom" + suffixe).c_str(),
+              ("BM_PlancherMouvementZoom" + suffixe).c_str(), "   (whole line)");
     }
+    const auto m1 = rapport.temps.find("BM_MouvementSourisZoom/100");
+    const auto m45 = rapport.temps.find("BM_MouvementSourisZoom/450");
+    if (m1 != rapport.temps.end() && m45 != rapport.temps.end() && m1->second > 0)
+        std::printf("a move at zoom 4.5 against zoom 1: ratio %.2f (aim: a small factor)\n",
+                    m45->second / m1->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -17,9 +17,12 @@
 #include "resultats/modele.h"
 
 #include <QApplication>
+#include <QChartView>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -28,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -85,6 +89,65 @@ double Mediane(int fois, const std::function<void()>& travail) {
     return ms[ms.size() / 2];
 }
 
+long MemoireKo(const char* cle) {
+    QFile f("/proc/self/status");
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray& ligne : f.readAll().split('\n'))
+        if (ligne.startsWith(cle))
+            return ligne.mid(static_cast<qsizetype>(std::strlen(cle)))
+                .trimmed()
+                .split(' ')
+                .first()
+                .toLong();
+    return -1;
+}
+
+// What a teacher waits for after each key: the filter, the summary, the
+// chart and the table painted.
+double Montrer(TFenetreResultats& fenetre, QLineEdit* recherche, const QString& texte) {
+    QElapsedTimer t;
+    t.start();
+    recherche->setText(texte);
+    QApplication::processEvents(); // the summary follows the rows by itself
+    fenetre.repaint();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Each key of a search typed, then the search cleared; the chart's update
+// alone; the memory before and after.
+void MesurerRecherche(const QString& dossier, int n) {
+    TFenetreResultats fenetre;
+    fenetre.resize(1280, 760);
+    fenetre.show();
+    fenetre.OuvrirDossier(dossier);
+    QApplication::processEvents();
+    auto* recherche = fenetre.findChild<QLineEdit*>("EditRecherche");
+    const long avant = MemoireKo("VmRSS:");
+    std::vector<double> touches;
+    double effacer = 0;
+    for (int fois = 0; fois < 3; ++fois) {
+        QString texte;
+        for (const QChar c : QStringLiteral("nom1234")) {
+            texte += c;
+            touches.push_back(Montrer(fenetre, recherche, texte));
+        }
+        effacer = std::max(effacer, Montrer(fenetre, recherche, QString()));
+    }
+    const long apres = MemoireKo("VmRSS:");
+    std::sort(touches.begin(), touches.end());
+    QChartView* vue = fenetre.Graphique();
+    auto* choix = fenetre.findChild<QComboBox*>("ComboGraphique");
+    const double graphique = Mediane(21, [&] {
+        choix->setCurrentIndex((choix->currentIndex() + 1) % std::max(1, choix->count()));
+        vue->repaint();
+        QApplication::processEvents();
+    });
+    std::printf("%8d touche: mediane %7.2fms pire %7.2fms | effacer %8.2fms | graphique %6.2fms | "
+                "memoire %ld Ko -> %ld Ko\n",
+                n, touches[touches.size() / 2], touches.back(), effacer, graphique, avant, apres);
+    std::fflush(stdout);
+}
+
 long PicMemoireKo() {
     QFile f("/proc/self/status");
     f.open(QIODevice::ReadOnly);
@@ -139,6 +202,11 @@ int main(int argc, char* argv[]) {
                     plancher * 1000 / n);
         std::fflush(stdout);
     }
+
+    std::printf(
+        "\nRecherche (7 touches puis effacer, 3 fois), changement d'exercice du graphique:\n");
+    for (const int n : {2000, 20000})
+        MesurerRecherche(racine.filePath(QString::number(n)), n);
 
     const auto pic = [&](const QString& dossier) {
         QProcess p;

@@ -4,12 +4,18 @@
 //
 // Two starts are measured: with a preset series and a pupil's code (the
 // main window comes first) and without arguments (the code dialog comes
-// first). Each run starts the program with the probe library preloaded,
+// first), each at the design zooms that common screens get: 1 (640 x 480),
+// 1.6 (1024 x 768, 1366 x 768) and 2.25 (1920 x 1080), the floor scaled by
+// Qt to the same factor. Each run starts the program with the probe library preloaded,
 // which prints the time of the first paint of the named window and ends the
 // run; the peak resident size comes from the child's resource usage. The
 // runs of the programs alternate so that all see the same state of the
-// machine. The instructions executed to the first paint are counted once per
-// program under callgrind, whose profiles are kept for reading.
+// machine. Runs are a pause apart (one second by default): on an X server a
+// program started right after another one ended pays some 20 ms more for
+// its connection, floor and program alike, which would flatter the ratio;
+// a pupil never starts the program twice within a second. The instructions
+// executed to the first paint are counted once per program under callgrind,
+// whose profiles are kept for reading.
 //
 // Then the start with a code typed in another letter case than its file's
 // name, and the end-of-series save, in scores folders of 10 and of 20,000
@@ -19,8 +25,9 @@
 // its own started by xvfb-run; offscreen when neither is there.
 //
 // Usage: bench_startup [runs] [--program PATH] [--save-program PATH]
-//                      [--no-callgrind]
+//                      [--no-callgrind] [--pause MS]
 //   runs: of each start (default 15, after 2 warm-up runs)
+//   --pause: milliseconds between two runs (default 1000)
 //   --program, --save-program: another build of the program, or of
 //   startup_save, to compare with
 
@@ -139,8 +146,11 @@ struct Run {
     std::string window; // the probe's window; empty: no probe
     const Sandbox* box = nullptr;
     std::vector<std::string> wrapper; // a command that runs the program (callgrind)
+    std::vector<std::string> environment; // more variables, NAME=value
     int seconds = 20;
 };
+
+int pauseMs = 1000;
 
 bool RunOnce(const Run& run, Sample& sample) {
     std::vector<std::string> env;
@@ -163,6 +173,7 @@ bool RunOnce(const Run& run, Sample& sample) {
     env.push_back("XDG_RUNTIME_DIR=" + run.box->root + "/run");
     if (!std::getenv("QT_QPA_PLATFORM"))
         env.push_back(std::getenv("DISPLAY") ? "QT_QPA_PLATFORM=xcb" : "QT_QPA_PLATFORM=offscreen");
+    env.insert(env.end(), run.environment.begin(), run.environment.end());
 
     std::vector<std::string> words = run.wrapper;
     words.push_back(run.exe);
@@ -289,6 +300,8 @@ bool Interleave(const std::vector<Run>& runs, int count, std::vector<Series>& se
     Sample s;
     for (int i = -2; i < count; ++i)
         for (size_t r = 0; r < runs.size(); ++r) {
+            if (pauseMs > 0)
+                usleep(useconds_t(pauseMs) * 1000);
             if (!RunOnce(runs[r], s))
                 return false;
             if (i >= 0)
@@ -338,6 +351,8 @@ int main(int argc, char* argv[]) {
             saveProgram = argv[++i];
         else if (a == "--no-callgrind")
             callgrind = false;
+        else if (a == "--pause" && i + 1 < argc)
+            pauseMs = std::max(0, std::atoi(argv[++i]));
         else
             runs = std::max(1, std::atoi(argv[i]));
     }
@@ -368,26 +383,30 @@ int main(int argc, char* argv[]) {
     const Run floor{FLOOR_EXE, {}, "Floor", &box};
     const Run withCode{program, {"/1", "BENCH"}, "Form1", &box};
     const Run codeDialog{program, {}, "TCodeEleveForm", &box};
-    std::vector<Series> s;
-    if (!Interleave({floor, withCode, floor, codeDialog}, runs, s))
-        return 1;
-    PrintStart("start with a pupil's code (/1 BENCH) to the main window", s[1], s[0], runs);
-    PrintStart("start without arguments to the code dialog", s[3], s[2], runs);
-    const double ratioCode = s[1].Ms() / s[0].Ms(), ratioDialog = s[3].Ms() / s[2].Ms();
-    const double ratioMemory = std::max(s[1].Mib() / s[0].Mib(), s[3].Mib() / s[2].Mib());
 
-    // The design scaled to the screen (the default) against Zoom=1, which
-    // keeps it at its size.
-    Sandbox designSize("BENCH.sco", 0, "[TAVODPR]\nZoom=1\n");
-    const Run unscaled{program, {"/1", "BENCH"}, "Form1", &designSize};
-    std::vector<Series> z;
-    if (!Interleave({withCode, unscaled}, runs, z))
-        return 1;
-    std::printf("design zoom on the screen against Zoom=1, median of %d runs:\n", runs);
-    std::printf("  first paint %7.1f ms against %7.1f ms, ratio %.3f; processor %7.1f ms against "
-                "%7.1f ms, ratio %.3f\n",
-                z[0].Ms(), z[1].Ms(), z[0].Ms() / z[1].Ms(), z[0].Cpu(), z[1].Cpu(),
-                z[0].Cpu() / z[1].Cpu());
+    // Each zoom in a sandbox of its own whose settings ask for it; the floor
+    // scaled by Qt to the same factor draws the same device pixels.
+    struct ParZoom {
+        const char* zoom;
+        double code, dialog, memory;
+    };
+    std::vector<ParZoom> zooms{{"1", 0, 0, 0}, {"1.6", 0, 0, 0}, {"2.25", 0, 0, 0}};
+    for (ParZoom& z : zooms) {
+        Sandbox sandbox("BENCH.sco", 0, ("[TAVODPR]\nZoom=" + std::string(z.zoom) + "\n").c_str());
+        Run scaledFloor{FLOOR_EXE, {}, "Floor", &sandbox};
+        scaledFloor.environment.push_back(std::string("QT_SCALE_FACTOR=") + z.zoom);
+        const Run code{program, {"/1", "BENCH"}, "Form1", &sandbox};
+        const Run dialog{program, {}, "TCodeEleveForm", &sandbox};
+        std::vector<Series> s;
+        if (!Interleave({scaledFloor, code, scaledFloor, dialog}, runs, s))
+            return 1;
+        std::printf("zoom %s:\n", z.zoom);
+        PrintStart("start with a pupil's code (/1 BENCH) to the main window", s[1], s[0], runs);
+        PrintStart("start without arguments to the code dialog", s[3], s[2], runs);
+        z.code = s[1].Ms() / s[0].Ms();
+        z.dialog = s[3].Ms() / s[2].Ms();
+        z.memory = std::max(s[1].Mib() / s[0].Mib(), s[3].Mib() / s[2].Mib());
+    }
 
     double ratioInstructions = 0;
     if (callgrind) {
@@ -437,11 +456,10 @@ int main(int argc, char* argv[]) {
     }
 
     std::printf("aims:\n");
-    std::printf("  first paint    with a code %.2f, to the code dialog %.2f   (aim 1.10)\n",
-                ratioCode, ratioDialog);
-    std::printf("  peak memory    %.2f   (aim 1.10)\n", ratioMemory);
-    std::printf("  design zoom against Zoom=1, first paint %.3f   (aim 1.05)\n",
-                z[0].Ms() / z[1].Ms());
+    for (const ParZoom& z : zooms)
+        std::printf("  zoom %-4s  first paint with a code %.2f, to the code dialog %.2f (aim 1.10);"
+                    " peak memory %.2f (aim 1.10)\n",
+                    z.zoom, z.code, z.dialog, z.memory);
     if (ratioInstructions > 0)
         std::printf("  instructions   %.2f   (aim 1.30)\n", ratioInstructions);
     std::printf("  20,000 files against 10: start-up %.2f, save %.2f   (aim 1.10)\n",

@@ -1,5 +1,6 @@
 #include "exercise/descriptionligne.h"
 
+#include "exercise/fraction.h"
 #include "exercise/serie.h"
 #include "plane/tavoplan.h"
 #include "platform/numberformat.h"
@@ -92,6 +93,8 @@ QString DescriptionDeLaLigne(const LigneVue& ligne) {
                     ((g2 - g1) % 2 == 0 && g2 != g1 ? Rang(g2 - g1, ligne.Valeur1)
                                                     : Situation(g2 - g1, ligne.Valeur1)) +
                     QLatin1Char('.');
+    if (!ligne.Partie.isEmpty())
+        texte += QStringLiteral(" Chaque graduation vaut ") + ligne.Partie + QLatin1Char('.');
     // The number to place is in the announcement; without one (a line
     // described alone) it is said here.
     if (!ligne.APlacer.isEmpty())
@@ -135,14 +138,16 @@ LigneVue LigneDuPlan(const TTavoPlan& plan, const TSerieExercice& exercice, int1
     if (!exercice.QuestionCourante)
         return ligne;
     ligne.AMontre = true;
+    if (exercice.QuestionCourante->EstFraction())
+        ligne.Partie = NomDeLaPartie(exercice.QuestionCourante->Denominateur);
     if (correction)
-        ligne.Correction = platform::FormatFloat(exercice.QuestionCourante->Abscisse);
+        ligne.Correction = exercice.TexteAbscisse(*exercice.QuestionCourante);
     if (exercice.ModeLire) {
         plan.PixelDeValeur(exercice.PositionDeValeur(exercice.QuestionCourante->Abscisse), 0,
                            ligne.ColonneA, ligneAxe);
     } else {
         ligne.ColonneA = sourisX;
-        ligne.APlacer = platform::FormatFloat(exercice.QuestionCourante->Abscisse);
+        ligne.APlacer = exercice.TexteAbscisse(*exercice.QuestionCourante);
     }
     // Once the series is used up the last question stays on the line, unannounced.
     if (exercice.IndexQuestion < exercice.NbQuestions)

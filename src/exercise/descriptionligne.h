@@ -25,6 +25,9 @@ struct LigneVue {
     // Which question this is and what to do, said first (empty before the
     // first question): "Question 3 sur 10. Lis l'abscisse du point A."
     QString Annonce;
+    // On a line whose unit is cut into fractions, the part of the unit one
+    // graduation stands for ("un quart"); empty otherwise.
+    QString Partie;
 };
 
 // "Question 3 sur 10. Place le point A d'abscisse 1,8." in place mode (the
@@ -38,8 +41,9 @@ QString AnnonceDeQuestion(int numero, int total, const QString& aPlacer);
 QString PlaceDuPointA(const LigneVue& ligne);
 
 // The whole description for a screen reader: the question's announcement,
-// the line, its two labelled graduations and where they are, how to move A
-// in place mode, then where A stands.
+// the line, its two labelled graduations and where they are, what one
+// graduation is worth on a line cut into fractions ("Chaque graduation vaut
+// un quart."), how to move A in place mode, then where A stands.
 // Nothing in it names A's abscissa, but the correction once the pupil has
 // answered wrong: "L'abscisse du point A était 1,757." in read mode, "La
 // bonne réponse était la graduation d'abscisse 3." in place mode.

@@ -50,7 +50,7 @@ void DessinerQuestion(TTavoPlan& plan, const TSerieExercice& exercice, int16_t s
     const double juste = exercice.PositionDeValeur(exercice.QuestionCourante->Abscisse);
     plan.Crayon().SetColor(platform::clGreen);
     plan.EtiquetteCentree = true;
-    plan.EcrireEtiquette(juste, -0.1, platform::FormatFloat(exercice.QuestionCourante->Abscisse));
+    plan.EcrireEtiquette(juste, -0.1, exercice.TexteAbscisse(*exercice.QuestionCourante));
     if (!exercice.ModeLire)
         plan.MarquerPoint(juste, 0, QString());
     plan.Crayon().SetColor(couleurs.PointA);

@@ -2,8 +2,12 @@
 
 #include "exercise/optiondlg.h"
 #include "exercise/unit1.h"
+#include "scores/enregistrement.h"
 
 #include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
 
 int ExecuterProgramme() {
     Form1 = new TForm1;
@@ -13,5 +17,12 @@ int ExecuterProgramme() {
     // The forms go in the reverse order of their making.
     delete OptionDlg;
     delete Form1;
+    // A save given up at its bound may still wait on a stalled server: the
+    // pupil chose to leave, and the program's teardown must not run under
+    // it. Its write, if it comes, is whole (enregistrement.h).
+    if (scores::EnregistrementEnCours()) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }

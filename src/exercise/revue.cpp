@@ -2,6 +2,7 @@
 
 #include "ui_revue.h"
 
+#include "exercise/casfractions.h"
 #include "exercise/serie.h"
 #include "platform/color.h"
 #include "platform/numberformat.h"
@@ -17,6 +18,14 @@ const char* const TFormRevue::TexteJuste = "juste";
 const char* const TFormRevue::TexteFaux = "faux";
 
 QString ValeurSousLaColonne(const TSerieExercice& exercice, double x, double pixelsPourX) {
+    // On a line cut into fractions a click says the graduation it is
+    // nearest to, which is also what is judged.
+    if (const TData* q = exercice.QuestionCourante; q && q->EstFraction())
+        return EcrireFraction(
+            FractionReduite(
+                GraduationLaPlusProche(x, exercice.GraduationsCourantes(), q->Denominateur),
+                q->Denominateur),
+            exercice.Ecriture);
     const long double p1 = exercice.PositionGradu1;
     const long double p2 = exercice.PositionGradu2;
     const long double v1 = exercice.ValeurGradu1;

@@ -23,7 +23,8 @@ struct TReponseRevue {
 
 // The number-line value under plane abscissa x, written to the precision
 // that one pixel of the line can show (a click cannot say more), in the
-// general number format.
+// general number format; on the fractions line, the fraction of the nearest
+// graduation.
 QString ValeurSousLaColonne(const TSerieExercice& exercice, double x, double pixelsPourX);
 
 // The window "Tes réponses": the answered questions in order, each with

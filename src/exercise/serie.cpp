@@ -1,6 +1,8 @@
 #include "exercise/serie.h"
 
+#include "exercise/casfractions.h"
 #include "exercise/jugement.h"
+#include "exercise/seriemelangee.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
 #include "platform/numberformat.h"
@@ -32,7 +34,8 @@ PresetSerie LirePreset(const QString& parametre) {
 }
 
 bool PresetComplet(QChar chiffre) {
-    return chiffre >= QLatin1Char('1') && chiffre <= QLatin1Char('5');
+    return (chiffre >= QLatin1Char('1') && chiffre <= QLatin1Char('5')) ||
+           chiffre == QLatin1Char('7') || chiffre == QLatin1Char('8');
 }
 
 Graduations GraduationsDuCas(QChar chiffre, long double depart, long double unite) {
@@ -60,6 +63,9 @@ Graduations GraduationsDuCas(QChar chiffre, long double depart, long double unit
         g.PositionGradu2 = 5;
         break;
     }
+    case '7':
+        g = GraduationsFractions();
+        break;
     default:
         break;
     }
@@ -214,13 +220,37 @@ void TSerieExercice::TirerSerie(DialogueOptions& options) {
     ChiffrePrecision = chiffre;
     Theme = (ModeLire ? QStringLiteral("Lire") : QStringLiteral("Placer")) + chiffre;
 
+    if (chiffre == QLatin1Char('7') || chiffre == QLatin1Char('8')) {
+        Ecriture = EcritureFractionDuReglage();
+        TirerQuestionsParCas(chiffre == QLatin1Char('8'));
+        return;
+    }
     const Graduations g = GraduationsDuCas(chiffre, depart, unite);
     AppliquerGraduations(g);
     const int n = NombreDeTirages(chiffre, relatifs);
     for (int i = 0; i < TailleSerie; ++i) {
         TData* question = Serie->Add(std::make_unique<TData>());
+        question->Cas = chiffre;
         question->Abscisse = AbscisseTiree(chiffre, relatifs, g, platform::Random(n));
     }
+}
+
+void TSerieExercice::TirerQuestionsParCas(bool melange) {
+    QChar precedent;
+    for (int i = 0; i < TailleSerie; ++i) {
+        TData* question = Serie->Add(std::make_unique<TData>());
+        const QChar cas = melange ? TirerCasMelange(precedent) : QChar(u'7');
+        precedent = cas;
+        if (cas == QLatin1Char('7')) {
+            TirerFraction(*question);
+        } else {
+            question->Cas = cas;
+            question->Abscisse = AbscisseTiree(cas, false, GraduationsDuCas(cas),
+                                               platform::Random(NombreDeTirages(cas, false)));
+        }
+    }
+    // The line shows the first question's case until it is asked.
+    AppliquerGraduations(GraduationsDuCas(Serie->Items(0)->Cas));
 }
 
 double TSerieExercice::PositionDeValeur(double v) const {
@@ -236,20 +266,43 @@ bool TSerieExercice::PasserQuestionSuivante() {
     if (IndexQuestion >= NbQuestions)
         return false;
     QuestionCourante = Serie->Items(IndexQuestion);
+    // Each question of a mixed series is asked on the line of its own case.
+    if (ChiffrePrecision == QLatin1Char('8'))
+        AppliquerGraduations(GraduationsDuCas(QuestionCourante->Cas));
     PointsQuestion = PointsParQuestion;
     return true;
 }
 
 bool TSerieExercice::ReponseLueJuste(const QString& texte) const {
+    if (QuestionCourante->EstFraction())
+        return FractionLueJuste(*QuestionCourante, texte);
     return ::ReponseLueJuste(QuestionCourante->Abscisse, texte, PasGrille());
 }
 
 long double TSerieExercice::PasGrille() const {
-    return ((long double)ValeurGradu2 - ValeurGradu1) /
-           ((long double)PositionGradu2 - PositionGradu1);
+    const long double pas =
+        ((long double)ValeurGradu2 - ValeurGradu1) / ((long double)PositionGradu2 - PositionGradu1);
+    if (QuestionCourante && QuestionCourante->EstFraction())
+        return pas * PasDuPlan();
+    return pas;
+}
+
+double TSerieExercice::PasDuPlan() const {
+    if (QuestionCourante && QuestionCourante->EstFraction())
+        return PasDuPlanFractions(QuestionCourante->Denominateur);
+    return 1.0;
+}
+
+QString TSerieExercice::TexteAbscisse(const TData& question) const {
+    if (question.EstFraction())
+        return EcrireFraction(FractionDeLaQuestion(question), Ecriture);
+    return platform::FormatFloat(question.Abscisse);
 }
 
 bool TSerieExercice::PointPlaceJuste(double x) const {
+    if (QuestionCourante->EstFraction()) {
+        return FractionPlaceeJuste(x, GraduationsCourantes(), *QuestionCourante);
+    }
     const double b = PositionDeValeur(QuestionCourante->Abscisse);
     const double e = PositionGradu2 - PositionGradu1;
     return ::PointPlaceJuste(x, b, e);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exercise/fraction.h"
+
 #include <QChar>
 #include <QString>
 
@@ -12,6 +14,15 @@
 class TData {
 public:
     double Abscisse = 0;
+    // The precision case the question is asked in: the series' own digit,
+    // or in a mixed series the case drawn for this question.
+    QChar Cas;
+    // A question of the fractions case: the graduation Numerateur of a line
+    // whose unit is cut into Denominateur parts, Abscisse being their
+    // quotient. Denominateur is 0 for every other case.
+    int Numerateur = 0;
+    int Denominateur = 0;
+    bool EstFraction() const { return Denominateur > 0; }
 };
 
 // The series of questions. The list owns its records: they go with it.
@@ -38,7 +49,7 @@ public:
     virtual int ChoixMode() const = 0;
     // Nombres group: 0 " positifs", 1 " relatifs".
     virtual int ChoixNombres() const = 0;
-    // Précision group: 0 to 5 for the precision digits "1" to "6".
+    // Précision group: 0 to 7 for the precision digits "1" to "8".
     virtual int ChoixPrecision() const = 0;
     // The "Valeur de départ :" and "Unité :" boxes, written with ".".
     virtual QString TexteDepart() const = 0;
@@ -56,8 +67,9 @@ struct PresetSerie {
 // "-"); a "-" at the second asks for read mode and moves the digit one place.
 PresetSerie LirePreset(const QString& parametre);
 
-// Digits "1" to "5" preset the series; any other character leaves the choice
-// to the options dialog ("6" needs the dialog's start value and unit).
+// Digits "1" to "5", "7" (fractions) and "8" (mixed series) preset the
+// series; any other character leaves the choice to the options dialog ("6"
+// needs the dialog's start value and unit).
 bool PresetComplet(QChar chiffre);
 
 // The two labelled graduations: the value written under each and its plane
@@ -115,12 +127,19 @@ public:
     // under ("Lire" or "Placer" and the digit: Lire1, Placer6).
     QChar ChiffrePrecision;
     QString Theme;
+    // How fractions are written to the pupil (the Fractions setting, read
+    // when a series that can hold fractions is drawn).
+    EcritureFraction Ecriture = EcritureFraction::Impropre;
 
     // A new series from Parametre, asking the options dialog when the
     // argument does not preset it; the question index starts before the
     // first question.
     void PreparerSerie(DialogueOptions& options);
     void TirerSerie(DialogueOptions& options);
+    // The fractions series (each question's d and graduation drawn), or
+    // the mixed one (each question's case drawn, then its abscissa by the
+    // rule of that case).
+    void TirerQuestionsParCas(bool melange);
 
     // The plane abscissa where the number line shows value v.
     double PositionDeValeur(double v) const;
@@ -134,9 +153,24 @@ public:
     bool PointPlaceJuste(double x) const;
 
     // The distance between neighbouring grid lines in the line's own values
-    // (1, 10, 0.5, 0.01, 0.001 or the custom unit), at extended precision.
+    // (1, 10, 0.5, 0.01, 0.001, the custom unit, or 1/d on the fractions
+    // line), at extended precision.
     long double PasGrille() const;
+
+    // The plane's graduation step for the current question: 1 (one grid
+    // line per plane unit) except on the fractions line, whose unit is cut
+    // into the question's d parts.
+    double PasDuPlan() const;
+
+    // A question's abscissa as the pupil reads it: a fraction for the
+    // fractions case (in the teacher's writing), the general number format
+    // otherwise.
+    QString TexteAbscisse(const TData& question) const;
 
     // Puts the two labelled graduations of a case on the number line.
     void AppliquerGraduations(const Graduations& g);
+    // The two labelled graduations as they stand.
+    Graduations GraduationsCourantes() const {
+        return {ValeurGradu1, ValeurGradu2, PositionGradu1, PositionGradu2};
+    }
 };

@@ -7,6 +7,7 @@
 #include "platform/annonce.h"
 #include "platform/application.h"
 #include "platform/errors.h"
+#include "platform/help.h"
 #include "platform/messagebox.h"
 #include "platform/rolesaccessibles.h"
 #include "platform/zoom.h"
@@ -243,6 +244,10 @@ void TForm1::TavoBitBtn1Click() {
 void TForm1::TavoBitBtn3Click() {
     if (platform::HelpFile().isEmpty())
         platform::SetHelpFile(platform::HelpFileNameFor(platform::ProgramFilePath()));
+    // The help goes above the bottom bar, whose buttons stay in sight.
+    QRect zone = geometry();
+    zone.setBottom(ui_->TavoPanel1->mapToGlobal(QPoint(0, 0)).y() - 1);
+    platform::help::SetArea(zone);
     platform::HelpCommand(platform::HelpCmd::Contents);
 }
 

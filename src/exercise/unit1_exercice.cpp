@@ -72,6 +72,8 @@ void TForm1::QuestionSuivante() {
         return;
     }
     TTavoPlan* plan = TavoPlan1();
+    // The fractions line is cut anew for each question.
+    plan->SetPasGradu(PasDuPlan());
     if (ModeLire) {
         ui_->Label2->setText(QString::fromUtf8(SousTitreLire));
         ui_->Panel6->hide();
@@ -90,8 +92,7 @@ void TForm1::QuestionSuivante() {
         // The mark A starts in the middle of the line.
         SourisX = int16_t(plan->Width() / 2);
         SourisY = int16_t(plan->Height() / 2);
-        ui_->Label4->setText(platform::FormatFloat(QuestionCourante->Abscisse) +
-                             QStringLiteral(" ."));
+        ui_->Label4->setText(TexteAbscisse(*QuestionCourante) + QStringLiteral(" ."));
         AjusterLabel4();
         plan->setCursor(Qt::ArrowCursor);
         // A pupil without a mouse places A with the keys, from the start.
@@ -249,8 +250,7 @@ void TForm1::BitBtn4Click() {
     // A text that is not a number ends here with the conversion error: the
     // question stays as it was.
     const bool juste = ReponseLueJuste();
-    Reponses.push_back(
-        {platform::FormatFloat(QuestionCourante->Abscisse), ui_->Edit1->text(), juste});
+    Reponses.push_back({TexteAbscisse(*QuestionCourante), ui_->Edit1->text(), juste});
     if (juste)
         ReponseJuste();
     else
@@ -271,7 +271,7 @@ void TForm1::TavoPlan1Click() {
     const bool juste = PointPlaceJuste();
     TTavoPlan* plan = TavoPlan1();
     Reponses.push_back(
-        {platform::FormatFloat(QuestionCourante->Abscisse),
+        {TexteAbscisse(*QuestionCourante),
          ValeurSousLaColonne(*this, AbscisseDePixel(*plan, SourisX, SourisY), plan->PixelsPourX()),
          juste});
     if (juste)

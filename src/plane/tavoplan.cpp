@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 using namespace TavoPlan;
 using platform::TColor;
@@ -96,14 +98,74 @@ void TTavoPlan::Invalidate() {
     if (!testAttribute(Qt::WA_WState_Created))
         return;
     ++InvalidateRequests_;
+    Montre_ = QImage();
     update();
 }
+
+namespace {
+
+// The columns [first, end) where two pictures of the same size differ.
+std::pair<int, int> ColonnesDifferentes(const QImage& a, const QImage& b) {
+    int first = a.width(), end = 0;
+    const size_t octets = size_t(a.width()) * sizeof(QRgb);
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        if (std::memcmp(p, q, octets) == 0)
+            continue;
+        int x = 0;
+        while (p[x] == q[x])
+            ++x;
+        int z = a.width();
+        while (p[z - 1] == q[z - 1])
+            --z;
+        first = std::min(first, x);
+        end = std::max(end, z);
+    }
+    return {first, end};
+}
+
+} // namespace
 
 void TTavoPlan::Rafraichir() {
     if (!testAttribute(Qt::WA_WState_Created))
         return;
     ++RafraichirRequests_;
-    update();
+    const double f = EchelleEcran();
+    if (Montre_.isNull() || !isVisible() || EchelleMontree_ != f ||
+        Montre_.size() != BitmapFond_->Image().size()) {
+        update();
+        return;
+    }
+    DessinerImage();
+    const QImage& image = BitmapFond_->Image();
+    auto [first, end] = ColonnesDifferentes(Montre_, image);
+    // A text that changed: the columns of its old and new cells, and the
+    // pixels its glyphs may have left beside them.
+    const auto& textes = BitmapFond_->DeferredTexts();
+    if (!(textes == TextesMontres_)) {
+        auto etendre = [&](const std::vector<platform::DeferredText>& liste,
+                           const std::vector<platform::DeferredText>& autre) {
+            for (const platform::DeferredText& t : liste)
+                if (std::find(autre.begin(), autre.end(), t) == autre.end()) {
+                    first = std::min(first, t.x - 2);
+                    end = std::max(end, t.x + t.width + 2);
+                }
+        };
+        etendre(textes, TextesMontres_);
+        etendre(TextesMontres_, textes);
+    }
+    first = std::max(first, 0);
+    end = std::min(end, int(Width()));
+    if (first >= end)
+        return;
+    if (f != 1.0)
+        platform::RenderScaledColumns(*BitmapFond_, f, Ecran_, first, end);
+    Montre_ = image;
+    TextesMontres_ = textes;
+    const QRect bande(first, 0, end - first, Height());
+    Bande_ = Bande_.isNull() ? bande : Bande_.united(bande);
+    update(bande);
 }
 
 // ---- Setters
@@ -297,17 +359,27 @@ void TTavoPlan::resizeEvent(QResizeEvent*) {
     BitmapFond_->SetWidth(Width());
     BitmapFond_->SetHeight(Height());
     ZoneFond_ = TZone{0, 0, Width(), Height()};
+    Montre_ = QImage();
     RecalculerRepere();
     Invalidate();
 }
 
 // ---- Painting
 
-void TTavoPlan::paintEvent(QPaintEvent*) {
+void TTavoPlan::paintEvent(QPaintEvent* event) {
+    // The columns that Rafraichir drew are only put on the screen; any
+    // other painting (an exposure, a whole repaint) is done whole.
+    if (!Bande_.isNull() && !Montre_.isNull() && Bande_.contains(event->rect()) &&
+        EchelleMontree_ == EchelleEcran()) {
+        // Qt clips the painting to the columns asked for.
+        PoserEcran();
+        Bande_ = QRect();
+        return;
+    }
     Paint();
 }
 
-void TTavoPlan::Paint() {
+void TTavoPlan::DessinerImage() {
     // On a scaled screen the texts are written at the device's resolution
     // by CopierFond, over the enlarged back buffer.
     BitmapFond_->SetTextScale(EchelleEcran());
@@ -316,7 +388,19 @@ void TTavoPlan::Paint() {
         platform::RunGuarded([this] { OnPaint_(this); });
     if (hasFocus())
         DessinerFocus();
+}
+
+void TTavoPlan::RetenirMontre() {
+    Montre_ = BitmapFond_->Image();
+    TextesMontres_ = BitmapFond_->DeferredTexts();
+    EchelleMontree_ = EchelleEcran();
+    Bande_ = QRect();
+}
+
+void TTavoPlan::Paint() {
+    DessinerImage();
     CopierFond();
+    RetenirMontre();
 }
 
 void TTavoPlan::PeindreFond() {
@@ -361,15 +445,20 @@ platform::Font TTavoPlan::Police() const {
 }
 
 void TTavoPlan::CopierFond() {
-    QPainter painter(this);
-    const QRect zone(ZoneFond_.Left, ZoneFond_.Top, ZoneFond_.Right - ZoneFond_.Left,
-                     ZoneFond_.Bottom - ZoneFond_.Top);
     const double f = EchelleEcran();
-    if (f == 1.0) {
+    if (f != 1.0)
+        platform::RenderScaled(*BitmapFond_, f, Ecran_);
+    PoserEcran();
+}
+
+void TTavoPlan::PoserEcran() {
+    QPainter painter(this);
+    if (EchelleEcran() == 1.0) {
+        const QRect zone(ZoneFond_.Left, ZoneFond_.Top, ZoneFond_.Right - ZoneFond_.Left,
+                         ZoneFond_.Bottom - ZoneFond_.Top);
         BitmapFond_->CopyTo(painter, zone);
         return;
     }
-    platform::RenderScaled(*BitmapFond_, f, Ecran_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), Ecran_);
 }

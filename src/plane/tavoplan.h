@@ -291,6 +291,25 @@ private:
     TZone ZoneFond_;
     // The back buffer enlarged for a scaled screen, kept between paintings.
     QImage Ecran_;
+    // What the screen shows: the back buffer and its texts as the last
+    // painting left them, and the scale they were shown at. A repaint
+    // request draws the new picture at once, and only the columns where
+    // it differs from this are put on the screen (a mouse move changes
+    // A's few columns). Montre_ is null until the first painting and after
+    // anything that asks for a whole one.
+    QImage Montre_;
+    std::vector<platform::DeferredText> TextesMontres_;
+    double EchelleMontree_ = 0;
+    // The design columns drawn by Rafraichir and not yet on the screen.
+    QRect Bande_;
+    // The picture of a repaint: the background, the owner's OnPaint and the
+    // focus frame, into the back buffer.
+    void DessinerImage();
+    // After a painting: the screen shows the back buffer.
+    void RetenirMontre();
+    // The finished picture on the screen: the back buffer, or its enlarged
+    // copy on a scaled screen, as it stands.
+    void PoserEcran();
 
     int InvalidateRequests_ = 0;
     int RafraichirRequests_ = 0;

@@ -606,20 +606,39 @@ void Canvas::CopyTo(QPainter& painter, const QRect& rect) const {
     painter.restore();
 }
 
+bool operator==(const DeferredText& a, const DeferredText& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
+           a.color == b.color && a.text == b.text && a.face == b.face;
+}
+
 void RenderScaled(const Canvas& canvas, double f, QImage& out) {
+    RenderScaledColumns(canvas, f, out, 0, canvas.Width());
+}
+
+void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first, int end) {
     const QImage& source = canvas.Image();
     const int w = canvas.Width();
     const int h = canvas.Height();
     const QSize size(w > 0 ? TailleEcran(w, f) : 0, h > 0 ? TailleEcran(h, f) : 0);
-    if (out.size() != size || out.format() != QImage::Format_RGB32)
+    const bool whole = first <= 0 && end >= w;
+    if (out.size() != size || out.format() != QImage::Format_RGB32) {
         out = QImage(size, QImage::Format_RGB32);
+        // A new picture holds nothing yet: all of it is drawn.
+        first = 0;
+        end = w;
+    }
     // Each of these may copy a shared picture: once per painting, not per row.
     if (out.devicePixelRatio() != f)
         out.setDevicePixelRatio(f);
-    if (out.isNull() || source.isNull())
+    first = std::clamp(first, 0, w);
+    end = std::clamp(end, first, w);
+    if (out.isNull() || source.isNull() || first >= end)
         return;
     uchar* const bits = out.bits();
     const qsizetype stride = out.bytesPerLine();
+    // The device columns that show the picture's columns first to end - 1.
+    const int j0 = std::min(PremierPixelEcran(first, f), size.width());
+    const int j1 = end >= w ? size.width() : std::min(PremierPixelEcran(end, f), size.width());
 
     // Which picture column each device column shows, worked out once for a
     // width and a scale (a plane repaints at every mouse move).
@@ -636,27 +655,29 @@ void RenderScaled(const Canvas& canvas, double f, QImage& out) {
             table.columns[size_t(j)] = std::min(DessinDePixelEcran(j, f), w - 1);
     }
     const int* const columns = table.columns.data();
-    const int whole = f == std::floor(f) ? int(f) : 0;
+    const int integral = f == std::floor(f) ? int(f) : 0;
     int previous = -1;
     for (int y = 0; y < size.height(); ++y) {
         const int row = std::min(DessinDePixelEcran(y, f), h - 1);
         QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride);
         if (row == previous) {
-            std::memcpy(line, bits + (y - 1) * stride, size_t(size.width()) * sizeof(QRgb));
+            std::memcpy(line + j0, bits + (y - 1) * stride + j0 * qsizetype(sizeof(QRgb)),
+                        size_t(j1 - j0) * sizeof(QRgb));
             continue;
         }
         const QRgb* from = reinterpret_cast<const QRgb*>(source.constScanLine(row));
-        if (whole == 2 && size.width() == 2 * w) {
+        if (integral == 2 && size.width() == 2 * w) {
             // Two device pixels a design pixel, written as one 64-bit word.
             auto* pairs = reinterpret_cast<quint64*>(line);
-            for (int x = 0; x < w; ++x)
+            for (int x = first; x < end; ++x)
                 pairs[x] = quint64(from[x]) * 0x100000001ULL;
-        } else if (whole > 0 && size.width() == w * whole) {
-            for (int x = 0; x < w; ++x)
-                for (int k = 0; k < whole; ++k)
-                    *line++ = from[x];
+        } else if (integral > 0 && size.width() == w * integral) {
+            QRgb* to = line + first * integral;
+            for (int x = first; x < end; ++x)
+                for (int k = 0; k < integral; ++k)
+                    *to++ = from[x];
         } else {
-            for (int j = 0; j < size.width(); ++j)
+            for (int j = j0; j < j1; ++j)
                 line[j] = from[columns[j]];
         }
         previous = row;
@@ -675,7 +696,18 @@ void RenderScaled(const Canvas& canvas, double f, QImage& out) {
         echelle = f;
     }
     QPainter painter(&out);
+    // A band of columns: the texts over it are written again, each only
+    // within it, over the band's fresh pixels, so that every device pixel
+    // ends as a whole rendering leaves it.
+    QRectF bande;
+    if (!whole) {
+        bande = QRectF(j0 / f, 0, (j1 - j0) / f, size.height() / f);
+        painter.setClipRect(bande);
+    }
     for (const DeferredText& t : canvas.DeferredTexts()) {
+        // Glyphs may reach a little past their cell.
+        if (!whole && (t.x + t.width + 2 < bande.left() || t.x - 2 > bande.right()))
+            continue;
         painter.setFont(t.face);
         painter.setPen(
             QColor(qRed(ToPixel(t.color)), qGreen(ToPixel(t.color)), qBlue(ToPixel(t.color))));

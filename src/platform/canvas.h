@@ -234,5 +234,13 @@ private:
 // resolution, each with its cell at the scaled place. out's device pixel
 // ratio is f, so it is drawn at the picture's place in logical pixels.
 void RenderScaled(const Canvas& canvas, double f, QImage& out);
+// The same for the picture's columns first to end - 1 only: the device
+// columns that show them, with the deferred texts over them, are drawn
+// again and the rest of out is kept (a picture where only those columns
+// changed). An out of another size is drawn whole.
+void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first, int end);
+
+// Whether two pictures' texts are the same, written at the same places.
+bool operator==(const DeferredText& a, const DeferredText& b);
 
 } // namespace platform

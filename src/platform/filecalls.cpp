@@ -1,5 +1,7 @@
 #include "platform/filecalls.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +29,9 @@ int FileCalls::Close(int fd) {
 int FileCalls::Rename(const char* from, const char* to) {
     return ::rename(from, to);
 }
+int FileCalls::RenameNoReplace(const char* from, const char* to) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
 int FileCalls::Lock(int fd, short type) {
     struct flock lock {};
     lock.l_type = type;
@@ -38,22 +43,52 @@ int FileCalls::Lock(int fd, short type) {
 int FileCalls::Access(const char* path, int mode) {
     return ::access(path, mode);
 }
+int FileCalls::Unlink(const char* path) {
+    return ::unlink(path);
+}
+int FileCalls::Link(const char* from, const char* to) {
+    return ::link(from, to);
+}
+
+bool IsLostConnection(int error) {
+    switch (error) {
+    case ENOTCONN:
+    case EIO:
+    case ESTALE:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case ECONNREFUSED:
+    case ETIMEDOUT:
+    case ENOLINK:
+    case ECOMM:
+    case EREMOTEIO:
+        return true;
+    default:
+        return false;
+    }
+}
 
 namespace {
 
-FileCalls* installedCalls = nullptr;
+// A save's file work runs on a thread of its own: the calls in force are
+// read there too.
+std::atomic<FileCalls*> installedCalls = nullptr;
 
 } // namespace
 
 FileCalls* SetFileCalls(FileCalls* calls) {
-    FileCalls* previous = installedCalls;
-    installedCalls = calls;
-    return previous;
+    return installedCalls.exchange(calls);
 }
 
 FileCalls& Calls() {
     static FileCalls real;
-    return installedCalls ? *installedCalls : real;
+    FileCalls* installed = installedCalls.load();
+    return installed ? *installed : real;
 }
 
 } // namespace platform

@@ -18,13 +18,27 @@ public:
     virtual int Sync(int fd);
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);
+    // A rename that never replaces an existing file (EEXIST), for file
+    // systems that keep no second names; EINVAL or ENOSYS where the system
+    // or the file system cannot do it.
+    virtual int RenameNoReplace(const char* from, const char* to);
     // A record lock over the whole file, held by this open file (not by the
     // process, so that closing another descriptor of the same file keeps
     // it); type F_RDLCK, F_WRLCK or F_UNLCK. Never waits: -1 with EAGAIN or
     // EACCES when another holder is in the way.
     virtual int Lock(int fd, short type);
     virtual int Access(const char* path, int mode);
+    virtual int Unlink(const char* path);
+    // A second name for a file; fails with EEXIST when `to` exists, which
+    // makes it an exclusive way to put a file in place or back under a
+    // name, whole, and only when nobody else did first.
+    virtual int Link(const char* from, const char* to);
 };
+
+// An error that says the folder's server is out of reach (a network share
+// whose connection dropped, a mount whose server stopped answering), not
+// that a file is missing or refused.
+bool IsLostConnection(int error);
 
 // Installs calls (null puts back the real ones); gives those installed
 // before.

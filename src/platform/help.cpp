@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +18,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -59,6 +62,14 @@ void HelpWindow::ShowDocument(const QString& path) {
                                    : QStringLiteral("Aide - ") + title);
 }
 
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 namespace help {
 
 namespace {
@@ -66,6 +77,11 @@ namespace {
 QPointer<HelpWindow>& Window() {
     static QPointer<HelpWindow> window;
     return window;
+}
+
+QRect& Area() {
+    static QRect area;
+    return area;
 }
 
 void Report(const QString& text) {
@@ -119,11 +135,13 @@ bool ShowContents(const QString& helpFile) {
         Window() = new HelpWindow;
         Window()->setAttribute(Qt::WA_DeleteOnClose);
         // Over the middle of the full-screen exercise, where the pupil looks,
-        // and whole on the screen (at 640 x 480, or with the design zoomed,
-        // its designed size would put its buttons off the screen).
+        // and whole on the screen above the program's bottom bar (at
+        // 640 x 480, or with the design zoomed, its designed size would put
+        // its buttons off the screen or over the bar's).
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            Window()->resize(TailleDansEcran(Window()->size(), screen->availableGeometry()));
-            Window()->move(screen->availableGeometry().center() - Window()->rect().center());
+            const QRect available = screen->availableGeometry();
+            const QRect area = Area().isNull() ? available : Area().intersected(available);
+            Window()->setGeometry(PlaceInArea(Window()->size(), area.isEmpty() ? available : area));
         }
     }
     HelpWindow* window = Window();
@@ -136,6 +154,22 @@ bool ShowContents(const QString& helpFile) {
 
 void Quit() {
     delete Window().data();
+}
+
+void SetArea(const QRect& area) {
+    Area() = area;
+}
+
+QRect PlaceInArea(QSize wanted, const QRect& area) {
+    // What a window manager adds around the client area: a title bar above,
+    // thin borders elsewhere (TailleDansEcran keeps the same room).
+    constexpr int kTitre = 30;
+    constexpr int kBord = 10;
+    const QRect inner = area.adjusted(kBord, kTitre, -kBord, -kBord);
+    const QSize size = TailleDansEcran(wanted, area);
+    const int x = inner.left() + std::max(0, (inner.width() - size.width()) / 2);
+    const int y = inner.top() + std::max(0, (inner.height() - size.height()) / 2);
+    return QRect(QPoint(x, y), size);
 }
 
 HelpWindow* CurrentWindow() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+class QKeyEvent;
 class QPushButton;
 class QTextBrowser;
 
@@ -20,6 +22,11 @@ public:
     void ShowDocument(const QString& path);
     QString DocumentPath() const { return path_; }
     QTextBrowser* Browser() const { return browser_; }
+
+protected:
+    // Escape closes the window, as the pupil expects of any window of
+    // reading.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QTextBrowser* browser_;
@@ -47,6 +54,17 @@ bool ShowContents(const QString& helpFile);
 
 // Closes the help window, if it is open.
 void Quit();
+
+// The part of the screen (in global coordinates) where the help window is
+// placed: a full-screen program keeps its bottom bar outside it, so that the
+// help never covers the buttons. A null rectangle, the default, gives the
+// screen's available area. Taken at the window's next opening.
+void SetArea(const QRect& area);
+
+// Where a help window of the wanted client size goes inside area: made
+// smaller when it must be, centred, with room kept for a window manager's
+// title bar above it and its borders around it.
+QRect PlaceInArea(QSize wanted, const QRect& area);
 
 // The open help window, or null.
 HelpWindow* CurrentWindow();

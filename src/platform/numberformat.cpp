@@ -356,7 +356,7 @@ bool TryStrToFloat(const QString& text, long double& value) {
     return TryStrToFloat(text, value, DecimalSeparator());
 }
 
-QString NotAFloatMessage(const QString& text) {
+QString QuotedForMessage(const QString& text) {
     // A pasted text of any length would make a box wider than the screen;
     // 40 characters still show what was typed.
     constexpr qsizetype shown = 40;
@@ -367,7 +367,11 @@ QString NotAFloatMessage(const QString& text) {
             --keep;
         quoted = quoted.left(keep) + QChar(0x2026);
     }
-    return FormatMessage(texts::NotAFloat, quoted);
+    return quoted;
+}
+
+QString NotAFloatMessage(const QString& text) {
+    return FormatMessage(texts::NotAFloat, QuotedForMessage(text));
 }
 
 long double StrToFloat(const QString& text, QChar separator) {

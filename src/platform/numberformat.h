@@ -30,8 +30,10 @@ QString FormatFloatPicture(const QString& picture, long double value);
 // "-INF" and "NAN".
 QString FormatFloat(long double value);
 
-// The conversion error's text, the text quoted cut to 40 characters (its
-// last one "…") when longer, so that the error box fits the screen.
+// A typed text as a message quotes it: cut to 40 characters (its last one
+// "…") when longer, so that the box fits the screen.
+QString QuotedForMessage(const QString& text);
+// The conversion error's text, the text quoted as above.
 QString NotAFloatMessage(const QString& text);
 
 // Reads a real at extended precision: blanks around it, an optional sign,

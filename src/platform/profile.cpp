@@ -2,8 +2,10 @@
 
 #include "platform/errors.h"
 #include "platform/filecalls.h"
+#include "platform/temporaires.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -158,37 +160,26 @@ QByteArray OneLine(const QString& value) {
 // replaces only once every byte of it is on disk: a full disk, a crash or a
 // cut network leaves the old file as it was, comments, keys and other
 // sections of the family included. The old file's owner and permissions
-// are kept.
-void ReplaceFile(const QString& path, const QByteArray& content) {
-    // A link to the settings is followed, so that the link stays.
-    QString target = path;
-    const QFileInfo info(path);
-    if (info.isSymLink() && info.exists())
-        target = info.canonicalFilePath();
+// are kept. target is the file itself (a link already followed); old, its
+// state as read under the lock, if there was one.
+void ReplaceFile(const QString& path, const QString& target, const QByteArray& content,
+                 const struct stat* old) {
     const QByteArray finalName = QFile::encodeName(target);
-    const QByteArray temporary = QFile::encodeName(
-        QFileInfo(target).absolutePath() +
-        QStringLiteral("/.%1.%2.tmp").arg(QFileInfo(target).fileName()).arg(::getpid()));
     FileCalls& calls = Calls();
-    struct stat old {};
-    const bool hadOld = ::stat(finalName.constData(), &old) == 0;
-    // A file the administrator made read-only stays as it is, though the
-    // folder would let another file take its place.
-    if (hadOld && calls.Access(finalName.constData(), W_OK) != 0)
-        CannotWriteTo(path);
-    int fd;
-    do
-        fd = calls.Open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
+    const QFileInfo info(target);
+    // A fresh name each time: a temporary file is never reused, so no tail
+    // of an older one can end up in the settings.
+    QByteArray temporary;
+    const int fd = CreateTemporaryFor(info.absolutePath(), info.fileName(), temporary);
     if (fd < 0)
         CannotWriteTo(path);
     bool ok = true;
-    if (hadOld) {
+    if (old) {
         // The account and group it belonged to, as far as we may give them:
         // a class's shared file stays within its group's reach.
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-            (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-        ::fchmod(fd, old.st_mode & 07777);
+        if (::fchown(fd, old->st_uid, old->st_gid) != 0)
+            (void)!::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+        ::fchmod(fd, old->st_mode & 07777);
     }
     qsizetype done = 0;
     while (ok && done < content.size()) {
@@ -215,10 +206,111 @@ void ReplaceFile(const QString& path, const QByteArray& content) {
             renamed = calls.Rename(temporary.constData(), finalName.constData());
         while (renamed != 0 && errno == EINTR);
     if (renamed != 0) {
-        ::unlink(temporary.constData());
+        calls.Unlink(temporary.constData());
         CannotWriteTo(path);
     }
 }
+
+// The largest settings file read whole: the family's are a few hundred
+// bytes. A bigger one is not ours to rewrite.
+constexpr qsizetype kLongueurReglagesMax = 1 << 20;
+
+enum class Lu { Absent, Lu, Refuse };
+
+// The file's bytes as open gives them, never after a separate existence
+// check (the file can be renamed over between the two). Only a regular
+// file is read, opened without waiting: a pipe or a device in its place is
+// refused, never waited on.
+Lu ReadSettingsBytes(const QString& path, QByteArray& content, struct stat* info) {
+    content.clear();
+    FileCalls& calls = Calls();
+    int fd;
+    do
+        fd = calls.Open(QFile::encodeName(path).constData(),
+                        O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno == ENOENT ? Lu::Absent : Lu::Refuse;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        calls.Close(fd);
+        return Lu::Refuse;
+    }
+    if (info)
+        *info = st;
+    char buffer[4096];
+    for (;;) {
+        const long n = calls.Read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || content.size() + n > kLongueurReglagesMax) {
+            calls.Close(fd);
+            return Lu::Refuse;
+        }
+        if (n == 0)
+            break;
+        content.append(buffer, n);
+    }
+    calls.Close(fd);
+    return Lu::Lu;
+}
+
+// The lock of the settings files, held while it lives (see
+// ReplaceSettingsFile).
+class SettingsLock {
+public:
+    explicit SettingsLock(const QString& target) {
+        const QFileInfo info(target);
+        const QByteArray name =
+            QFile::encodeName(info.absolutePath() + QLatin1String("/.") + info.fileName() +
+                              QLatin1String(".lock"));
+        FileCalls& calls = Calls();
+        do
+            fd_ = calls.Open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+        while (fd_ < 0 && errno == EINTR);
+        // A folder where no file can be made: nothing can be rewritten
+        // there either, and the replace says so.
+        if (fd_ < 0)
+            return;
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            calls.Close(fd_);
+            fd_ = -1;
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            if (calls.Lock(fd_, F_WRLCK) == 0)
+                return;
+            const int error = errno;
+            if (error == EINTR)
+                continue;
+            // A file system that keeps no locks is used unlocked, as the
+            // family's older programs use it.
+            if (error != EAGAIN && error != EACCES)
+                return;
+            if (clock.elapsed() >= kAttenteVerrouReglagesMs) {
+                calls.Close(fd_);
+                fd_ = -1;
+                busy_ = true;
+                return;
+            }
+            ::usleep(1000);
+        }
+    }
+    ~SettingsLock() {
+        if (fd_ >= 0)
+            Calls().Close(fd_); // the last descriptor of the open file: the lock goes
+    }
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+    bool Busy() const { return busy_; }
+
+private:
+    int fd_ = -1;
+    bool busy_ = false;
+};
 
 } // namespace
 
@@ -267,37 +359,83 @@ QByteArray ProfileWithValue(const QByteArray& content, const QString& section, c
 
 QString ReadProfileString(const QString& path, const QString& section, const QString& key,
                           const QString& defaultValue) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray content;
+    if (ReadSettingsBytes(path, content, nullptr) != Lu::Lu)
         return defaultValue;
-    return ProfileValue(file.readAll(), section, key, defaultValue);
+    return ProfileValue(content, section, key, defaultValue);
+}
+
+void ReplaceSettingsFile(const QString& path, const SettingsChange& change) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        CannotWriteTo(path);
+    // A link to the settings is followed, so that the link stays; the lock
+    // and the temporary files are beside the file itself.
+    QString target = path;
+    const QFileInfo info(path);
+    if (info.isSymLink() && info.exists())
+        target = info.canonicalFilePath();
+    QByteArray content;
+    struct stat old {};
+    // Most rewrites change nothing (each start writes the scores folder
+    // back as it was read): those cost no lock and leave the folder as it
+    // is, a read-only one included.
+    // A file that is there but cannot be read (or is no file at all) must
+    // not be replaced by one that holds only the change.
+    {
+        const Lu before = ReadSettingsBytes(target, content, &old);
+        if (before == Lu::Refuse)
+            CannotWriteTo(path);
+        if (!change(before == Lu::Lu ? std::optional<QByteArray>(content) : std::nullopt))
+            return;
+        // A file the administrator made read-only stays as it is, though
+        // the folder would let another file take its place.
+        if (before == Lu::Lu && Calls().Access(QFile::encodeName(target).constData(), W_OK) != 0)
+            CannotWriteTo(path);
+    }
+    const SettingsLock lock(target);
+    if (lock.Busy())
+        CannotWriteTo(path);
+    const Lu lu = ReadSettingsBytes(target, content, &old);
+    if (lu == Lu::Refuse)
+        CannotWriteTo(path);
+    const std::optional<QByteArray> updated =
+        change(lu == Lu::Lu ? std::optional<QByteArray>(content) : std::nullopt);
+    if (!updated)
+        return;
+    RemoveAbandonedTemporaries(QFileInfo(target).absolutePath(), QFileInfo(target).fileName());
+    ReplaceFile(path, target, *updated, lu == Lu::Lu ? &old : nullptr);
 }
 
 void WriteProfileString(const QString& path, const QString& section, const QString& key,
                         const QString& value) {
-    QByteArray content;
-    QFile old(path);
-    if (old.exists()) {
-        // A file that exists but cannot be read must not be replaced by one
-        // that holds only this key.
-        if (!old.open(QIODevice::ReadOnly))
-            CannotWriteTo(path);
-        content = old.readAll();
-        if (old.error() != QFileDevice::NoError)
-            CannotWriteTo(path);
-        old.close();
-    }
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        CannotWriteTo(path);
-    const QByteArray updated = ProfileWithValue(content, section, key, value);
-    // A value written back as it was read (each start-up does so) leaves
-    // the file as it is: replacing it would cost a flush to the disk. A
-    // file that could not be replaced is still reported.
-    if (old.exists() && updated == content && QFileInfo(path).isWritable() &&
-        QFileInfo(folder).isWritable())
-        return;
-    ReplaceFile(path, updated);
+    ReplaceSettingsFile(path, [&](const std::optional<QByteArray>& content)
+                                  -> std::optional<QByteArray> {
+        const QByteArray before = content.value_or(QByteArray());
+        const QByteArray updated = ProfileWithValue(before, section, key, value);
+        // A value written back as it was read (each start-up does so) leaves
+        // the file as it is: replacing it would cost a flush to the disk. A
+        // file that could not be replaced is still reported.
+        const QString folder = QFileInfo(path).absolutePath();
+        if (content && updated == before && QFileInfo(path).isWritable() &&
+            QFileInfo(folder).isWritable())
+            return std::nullopt;
+        return updated;
+    });
+}
+
+void WriteProfileStrings(const QString& path, const QString& section,
+                         const QList<QPair<QString, QString>>& values,
+                         const QByteArray& firstLines) {
+    ReplaceSettingsFile(path, [&](const std::optional<QByteArray>& content)
+                                  -> std::optional<QByteArray> {
+        QByteArray updated = content.value_or(firstLines);
+        for (const auto& [key, value] : values)
+            updated = ProfileWithValue(updated, section, key, value);
+        if (content && updated == *content && QFileInfo(path).isWritable())
+            return std::nullopt;
+        return updated;
+    });
 }
 
 } // namespace platform

@@ -3,6 +3,10 @@
 #include "platform/reglages.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QEvent>
 #include <QHash>
@@ -10,7 +14,9 @@
 #include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
+#include <QSaveFile>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QtGui/private/qhighdpiscaling_p.h>
 #include <qpa/qplatformscreen.h>
@@ -92,18 +98,61 @@ int TailleEcran(int longueurDessin, double f) {
     return PremierPixelEcran(longueurDessin, f);
 }
 
-namespace {
+QString DossierCacheImages() {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return base.isEmpty() ? QString() : base + QStringLiteral("/images");
+}
 
-QPixmap RenduSvg(const QString& nom, QSize tailleEcran) {
-    QSvgRenderer rendu(QStringLiteral(":/") + nom + QStringLiteral(".svg"));
-    if (!rendu.isValid() || tailleEcran.isEmpty())
-        return QPixmap();
-    QImage image(tailleEcran, QImage::Format_ARGB32_Premultiplied);
+QImage ImageSvgEnCache(const QByteArray& svg, const QString& nom, QSize taille,
+                       const QString& dossierCache) {
+    if (taille.isEmpty() || svg.isEmpty())
+        return QImage();
+    // The source's checksum and the size are in the name: a changed
+    // picture or another zoom never finds an old rendering.
+    const QString empreinte = QString::fromLatin1(
+        QCryptographicHash::hash(svg, QCryptographicHash::Sha256).toHex().left(32));
+    QString chemin;
+    if (!dossierCache.isEmpty()) {
+        chemin = QStringLiteral("%1/%2-%3x%4-%5.png")
+                     .arg(dossierCache, nom)
+                     .arg(taille.width())
+                     .arg(taille.height())
+                     .arg(empreinte);
+        // Named as a PNG: read by Qt's own reader, without asking every
+        // image plugin what the file is. Anything else than a picture of
+        // the right size (a file cut short, garbage) is rendered again.
+        QImage image;
+        if (QFileInfo(chemin).isFile() && image.load(chemin, "PNG") && image.size() == taille)
+            return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    QSvgRenderer rendu(svg);
+    if (!rendu.isValid())
+        return QImage();
+    QImage image(taille, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         rendu.render(&painter);
     }
+    // A cache that cannot be written costs a rendering at each start, no
+    // more; the file appears whole or not at all.
+    if (!chemin.isEmpty() && QDir().mkpath(dossierCache)) {
+        QSaveFile fichier(chemin);
+        if (fichier.open(QIODevice::WriteOnly) && image.save(&fichier, "PNG"))
+            fichier.commit();
+    }
+    return image;
+}
+
+namespace {
+
+QPixmap RenduSvg(const QString& nom, QSize tailleEcran) {
+    QFile source(QStringLiteral(":/") + nom + QStringLiteral(".svg"));
+    if (tailleEcran.isEmpty() || !source.open(QIODevice::ReadOnly))
+        return QPixmap();
+    QImage image = ImageSvgEnCache(source.readAll(), nom, tailleEcran, DossierCacheImages());
+    if (image.isNull())
+        return QPixmap();
     return QPixmap::fromImage(std::move(image));
 }
 

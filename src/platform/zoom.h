@@ -7,6 +7,8 @@
 // pixels, maps between its design pixels and the device pixels with the
 // functions below. Everything here is plain arithmetic a test can call.
 
+#include <QByteArray>
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -61,6 +63,17 @@ int PremierPixelEcran(int pixelDessin, double f);
 // at the design scale. Called once a form's widgets exist; a label's picture
 // is drawn when the label is first shown.
 void AdapterImages(QWidget* forme);
+
+// The picture of an SVG source at a device size, from the user's cache
+// when it was drawn before (a PNG named after the picture, the size and the
+// source's checksum, in dossierCache), otherwise drawn and written there
+// for the next start. An empty dossierCache asks for no cache. A cached
+// file that does not read as a picture of that size is drawn again; a cache
+// that cannot be written is only slower. Null for an invalid source.
+QImage ImageSvgEnCache(const QByteArray& svg, const QString& nom, QSize taille,
+                       const QString& dossierCache);
+// Where the pictures are cached: <XDG cache>/<program>/images.
+QString DossierCacheImages();
 
 // A screen's geometry in its logical pixels, rounded outwards so that a
 // window of that geometry covers every device pixel of the screen (at a

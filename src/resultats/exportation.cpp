@@ -16,8 +16,6 @@
 
 namespace resultats {
 
-namespace {
-
 QByteArray ChampCsv(QString texte) {
     if (!texte.isEmpty() && QStringLiteral("=+-@").contains(texte.front()))
         texte.prepend(QLatin1Char('\''));
@@ -28,8 +26,6 @@ QByteArray ChampCsv(QString texte) {
     }
     return texte.toUtf8();
 }
-
-} // namespace
 
 QByteArray TexteCsv(const TModeleResultats& modele, const std::vector<int>& rangees,
                     const QLocale& locale) {
@@ -89,12 +85,12 @@ private:
     int pages_ = 1;
 };
 
-QImage ImageGraphique(const std::vector<TResumeTheme>& resumes) {
+QImage ImageGraphique(const TResumeTheme& resume) {
     QGraphicsScene scene;
-    QChart* chart = CreerGraphique(resumes);
+    QChart* chart = CreerGraphique(&resume);
     scene.addItem(chart); // the scene owns it from now on
     // Drawn at about the size it is printed, so that its texts stay legible.
-    const QSizeF taille(760, 400);
+    const QSizeF taille(380, 260);
     chart->resize(taille);
     chart->setAnimationOptions(QChart::NoAnimation);
     QImage image((taille * 2).toSize(), QImage::Format_RGB32);
@@ -115,7 +111,8 @@ QString Echappe(const QString& texte) {
 QString RefusExport(const QString& chemin) {
     if (QFileInfo(chemin).suffix().compare(QLatin1String("sco"), Qt::CaseInsensitive) != 0)
         return QString();
-    return QStringLiteral("« %1 » est un fichier de scores : il n'est jamais remplacé.").arg(chemin);
+    return QStringLiteral("« %1 » est un fichier de scores : il n'est jamais remplacé.")
+        .arg(chemin);
 }
 
 int EcrirePdf(const QString& chemin, const TModeleResultats& modele,
@@ -144,7 +141,10 @@ int EcrirePdf(const QString& chemin, const TModeleResultats& modele,
                              TexteNombre(r.Moyenne, locale), TexteNombre(r.Mediane, locale),
                              QString::number(r.AuDessus));
         html += QStringLiteral("</table>");
-        html += QStringLiteral("<p><img src=\"graphique:repartition\" width=\"560\"></p>");
+        html += QStringLiteral("<p>");
+        for (size_t i = 0; i < resumes.size(); ++i)
+            html += QStringLiteral("<img src=\"graphique:%1\" width=\"220\"> ").arg(i);
+        html += QStringLiteral("</p>");
     }
     html += QStringLiteral("<h3>Détail</h3><table border=\"1\" cellspacing=\"0\" "
                            "cellpadding=\"2\" width=\"100%\"><thead><tr>");
@@ -167,10 +167,10 @@ int EcrirePdf(const QString& chemin, const TModeleResultats& modele,
     QFont police = document.defaultFont();
     police.setPointSizeF(8.5);
     document.setDefaultFont(police);
-    if (!resumes.empty())
+    for (size_t i = 0; i < resumes.size(); ++i)
         document.addResource(QTextDocument::ImageResource,
-                             QUrl(QStringLiteral("graphique:repartition")),
-                             ImageGraphique(resumes));
+                             QUrl(QStringLiteral("graphique:%1").arg(i)),
+                             ImageGraphique(resumes[i]));
     document.setHtml(html);
 
     QSaveFile fichier(chemin);

@@ -22,6 +22,9 @@ namespace resultats {
 QByteArray TexteCsv(const TModeleResultats& modele, const std::vector<int>& rangees,
                     const QLocale& locale);
 
+// One field of such a CSV, quoted and kept from formulas as above.
+QByteArray ChampCsv(QString texte);
+
 // The filters in force, as the PDF's header states them ("aucun" for none).
 QString DescriptionFiltres(const TFiltres& filtres);
 

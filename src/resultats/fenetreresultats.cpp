@@ -1,6 +1,8 @@
 #include "resultats/fenetreresultats.h"
+#include "resultats/vuesjournaux.h"
 
 #include "resultats/exportation.h"
+#include "resultats/nomsexercices.h"
 #include "resultats/resume.h"
 #include "ui_fenetreresultats.h"
 
@@ -16,8 +18,11 @@
 #include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QSaveFile>
 #include <QSet>
+#include <QStatusBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -32,17 +37,18 @@ constexpr int kAttenteMs = 300;
 // on watches.
 constexpr int kFichiersSurveilles = 1000;
 
-constexpr int kRangeesAjustees = 300;
-
 const QString kCaption = QStringLiteral("Résultats des élèves");
 
-void Remplir(QComboBox* combo, const QString& tous, const QStringList& valeurs) {
+// The boxes hold the values of the files as their data, and show them in
+// words where they have words (the themes).
+void Remplir(QComboBox* combo, const QString& tous, const QStringList& valeurs,
+             QString (*nom)(const QString&) = nullptr) {
     const QString courant = combo->currentData().toString();
     const QSignalBlocker bloque(combo);
     combo->clear();
     combo->addItem(tous, QString());
     for (const QString& v : valeurs)
-        combo->addItem(v, v);
+        combo->addItem(nom ? nom(v) : v, v);
     // A value that has gone from the data stays chosen: the teacher chose it.
     int at = combo->findData(courant);
     if (at < 0) {
@@ -62,33 +68,6 @@ Cle CleDe(const TModeleResultats& modele, int row) {
              : modele.EleveDe(row).Fichier;
 }
 
-// Fitting the columns asks every cell of the first rows for its size, and a
-// cell's size means laying its text out. A folder's rows share few texts
-// (classes, themes, programmes, scores, a pupil's name on each of their
-// lines), and a cell's size here hangs on its column and its text alone: each
-// is laid out once per font.
-class TDelegueTailles : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (option.font != police_) {
-            tailles_.clear();
-            police_ = option.font;
-        }
-        const QString cle =
-            QString::number(index.column()) + QChar(0) + index.data(Qt::DisplayRole).toString();
-        auto it = tailles_.constFind(cle);
-        if (it == tailles_.cend())
-            it = tailles_.insert(cle, QStyledItemDelegate::sizeHint(option, index));
-        return *it;
-    }
-
-private:
-    mutable QFont police_;
-    mutable QHash<QString, QSize> tailles_;
-};
-
 } // namespace
 
 TFenetreResultats::TFenetreResultats(QWidget* parent)
@@ -98,7 +77,6 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
     ui_->setupUi(this);
     filtre_->setSourceModel(modele_);
     ui_->TableResultats->setModel(filtre_);
-    ui_->TableResultats->setItemDelegate(new TDelegueTailles(ui_->TableResultats));
     ui_->TableResultats->horizontalHeader()->setSortIndicator(modele_->ColonneTri(),
                                                               modele_->OrdreTri());
     ui_->TableResultats->verticalHeader()->setVisible(false);
@@ -110,6 +88,14 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
     zone->setContentsMargins(0, 0, 0, 0);
     zone->addWidget(graphique_);
     graphique_->setRenderHint(QPainter::Antialiasing);
+    graphique_->setChart(CreerGraphique(nullptr));
+    connect(ui_->ComboGraphique, &QComboBox::currentIndexChanged, this,
+            &TFenetreResultats::MontrerGraphique);
+    // The summary stays in the status bar's body, where a menu's passing
+    // tip or an export's message hides it only while they last.
+    resumeEtat_ = new QLabel(this);
+    resumeEtat_->setObjectName(QStringLiteral("LabelEtat"));
+    statusBar()->addWidget(resumeEtat_, 1);
     ui_->Splitter->setStretchFactor(0, 3);
     ui_->Splitter->setStretchFactor(1, 2);
     ui_->Splitter->setSizes({780, 420});
@@ -141,15 +127,14 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
     connect(filtre_, &QAbstractItemModel::layoutChanged, this, plusTard);
     connect(filtre_, &QAbstractItemModel::rowsInserted, this, plusTard);
     connect(filtre_, &QAbstractItemModel::rowsRemoved, this, plusTard);
-    // Fitting the columns looks at the first rows only: a big folder would
-    // otherwise be measured cell by cell.
-    ui_->TableResultats->horizontalHeader()->setResizeContentsPrecision(kRangeesAjustees);
 
     sondage_.setInterval(kSondageMs);
     connect(&sondage_, &QTimer::timeout, this, &TFenetreResultats::Sonder);
     attente_.setSingleShot(true);
     attente_.setInterval(kAttenteMs);
     connect(&attente_, &QTimer::timeout, this, [this] { Actualiser(false); });
+    AjouterActionsClasse();
+    InstallerVuesJournaux(this);
     MettreAJourResume();
 }
 
@@ -166,7 +151,8 @@ void TFenetreResultats::OuvrirDossier(const QString& dossier) {
 void TFenetreResultats::Actualiser(bool force) {
     if (dossier_.isEmpty())
         return;
-    const QByteArray empreinte = EmpreinteDossier(dossier_);
+    // A new answer changes the journal alone, not the folder.
+    const QByteArray empreinte = EmpreinteDossier(dossier_) + EmpreinteJournaux(dossier_);
     if (!force && empreinte == empreinte_)
         return;
     empreinte_ = empreinte;
@@ -183,7 +169,7 @@ void TFenetreResultats::Actualiser(bool force) {
     modele_->Charger(std::move(lu));
     RemplirFiltres();
     FiltresChanges();
-    ui_->TableResultats->resizeColumnsToContents();
+    AjusterColonnes();
 
     if (!choisies.isEmpty() || courant.isValid()) {
         QItemSelection selection;
@@ -214,8 +200,12 @@ void TFenetreResultats::Surveiller() {
     const auto& eleves = modele_->Dossier().Eleves;
     if (eleves.size() <= kFichiersSurveilles) {
         QStringList fichiers;
-        for (const TEleveLu& e : eleves)
-            fichiers << dossier_ + QLatin1Char('/') + e.Fichier;
+        for (const TEleveLu& e : eleves) {
+            if (!e.Fichier.isEmpty())
+                fichiers << dossier_ + QLatin1Char('/') + e.Fichier;
+            if (e.Journal.Present())
+                fichiers << dossier_ + QLatin1Char('/') + e.Journal.Fichier;
+        }
         if (!fichiers.isEmpty())
             surveillant_->addPaths(fichiers);
     }
@@ -249,7 +239,8 @@ void TFenetreResultats::ChoisirFiltres(const TFiltres& filtres) {
 void TFenetreResultats::RemplirFiltres() {
     Remplir(ui_->ComboClasse, QStringLiteral("(toutes)"), modele_->Classes());
     Remplir(ui_->ComboProgramme, QStringLiteral("(tous)"), modele_->Programmes());
-    Remplir(ui_->ComboTheme, QStringLiteral("(tous)"), modele_->Themes());
+    Remplir(ui_->ComboTheme, QStringLiteral("(tous)"), modele_->Themes(),
+            [](const QString& theme) { return NomExercice(theme, QStringLiteral("TAVODPR")); });
 }
 
 void TFenetreResultats::FiltresChanges() {
@@ -270,13 +261,13 @@ void TFenetreResultats::MettreAJourResume() {
     QTableWidget* table = ui_->TableResume;
     table->clear();
     table->setColumnCount(6);
-    table->setHorizontalHeaderLabels({QStringLiteral("Thème"), QStringLiteral("Programme"),
+    table->setHorizontalHeaderLabels({QStringLiteral("Exercice"), QStringLiteral("Programme"),
                                       QStringLiteral("Élèves"), QStringLiteral("Moyenne"),
                                       QStringLiteral("Médiane"), QStringLiteral("76 et plus")});
     table->setRowCount(static_cast<int>(resumes.size()));
     for (int r = 0; r < static_cast<int>(resumes.size()); ++r) {
         const TResumeTheme& res = resumes[static_cast<size_t>(r)];
-        const QString cells[] = {res.Theme,
+        const QString cells[] = {NomExercice(res),
                                  res.Programme,
                                  QString::number(res.Eleves),
                                  TexteNombre(res.Moyenne, locale),
@@ -292,13 +283,20 @@ void TFenetreResultats::MettreAJourResume() {
     table->verticalHeader()->setVisible(false);
     table->resizeColumnsToContents();
 
-    if (!MettreAJourGraphique(graphique_->chart(), resumes)) {
-        QChart* ancien = graphique_->chart();
-        graphique_->setChart(CreerGraphique(resumes));
-        delete ancien;
+    resumes_ = resumes;
+    {
+        QComboBox* combo = ui_->ComboGraphique;
+        const QString choisi = combo->currentData().toString();
+        const QSignalBlocker bloque(combo);
+        combo->clear();
+        for (const TResumeTheme& r : resumes_)
+            combo->addItem(NomExercice(r), CleExercice(r));
+        combo->setCurrentIndex(std::max(0, combo->findData(choisi)));
     }
+    MontrerGraphique();
 
     int abimes = 0;
+    int inachevees = 0;
     std::vector<bool> vu(static_cast<size_t>(modele_->Dossier().Eleves.size()));
     int eleves = 0;
     for (int row : rangees) {
@@ -306,20 +304,82 @@ void TFenetreResultats::MettreAJourResume() {
         eleves += vu[e] ? 0 : 1;
         vu[e] = true;
     }
-    for (const TEleveLu& e : modele_->Dossier().Eleves)
-        if (!e.Etat().isEmpty())
+    for (const TEleveLu& e : modele_->Dossier().Eleves) {
+        if (e.Abime || e.Illisible)
             ++abimes;
+        else if (e.Inachevee)
+            ++inachevees;
+    }
     QString etat = QStringLiteral("%1 ligne(s) montrée(s) sur %2, %3 élève(s)")
                        .arg(rangees.size())
                        .arg(modele_->rowCount())
                        .arg(eleves);
     if (abimes > 0)
         etat += QStringLiteral(", %1 fichier(s) abîmé(s) ou illisible(s)").arg(abimes);
+    if (inachevees > 0)
+        etat += QStringLiteral(", %1 inscription(s) inachevée(s)").arg(inachevees);
     if (!dossier_.isEmpty())
         etat += QStringLiteral(" - %1").arg(dossier_);
     if (!dossier_.isEmpty() && !modele_->Dossier().Lisible)
         etat = QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.").arg(dossier_);
-    statusBar()->showMessage(etat);
+    resumeEtat_->setText(etat);
+}
+
+void TFenetreResultats::MontrerGraphique() {
+    const int choix = ui_->ComboGraphique->currentIndex();
+    const TResumeTheme* resume = choix >= 0 && choix < static_cast<int>(resumes_.size())
+                                     ? &resumes_[static_cast<size_t>(choix)]
+                                     : nullptr;
+    MettreAJourGraphique(graphique_->chart(), resume);
+}
+
+QString TFenetreResultats::Etat() const {
+    return resumeEtat_->text();
+}
+
+void TFenetreResultats::AjusterColonnes() {
+    // Each column as wide as its widest text among all the rows, shown or
+    // not (a search cleared later finds them wide enough), measured on the
+    // distinct texts: a folder's rows share few of them.
+    QTableView* table = ui_->TableResultats;
+    const QFontMetrics fm(table->font());
+    const int marge =
+        2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 8;
+    int largeurs[NbColonnes] = {};
+    const auto mesurer = [&](int colonne, const QString& texte) {
+        largeurs[colonne] = std::max(largeurs[colonne], fm.horizontalAdvance(texte) + marge);
+    };
+    QSet<QString> vus[ColCode + 1];
+    for (const TEleveLu& e : modele_->Dossier().Eleves) {
+        const QString* textes[] = {&e.Classe, &e.Nom, &e.Prenom, &e.Code};
+        for (int c = ColClasse; c <= ColCode; ++c)
+            if (!vus[c].contains(*textes[c])) {
+                vus[c].insert(*textes[c]);
+                mesurer(c, *textes[c]);
+            }
+        for (const TScoreLu& sc : e.Scores) {
+            mesurer(ColEssais, QString::number(sc.Essais));
+            mesurer(ColScore, QString::number(sc.Score));
+        }
+        mesurer(ColEtat, e.Etat());
+    }
+    QSet<QString> exercices;
+    for (int row = 0; row < modele_->rowCount(); ++row)
+        if (modele_->ExerciceDe(row) >= 0)
+            exercices.insert(modele_->NomExerciceDe(row));
+    for (const QString& nom : exercices)
+        mesurer(ColTheme, nom);
+    for (const QString& p : modele_->Programmes())
+        mesurer(ColProgramme, p);
+    QHeaderView* entete = table->horizontalHeader();
+    const QFontMetrics fmEntete(entete->font());
+    // The header's text, its margins and the sort arrow beside it.
+    const int margeEntete =
+        2 * table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, entete) +
+        table->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, entete) + 8;
+    for (int c = 0; c < NbColonnes; ++c)
+        entete->resizeSection(
+            c, std::max(largeurs[c], fmEntete.horizontalAdvance(TitreColonne(c)) + margeEntete));
 }
 
 void TFenetreResultats::Avertir(const QString& texte) {

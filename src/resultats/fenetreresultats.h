@@ -3,9 +3,11 @@
 // The teacher's main window: the table of results with its filters, the
 // summary per exercise with its chart, the exports, and the live refresh
 // of the folder. Everything it shows comes from the model; it writes no
-// file but the exports the teacher asks for.
+// file but the exports the teacher asks for, the pupils of an imported
+// class list and the class's settings file.
 
 #include "resultats/modele.h"
+#include "resultats/resume.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -14,6 +16,7 @@
 
 class QChartView;
 class QComboBox;
+class QLabel;
 class QFileSystemWatcher;
 
 namespace Ui {
@@ -44,6 +47,15 @@ public:
     bool ExporterCsv(const QString& chemin);
     bool ExporterPdf(const QString& chemin);
 
+    // The class's set-up (fenetreclasse.cpp): the import of a class list
+    // with its preview, the code cards of the pupils of the class chosen
+    // (all when none is). The import and the class's settings are the only
+    // writes in the scores folder.
+    void ImporterListe(const QString& chemin);
+    bool ExporterCartes(const QString& chemin, int parPage = 8);
+    // The exercise's settings for every account of the folder.
+    void ReglerExercice();
+
     // What the fall-back poll does every few seconds: read the folder again
     // if its files changed.
     void Sonder() { Actualiser(false); }
@@ -52,6 +64,10 @@ public:
     // rows by themselves once the current event is over).
     void MettreAJourResume();
 
+    // The summary the status bar shows.
+    QString Etat() const;
+    QChartView* Graphique() const { return graphique_; }
+
     TModeleResultats* Modele() const { return modele_; }
     TFiltreResultats* Filtre() const { return filtre_; }
     Ui::TFenetreResultats* Formulaire() const { return ui_.get(); }
@@ -59,6 +75,8 @@ public:
 
 private:
     void FiltresChanges();
+    void MontrerGraphique();
+    void AjusterColonnes();
     void RemplirFiltres();
     void Surveiller();
     void ChangementVu();
@@ -66,11 +84,17 @@ private:
     void DemanderCsv();
     void DemanderPdf();
     void Avertir(const QString& texte);
+    void AjouterActionsClasse();
+    void DemanderImport();
+    void DemanderCartes();
+    void ImprimerCartes();
 
     std::unique_ptr<Ui::TFenetreResultats> ui_;
     TModeleResultats* modele_;
     TFiltreResultats* filtre_;
     QChartView* graphique_;
+    QLabel* resumeEtat_;
+    std::vector<TResumeTheme> resumes_;
     QFileSystemWatcher* surveillant_ = nullptr;
     QTimer sondage_; // the fall-back poll, for folders that send no notice
     QTimer attente_; // gathers the notices of one save into one reading

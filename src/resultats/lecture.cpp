@@ -27,8 +27,18 @@ QString MarqueIllisible() {
     return QStringLiteral("fichier illisible");
 }
 
+QString MarqueInachevee() {
+    return QStringLiteral("inscription inachevée");
+}
+
 QString TEleveLu::Etat() const {
-    return Illisible ? MarqueIllisible() : Abime ? MarqueAbime() : QString();
+    QString etat = Illisible   ? MarqueIllisible()
+                   : Abime     ? MarqueAbime()
+                   : Inachevee ? MarqueInachevee()
+                               : QString();
+    if (Journal.Abime())
+        etat += (etat.isEmpty() ? QString() : QStringLiteral(", ")) + MarqueJournalAbime();
+    return etat;
 }
 
 namespace {
@@ -112,7 +122,7 @@ TEleveLu LireEleve(const QString& fichier, const QByteArray& octets, Textes& tex
     if (eleve.Code.endsWith(QLatin1String(".sco"), Qt::CaseInsensitive))
         eleve.Code.chop(4);
     if (octets.size() < TFicheEleve::kSize) {
-        eleve.Abime = true;
+        eleve.Inachevee = true;
         return eleve;
     }
     const TFicheEleve fiche = TFicheEleve::FromBytes(octets);
@@ -209,6 +219,7 @@ TDossierLu LireDossier(const QString& dossier) {
             break;
         }
     }
+    LireJournaux(lu);
     return lu;
 }
 

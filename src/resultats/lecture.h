@@ -5,6 +5,8 @@
 // removed. A damaged file never stops the reading: what can be read of it
 // is kept, and it is marked.
 
+#include "resultats/journaux.h"
+
 #include <QList>
 #include <QString>
 
@@ -26,10 +28,18 @@ struct TEleveLu {
     QString Prenom;
     QString Classe;
     QList<TScoreLu> Scores; // the readable lines, in file order
-    bool Abime = false;     // short header, torn line or impossible length
+    bool Abime = false;     // torn line or impossible length
     bool Illisible = false; // a file that could not be read at all
+    // Shorter than a header: a registration that never finished. It holds
+    // no name and no score, and the pupil's next registration replaces it;
+    // nothing was lost, so it is not counted as damaged.
+    bool Inachevee = false;
+    // The sums of the answer journal beside it. A pupil known by a journal
+    // alone has no Fichier and no names.
+    TBilanJournal Journal;
 
-    // "fichier abîmé", "fichier illisible" or "".
+    // "fichier abîmé", "fichier illisible", "inscription inachevée" or "",
+    // then "journal abîmé" after a comma when the journal is.
     QString Etat() const;
 };
 
@@ -53,5 +63,6 @@ QByteArray EmpreinteDossier(const QString& dossier);
 
 QString MarqueAbime();     // "fichier abîmé"
 QString MarqueIllisible(); // "fichier illisible"
+QString MarqueInachevee(); // "inscription inachevée"
 
 } // namespace resultats

@@ -1,3 +1,4 @@
+#include "resultats/commandesclasse.h"
 #include "resultats/fenetreresultats.h"
 #include "resultats/lignecommande.h"
 
@@ -6,6 +7,7 @@
 #include "platform/traductions.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -25,9 +27,25 @@ int main(int argc, char* argv[]) {
         QTextStream(stdout) << resultats::TexteUsage();
         return resultats::kSortieOk;
     }
-    if (!options.Csv.isEmpty()) {
+    if (!options.Importer.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        QTextStream sortie(stdout);
+        return resultats::ExecuterImport(options, sortie, erreurs);
+    }
+    if (!options.Cartes.isEmpty()) {
+        // Drawing text needs the fonts of a graphical application, never a
+        // display: the cards are made from cron or ssh as well.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return resultats::ExecuterCartes(options, erreurs);
+    }
+    if (resultats::SansFenetre(options)) {
         // For scripts and cron: no display needed.
         QCoreApplication app(argc, argv);
+        if (options.Difficultes)
+            return resultats::ExecuterDifficultes(options, erreurs);
+        if (!options.Historique.isEmpty())
+            return resultats::ExecuterHistorique(options, erreurs);
         return resultats::ExecuterCsv(options, erreurs);
     }
 

@@ -1,5 +1,8 @@
 #include "resultats/modele.h"
 
+#include "resultats/nomsexercices.h"
+#include "resultats/recherche.h"
+
 #include <QCollator>
 #include <QColor>
 #include <QHash>
@@ -102,8 +105,15 @@ TModeleResultats::TModeleResultats(QObject* parent) : QAbstractTableModel(parent
 
 void TModeleResultats::Charger(TDossierLu dossier) {
     beginResetModel();
+    ++generation_;
     dossier_ = std::move(dossier);
     rangees_.clear();
+    nomsExercices_.clear();
+    clesRecherche_.clear();
+    clesRecherche_.reserve(static_cast<size_t>(dossier_.Eleves.size()));
+    for (const TEleveLu& eleve : dossier_.Eleves)
+        clesRecherche_.push_back(Replier(eleve.Nom) + QChar(0x1F) + Replier(eleve.Prenom) +
+                                 QChar(0x1F) + Replier(eleve.Code));
     Rangs rangs[ColEtat + 1];
     for (int e = 0; e < dossier_.Eleves.size(); ++e) {
         const TEleveLu& eleve = dossier_.Eleves[e];
@@ -157,14 +167,16 @@ void TModeleResultats::Charger(TDossierLu dossier) {
         r.rang[ColNom] = parEleve[static_cast<size_t>(e)][1];
         r.rang[ColPrenom] = parEleve[static_cast<size_t>(e)][2];
         r.rang[ColCode] = parEleve[static_cast<size_t>(e)][3];
-        r.rang[ColEtat] = eleve.Illisible ? 2 : eleve.Abime ? 1 : 0;
+        r.rang[ColEtat] = eleve.Illisible ? 3 : eleve.Abime ? 2 : eleve.Inachevee ? 1 : 0;
         if (eleve.Scores.isEmpty()) {
             r.score = -1;
             r.exercice = -1;
+            r.doublon = false;
             r.rang[ColTheme] = r.rang[ColProgramme] = -1;
             r.rang[ColEssais] = r.rang[ColScore] = std::numeric_limits<int>::min();
             rangees_.push_back(r);
         } else {
+            const size_t premiere = rangees_.size();
             for (int s = 0; s < eleve.Scores.size(); ++s) {
                 const TScoreLu& score = eleve.Scores[s];
                 r.score = s;
@@ -173,6 +185,11 @@ void TModeleResultats::Charger(TDossierLu dossier) {
                 r.rang[ColEssais] = score.Essais;
                 r.rang[ColScore] = score.Score;
                 r.exercice = r.rang[ColProgramme] * nbThemes + r.rang[ColTheme];
+                r.doublon = false;
+                for (size_t k = premiere; k < rangees_.size() && !r.doublon; ++k)
+                    r.doublon = rangees_[k].exercice == r.exercice;
+                if (!nomsExercices_.contains(r.exercice))
+                    nomsExercices_.insert(r.exercice, NomExercice(score.Theme, score.Programme));
                 rangees_.push_back(r);
             }
         }
@@ -296,6 +313,8 @@ QVariant TModeleResultats::data(const QModelIndex& index, int role) const {
         if (colonne == ColEssais || colonne == ColScore)
             return score ? QVariant(colonne == ColEssais ? score->Essais : score->Score)
                          : QVariant();
+        if (colonne == ColTheme)
+            return NomExerciceDe(index.row());
         return Texte(index.row(), colonne);
     case Qt::TextAlignmentRole:
         if (colonne == ColEssais || colonne == ColScore)
@@ -333,6 +352,10 @@ int TModeleResultats::ExerciceDe(int row) const {
     return rangees_[row].exercice;
 }
 
+QString TModeleResultats::NomExerciceDe(int row) const {
+    return nomsExercices_.value(rangees_[static_cast<size_t>(row)].exercice);
+}
+
 // ---------------------------------------------------------------- filter
 
 TFiltreResultats::TFiltreResultats(QObject* parent) : QSortFilterProxyModel(parent) {}
@@ -343,7 +366,30 @@ TModeleResultats* TFiltreResultats::Modele() const {
 
 void TFiltreResultats::SetFiltres(const TFiltres& filtres) {
     filtres_ = filtres;
-    invalidateFilter();
+    rechercheRepliee_ = Replier(filtres.Recherche);
+    generationEleves_ = ~quint64(0);
+    // Rebuilt whole rather than row by row: the proxy's own update sends one
+    // removal or insertion per run of rows that changed, thousands when a
+    // search begins or ends on a big folder, and the view answers each.
+    invalidate();
+}
+
+const std::vector<char>& TFiltreResultats::ElevesRetenus() const {
+    const TModeleResultats* modele = Modele();
+    if (generationEleves_ == modele->Generation())
+        return eleves_;
+    generationEleves_ = modele->Generation();
+    const auto& eleves = modele->Dossier().Eleves;
+    eleves_.assign(static_cast<size_t>(eleves.size()), 1);
+    const Qt::CaseSensitivity casse = filtres_.SansCasse ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int e = 0; e < eleves.size(); ++e) {
+        if (!filtres_.Classe.isEmpty() && eleves[e].Classe.compare(filtres_.Classe, casse) != 0)
+            eleves_[static_cast<size_t>(e)] = 0;
+        else if (!rechercheRepliee_.isEmpty() &&
+                 !modele->CleRecherche(e).contains(rechercheRepliee_))
+            eleves_[static_cast<size_t>(e)] = 0;
+    }
+    return eleves_;
 }
 
 void TFiltreResultats::sort(int column, Qt::SortOrder order) {
@@ -357,21 +403,15 @@ bool TFiltreResultats::filterAcceptsRow(int sourceRow, const QModelIndex&) const
         return true;
     if (filtres_.EstVide())
         return true;
-    const TEleveLu& eleve = modele->EleveDe(sourceRow);
-    if (!filtres_.Classe.isEmpty() && eleve.Classe != filtres_.Classe)
+    if (!ElevesRetenus()[static_cast<size_t>(modele->IndexEleve(sourceRow))])
         return false;
+    const Qt::CaseSensitivity casse = filtres_.SansCasse ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const TScoreLu* score = modele->ScoreDe(sourceRow);
-    if (!filtres_.Programme.isEmpty() && (!score || score->Programme != filtres_.Programme))
+    if (!filtres_.Programme.isEmpty() &&
+        (!score || score->Programme.compare(filtres_.Programme, casse) != 0))
         return false;
-    if (!filtres_.Theme.isEmpty() && (!score || score->Theme != filtres_.Theme))
+    if (!filtres_.Theme.isEmpty() && (!score || score->Theme.compare(filtres_.Theme, casse) != 0))
         return false;
-    if (!filtres_.Recherche.isEmpty()) {
-        const QString& r = filtres_.Recherche;
-        if (!eleve.Nom.contains(r, Qt::CaseInsensitive) &&
-            !eleve.Prenom.contains(r, Qt::CaseInsensitive) &&
-            !eleve.Code.contains(r, Qt::CaseInsensitive))
-            return false;
-    }
     return true;
 }
 

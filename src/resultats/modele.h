@@ -8,6 +8,7 @@
 #include "resultats/lecture.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QSortFilterProxyModel>
 
 #include <vector>
@@ -65,6 +66,20 @@ public:
     // The same number for the rows of one (programme, theme), growing in
     // the order of programme then theme; -1 for a pupil without any line.
     int ExerciceDe(int row) const;
+    // The exercise's name in words (NomExercice), "" for no line.
+    QString NomExerciceDe(int row) const;
+    // A second line of the same pupil for the same exercise, which the
+    // exercise itself never reads (it finds the first): not counted again.
+    bool EstDoublon(int row) const { return rangees_[static_cast<size_t>(row)].doublon; }
+
+    // What the search looks in, for each pupil (names and code, folded by
+    // Replier), made once per load so that a key typed costs no folding.
+    const QString& CleRecherche(int eleve) const {
+        return clesRecherche_[static_cast<size_t>(eleve)];
+    }
+    // Grows at every load: what was worked out from the pupils' indexes
+    // before it no longer holds.
+    quint64 Generation() const { return generation_; }
 
     int ColonneTri() const { return colonneTri_; }
     Qt::SortOrder OrdreTri() const { return ordreTri_; }
@@ -74,6 +89,7 @@ private:
         int eleve;
         int score; // -1: no line
         int exercice;
+        bool doublon;
         // Ranks in sorted order of each text column, for quick sorting.
         int rang[ColEtat + 1];
     };
@@ -84,6 +100,9 @@ private:
     QStringList classes_;
     QStringList programmes_;
     QStringList themes_;
+    QHash<int, QString> nomsExercices_;
+    std::vector<QString> clesRecherche_;
+    quint64 generation_ = 0;
     int colonneTri_ = ColClasse;
     Qt::SortOrder ordreTri_ = Qt::AscendingOrder;
 };
@@ -93,7 +112,10 @@ struct TFiltres {
     QString Classe;
     QString Programme;
     QString Theme;
-    QString Recherche; // part of a surname, first name or code, any case
+    QString Recherche; // part of a surname, first name or code, any case or accent
+    // Class, programme and theme in any letter case (the command line's
+    // filters, typed by hand); the window's boxes give exact values.
+    bool SansCasse = false;
 
     bool EstVide() const {
         return Classe.isEmpty() && Programme.isEmpty() && Theme.isEmpty() && Recherche.isEmpty();
@@ -119,7 +141,14 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
+    // The pupils the class and the search keep, worked out once per change
+    // of the filters (or of the model): a row then costs a look-up.
+    const std::vector<char>& ElevesRetenus() const;
+
     TFiltres filtres_;
+    QString rechercheRepliee_;
+    mutable std::vector<char> eleves_;
+    mutable quint64 generationEleves_ = ~quint64(0);
 };
 
 } // namespace resultats

@@ -1,10 +1,12 @@
 #include "resultats/resume.h"
 
+#include "resultats/nomsexercices.h"
+
 #include <QBarCategoryAxis>
+#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
-#include <QCollator>
-#include <QStackedBarSeries>
+#include <QLegend>
 #include <QValueAxis>
 #include <map>
 
@@ -28,7 +30,7 @@ std::vector<TResumeTheme> Resumer(const TModeleResultats& modele, const std::vec
     std::map<int, int> premiere;
     for (int row : rangees) {
         const int exercice = modele.ExerciceDe(row);
-        if (exercice < 0)
+        if (exercice < 0 || modele.EstDoublon(row))
             continue;
         auto [it, nouveau] = scores.try_emplace(exercice);
         if (nouveau)
@@ -66,80 +68,113 @@ QString TexteNombre(double valeur, const QLocale& locale) {
 }
 
 QString NomExercice(const TResumeTheme& resume) {
+    const QString nom = resultats::NomExercice(resume.Theme, resume.Programme);
+    if (nom != resume.Theme)
+        return nom;
     return QStringLiteral("%1 (%2)").arg(resume.Theme, resume.Programme);
+}
+
+QString CleExercice(const TResumeTheme& resume) {
+    return resume.Programme + QChar(0) + resume.Theme;
+}
+
+TGraduation GraduationEleves(int plusHaut) {
+    plusHaut = std::max(plusHaut, 1);
+    long long puissance = 1;
+    for (;;) {
+        for (const int facteur : {1, 2, 5}) {
+            const long long pas = facteur * puissance;
+            if (pas * 10 >= plusHaut)
+                return {static_cast<int>(pas), static_cast<int>((plusHaut + pas - 1) / pas * pas)};
+        }
+        puissance *= 10;
+    }
 }
 
 namespace {
 
-// Whole numbers of pupils only: a tick every step, ten at most.
-void Graduer(QValueAxis* axeY, const std::vector<TResumeTheme>& resumes) {
+// The exercise's name is in the box beside the chart (and over it on
+// paper): a title that long would be cut in a narrow window.
+QString TitreGraphique(const TResumeTheme* resume) {
+    return resume ? QStringLiteral("Élèves par dernier score")
+                  : QStringLiteral("Aucun exercice montré");
+}
+
+// The axis keeps a tick per step over its range at every moment: given a
+// range a thousand times its old step, it would make a thousand ticks before
+// the new step came. The step is changed first when it grows, last when it
+// shrinks, so that no moment holds more ticks than before or after.
+void Graduer(QValueAxis* axeY, const TResumeTheme* resume) {
     int plusHaut = 1;
-    for (int t = 0; t < kNbTranches; ++t) {
-        int total = 0;
-        for (const TResumeTheme& r : resumes)
-            total += r.Repartition[static_cast<size_t>(t)];
-        plusHaut = std::max(plusHaut, total);
+    if (resume)
+        for (int n : resume->Repartition)
+            plusHaut = std::max(plusHaut, n);
+    const TGraduation g = GraduationEleves(plusHaut);
+    if (g.Pas >= axeY->tickInterval()) {
+        axeY->setTickInterval(g.Pas);
+        axeY->setRange(0, g.Haut);
+    } else {
+        axeY->setRange(0, g.Haut);
+        axeY->setTickInterval(g.Pas);
     }
-    const int pas = (plusHaut + 9) / 10;
-    axeY->setRange(0, (plusHaut + pas - 1) / pas * pas);
-    axeY->setTickInterval(pas);
 }
 
 } // namespace
 
-QChart* CreerGraphique(const std::vector<TResumeTheme>& resumes) {
+QChart* CreerGraphique(const TResumeTheme* resume) {
     auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("Répartition des derniers scores"));
-    auto* series = new QStackedBarSeries;
-    for (const TResumeTheme& r : resumes) {
-        auto* set = new QBarSet(NomExercice(r));
-        for (int n : r.Repartition)
-            *set << n;
-        series->append(set);
-    }
+    chart->setTitle(TitreGraphique(resume));
+    auto* series = new QBarSeries;
+    auto* set = new QBarSet(QStringLiteral("Élèves"));
+    for (int t = 0; t < kNbTranches; ++t)
+        *set << (resume ? resume->Repartition[static_cast<size_t>(t)] : 0);
+    series->append(set);
+    series->setBarWidth(0.8);
     chart->addSeries(series);
     auto* axeX = new QBarCategoryAxis;
     for (int t = 0; t < kNbTranches; ++t)
         axeX->append(TitreTranche(t));
     axeX->setTitleText(QStringLiteral("Dernier score, par dizaine"));
+    // "100" must fit in a bar's width in the narrowest zone the window
+    // gives the chart.
+    QFont petite = axeX->labelsFont();
+    petite.setPointSizeF(petite.pointSizeF() * 0.85);
+    axeX->setLabelsFont(petite);
     chart->addAxis(axeX, Qt::AlignBottom);
     series->attachAxis(axeX);
     auto* axeY = new QValueAxis;
-    Graduer(axeY, resumes);
     axeY->setLabelFormat(QStringLiteral("%d"));
     axeY->setTickType(QValueAxis::TicksDynamic);
     axeY->setTickAnchor(0);
+    axeY->setTickInterval(1);
+    axeY->setRange(0, 1);
+    Graduer(axeY, resume);
     axeY->setTitleText(QStringLiteral("Élèves"));
     chart->addAxis(axeY, Qt::AlignLeft);
     series->attachAxis(axeY);
-    chart->legend()->setVisible(!resumes.empty());
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    // One exercise at a time: its name is the title, the bars need no key.
+    chart->legend()->setVisible(false);
+    chart->setMargins(QMargins(4, 4, 4, 4));
     return chart;
 }
 
-bool MettreAJourGraphique(QChart* chart, const std::vector<TResumeTheme>& resumes) {
+void MettreAJourGraphique(QChart* chart, const TResumeTheme* resume) {
     const QList<QAbstractSeries*> series = chart->series();
     const QList<QAbstractAxis*> axes = chart->axes(Qt::Vertical);
-    if (series.size() != 1 || axes.size() != 1)
-        return false;
-    auto* barres = qobject_cast<QStackedBarSeries*>(series.first());
-    auto* axeY = qobject_cast<QValueAxis*>(axes.first());
-    if (!barres || !axeY || barres->count() != static_cast<int>(resumes.size()) || resumes.empty())
-        return false;
-    const QList<QBarSet*> sets = barres->barSets();
-    for (size_t i = 0; i < resumes.size(); ++i)
-        if (sets[static_cast<qsizetype>(i)]->label() != NomExercice(resumes[i]))
-            return false;
-    for (size_t i = 0; i < resumes.size(); ++i) {
-        QBarSet* set = sets[static_cast<qsizetype>(i)];
-        for (int t = 0; t < kNbTranches; ++t) {
-            const int n = resumes[i].Repartition[static_cast<size_t>(t)];
-            if (set->at(t) != n)
-                set->replace(t, n);
-        }
+    auto* barres = series.size() == 1 ? qobject_cast<QBarSeries*>(series.first()) : nullptr;
+    auto* axeY = axes.size() == 1 ? qobject_cast<QValueAxis*>(axes.first()) : nullptr;
+    if (!barres || !axeY || barres->count() != 1)
+        return;
+    const QString titre = TitreGraphique(resume);
+    if (chart->title() != titre)
+        chart->setTitle(titre);
+    QBarSet* set = barres->barSets().first();
+    for (int t = 0; t < kNbTranches; ++t) {
+        const int n = resume ? resume->Repartition[static_cast<size_t>(t)] : 0;
+        if (set->at(t) != n)
+            set->replace(t, n);
     }
-    Graduer(axeY, resumes);
-    return true;
+    Graduer(axeY, resume);
 }
 
 } // namespace resultats

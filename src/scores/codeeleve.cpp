@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
+#include "scores/enregistrement.h"
 #include "scores/inscription.h"
 #include "scores/listecodes.h"
 #include "scores/scorefile.h"
@@ -133,16 +134,8 @@ int TCodeEleveForm::ObtenirEleve(QString& nom, QString& prenom, QString& classe,
 
 bool TCodeEleveForm::EnregistrerScore(const QString& theme, const QString& programme,
                                       int16_t note) {
-    // From the read of the line to its write, no other program that locks
-    // can save into the same file: its attempt would be lost.
-    const VerrouScore verrou(CodeEleve());
-    TLigneScore& ligne = LigneScore();
-    ligne.Theme.AssignLatin1(theme.left(8));
-    ligne.Programme.AssignLatin1(programme.left(8));
-    LireLigne(CodeEleve(), ligne, FicheEleve());
-    ligne.NbEssais = int16_t(ligne.NbEssais + 1);
-    ligne.Score = note;
-    return EcrireLigne(CodeEleve(), ligne);
+    // Off the window's thread, under both locks (enregistrement.h).
+    return EnregistrerHorsFenetre(parentWidget(), theme, programme, note);
 }
 
 void TCodeEleveForm::MaskCodeEleveChange() {

@@ -4,6 +4,9 @@
 #include "platform/errors.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
+#include "platform/reglages.h"
+#include "platform/temporaires.h"
+#include "scores/verroufichier.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +14,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 
 #include <cerrno>
 #include <dirent.h>
@@ -104,6 +108,11 @@ QString DossierScores() {
 }
 void SetDossierScores(const QString& dossier) {
     TheState().dossierScores = dossier.left(kLongueurDossier);
+    platform::SetFichierReglagesClasse(CheminReglagesClasse(TheState().dossierScores));
+}
+QString CheminReglagesClasse(const QString& dossier) {
+    return dossier.isEmpty() ? QString()
+                             : dossier + QLatin1Char('/') + QLatin1String(kFichierReglagesClasse);
 }
 QString CodeEleve() {
     return TheState().codeEleve;
@@ -127,11 +136,24 @@ namespace {
 
 using platform::Calls;
 
+[[noreturn]] void LostConnectionError() {
+    throw PlatformError(TexteConnexionPerdue());
+}
+
 [[noreturn]] void ReadError() {
     throw PlatformError(QString::fromUtf8(platform::texts::ReadBeyondEnd));
 }
 
+// A read that fails on a share whose server went away is no short file.
+[[noreturn]] void ReadCallError() {
+    if (platform::IsLostConnection(errno))
+        LostConnectionError();
+    ReadError();
+}
+
 [[noreturn]] void WriteError() {
+    if (platform::IsLostConnection(errno))
+        LostConnectionError();
     throw PlatformError(QString::fromUtf8(platform::texts::DiskFull));
 }
 
@@ -139,16 +161,26 @@ using platform::Calls;
     throw PlatformError(platform::FormatMessage(kTexteFichierOccupe, path));
 }
 
-// The file that a VerrouScore holds locked, if any.
+// The file that a VerrouScore holds locked, if any. Per thread: a save's
+// file work runs on a thread of its own, and the window's thread, reading
+// the same file meanwhile, holds nothing.
 struct HeldLock {
     bool held = false;
     dev_t device = 0;
     ino_t inode = 0;
+    QString path;
 };
 
 HeldLock& TheHeldLock() {
-    static HeldLock lock;
+    thread_local HeldLock lock;
     return lock;
+}
+
+// The lock file beside the file a routine is about to write, unless the
+// thread's VerrouScore already holds it.
+void TakeLockFile(std::optional<VerrouFichier>& verrou, const QString& path) {
+    if (!path.isEmpty() && !(TheHeldLock().held && TheHeldLock().path == path))
+        verrou.emplace(path, QDeadlineTimer(kAttenteVerrouMs));
 }
 
 bool IsHeld(const struct stat& st) {
@@ -156,7 +188,7 @@ bool IsHeld(const struct stat& st) {
     return h.held && h.device == st.st_dev && h.inode == st.st_ino;
 }
 
-enum class LockResult { Locked, Unsupported, Busy };
+enum class LockResult { Locked, Unsupported, Busy, Lost };
 
 // A lock that waits a bounded time: the system's blocking lock could hang
 // the program for good behind a machine that died holding it. A file system
@@ -171,6 +203,8 @@ LockResult LockWithin(int fd, short type, int waitMs) {
         const int error = errno;
         if (error == EINTR)
             continue;
+        if (platform::IsLostConnection(error))
+            return LockResult::Lost;
         if (error != EAGAIN && error != EACCES)
             return LockResult::Unsupported;
         if (clock.elapsed() >= waitMs)
@@ -204,6 +238,10 @@ public:
         do
             fd_ = Calls().Open(name.constData(), flags | O_CLOEXEC | O_NOCTTY, 0666);
         while (fd_ < 0 && errno == EINTR);
+        // A share whose server went away is no missing file: the pupil
+        // must hear it and may try again.
+        if (fd_ < 0 && platform::IsLostConnection(errno))
+            LostConnectionError();
         if (fd_ < 0)
             return false;
         struct stat st {};
@@ -214,9 +252,12 @@ public:
         }
         if (!IsHeld(st)) {
             const short type = (flags & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK;
-            if (LockWithin(fd_, type, kAttenteVerrouMs) == LockResult::Busy) {
+            const LockResult locked = LockWithin(fd_, type, kAttenteVerrouMs);
+            if (locked == LockResult::Busy || locked == LockResult::Lost) {
                 Calls().Close(fd_);
                 fd_ = -1;
+                if (locked == LockResult::Lost)
+                    LostConnectionError();
                 BusyError(path);
             }
         }
@@ -224,6 +265,8 @@ public:
     }
 
     int Descriptor() const { return fd_; }
+    // A file opened elsewhere (a temporary one), closed with this one.
+    void Adopt(int fd) { fd_ = fd; }
 
     // Up to count bytes; fewer only at the end of the file.
     QByteArray ReadUpTo(qsizetype count) {
@@ -320,7 +363,7 @@ private:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
-                ReadError();
+                ReadCallError();
             buffer_.resize(n);
             return n > 0;
         }
@@ -479,6 +522,9 @@ QByteArray FirstMatch(const std::string& names, const QByteArray& wantedKey) {
 // The first name in sorted order that equals `wanted` whatever the letter
 // case, or a null string.
 QString ScoreNameIn(const QString& folder, const QString& wanted) {
+    // A save's thread and the window's may both look a pupil up.
+    static QMutex keptLock;
+    const QMutexLocker locker(&keptLock);
     std::optional<ScoreNames>& kept = KeptNames();
     struct stat info{};
     if (stat(QFile::encodeName(folder).constData(), &info) != 0) {
@@ -500,6 +546,21 @@ QString ScoreNameIn(const QString& folder, const QString& wanted) {
     if (known == kept->found.cend())
         known = kept->found.insert(key, FirstMatch(kept->names, key));
     return known->isNull() ? QString() : QFile::decodeName(*known);
+}
+
+} // namespace
+
+namespace {
+
+// The pupil's file for a save. Not found because the folder's server is out
+// of reach is no unknown pupil: that error goes to the pupil.
+QString FileToWrite(const QString& code) {
+    const QString path = TrouverFichierScore(CouperCode(code));
+    if (path.isEmpty() &&
+        Calls().Access(QFile::encodeName(FolderToList()).constData(), F_OK) != 0 &&
+        platform::IsLostConnection(errno))
+        LostConnectionError();
+    return path;
 }
 
 } // namespace
@@ -549,13 +610,18 @@ void LireFiche(const QString& code, TFicheEleve& fiche) {
     if (dot >= 0)
         name.truncate(dot);
     ScoreFile file;
-    if (!file.Open(TrouverFichierScore(name), O_RDONLY)) {
+    // A file without its whole header is a registration that never
+    // finished: it names nobody, and the pupil may register again.
+    QByteArray header;
+    if (file.Open(TrouverFichierScore(name), O_RDONLY))
+        header = file.ReadUpTo(TFicheEleve::kSize);
+    if (header.size() < TFicheEleve::kSize) {
         fiche.Nom.SetLengthByte(0);
         fiche.Prenom.SetLengthByte(0);
         fiche.Classe.SetLengthByte(0);
         return;
     }
-    fiche = TFicheEleve::FromBytes(file.ReadExactly(TFicheEleve::kSize));
+    fiche = TFicheEleve::FromBytes(header);
 }
 
 void LireLigne(const QString& code, TLigneScore& ligne, TFicheEleve& fiche) {
@@ -578,8 +644,11 @@ void LireLigne(const QString& code, TLigneScore& ligne, TFicheEleve& fiche) {
 }
 
 bool EcrireLigne(const QString& code, const TLigneScore& ligne) {
+    const QString path = FileToWrite(code);
+    std::optional<VerrouFichier> verrou;
+    TakeLockFile(verrou, path);
     ScoreFile file;
-    if (!file.Open(TrouverFichierScore(CouperCode(code)), O_RDWR))
+    if (!file.Open(path, O_RDWR))
         return false;
     file.ReadExactly(TFicheEleve::kSize);
     long long at = file.Position();
@@ -632,13 +701,70 @@ void OpenToTheGroup(int fd, const QString& folder) {
 
 } // namespace
 
-bool ScoreInit(const QString& code, const TFicheEleve& fiche) {
-    const QString name = CouperCode(code);
-    if (!CodeDesDialogues(name) || !NamesAFile(name) || !TrouverFichierScore(name).isEmpty())
+namespace {
+
+// A file of fewer bytes than a header is a registration that never
+// finished (an older program of the family, or a file system that cannot
+// put a file in place whole, killed between the creation and the write):
+// it holds no name and no score, so it names nobody, and the pupil may
+// register again over it.
+bool SansEnTete(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_size < TFicheEleve::kSize;
+}
+
+enum class MiseEnPlace { Placee, Existe, Impossible, Echec };
+
+// The whole file at temporary takes the name path, unless a file of that
+// name exists: of two machines registering one code at once, only one
+// wins, and a file is never seen without its header.
+MiseEnPlace MettreEnPlace(const QByteArray& temporary, const QByteArray& path) {
+    int r;
+    do
+        r = Calls().Link(temporary.constData(), path.constData());
+    while (r != 0 && errno == EINTR);
+    if (r == 0)
+        return MiseEnPlace::Placee;
+    if (errno == EEXIST)
+        return MiseEnPlace::Existe;
+    // FAT and some shares keep no second names.
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK)
+        return MiseEnPlace::Echec;
+    do
+        r = Calls().RenameNoReplace(temporary.constData(), path.constData());
+    while (r != 0 && errno == EINTR);
+    if (r == 0)
+        return MiseEnPlace::Placee;
+    if (errno == EEXIST)
+        return MiseEnPlace::Existe;
+    return errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ? MiseEnPlace::Impossible
+                                                                     : MiseEnPlace::Echec;
+}
+
+// The header-less file at path replaced by the whole one at temporary,
+// under the lock of the old file, and only while path still names that
+// file without a header: another program of ours that got there first
+// has replaced it meanwhile, and wins.
+bool RemplacerSansEnTete(const QByteArray& temporary, const QString& path) {
+    ScoreFile old;
+    if (!old.Open(path, O_RDWR))
         return false;
-    // O_EXCL so that a file made meanwhile by another program is not
-    // emptied either.
-    const QString path = DossierScores() + QLatin1Char('/') + CapitalName(name) + ExtensionSco();
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(old.Descriptor(), &held) != 0 ||
+        ::stat(QFile::encodeName(path).constData(), &named) != 0 || held.st_dev != named.st_dev ||
+        held.st_ino != named.st_ino || !SansEnTete(named))
+        return false;
+    int r;
+    do
+        r = Calls().Rename(temporary.constData(), QFile::encodeName(path).constData());
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+// Where a file cannot be put in place whole: created, then written, as the
+// older programs of the family do (a kill in between leaves a header-less
+// file, which the pupil may register over).
+bool CreerEnPlace(const QString& path, const TFicheEleve& fiche) {
     ScoreFile file;
     if (!file.Open(path, O_RDWR | O_CREAT | O_EXCL))
         return false;
@@ -647,56 +773,136 @@ bool ScoreInit(const QString& code, const TFicheEleve& fiche) {
         file.WriteAt(0, fiche.ToBytes());
         file.CloseAfterWrite();
     } catch (...) {
-        // A torn header would make the pupil's every later read fail, and
-        // he could not register again: the file was ours, so it goes.
         QFile::remove(path);
         throw;
     }
     return true;
 }
 
+} // namespace
+
+bool ScoreInit(const QString& code, const TFicheEleve& fiche) {
+    const QString name = CouperCode(code);
+    if (!CodeDesDialogues(name) || !NamesAFile(name))
+        return false;
+    const QString existing = TrouverFichierScore(name);
+    struct stat st {};
+    if (!existing.isEmpty() &&
+        (::stat(QFile::encodeName(existing).constData(), &st) != 0 || !SansEnTete(st)))
+        return false;
+    const QString path = existing.isEmpty()
+                             ? DossierScores() + QLatin1Char('/') + CapitalName(name) + ExtensionSco()
+                             : existing;
+    const QString folder = FolderToList();
+    // Between stations whose share carries no record locks, the lock file
+    // keeps a registration over a header-less file from another's.
+    std::optional<VerrouFichier> verrou;
+    TakeLockFile(verrou, path);
+    platform::RemoveAbandonedTemporaries(folder, ExtensionSco());
+    // The header is written whole, and flushed, under a name of its own
+    // before the pupil's file gets it: a kill at any instant leaves either
+    // no file for the code or the whole header.
+    QByteArray temporary;
+    const int fd =
+        platform::CreateTemporaryFor(DossierScores(), QFileInfo(path).fileName(), temporary);
+    if (fd < 0)
+        return false;
+    const auto removeTemporary = [&] { Calls().Unlink(temporary.constData()); };
+    {
+        ScoreFile file;
+        file.Adopt(fd);
+        try {
+            OpenToTheGroup(fd, folder);
+            file.WriteAt(0, fiche.ToBytes());
+            file.CloseAfterWrite();
+        } catch (...) {
+            removeTemporary();
+            throw;
+        }
+    }
+    if (!existing.isEmpty()) {
+        const bool replaced = RemplacerSansEnTete(temporary, existing);
+        if (!replaced)
+            removeTemporary();
+        return replaced;
+    }
+    const MiseEnPlace mise = MettreEnPlace(temporary, QFile::encodeName(path));
+    removeTemporary(); // after a link, the pupil's file keeps its own name
+    switch (mise) {
+    case MiseEnPlace::Placee:
+        return true;
+    case MiseEnPlace::Impossible:
+        return CreerEnPlace(path, fiche);
+    case MiseEnPlace::Existe:
+    case MiseEnPlace::Echec:
+        break;
+    }
+    return false;
+}
+
 VerrouScore::VerrouScore(const QString& code) {
-    const QString path = TrouverFichierScore(CouperCode(code));
-    if (path.isEmpty() || TheHeldLock().held)
+    if (TheHeldLock().held)
         return;
+    const QString path = FileToWrite(code);
+    if (path.isEmpty())
+        return;
+    // The lock file first, then the record lock, in every program of ours:
+    // two saves that each took one and waited for the other would both
+    // wait out their bound on a share that carries both.
+    const QDeadlineTimer limit(kAttenteVerrouMs);
+    fichier_ = std::make_unique<VerrouFichier>(path, limit);
     const QByteArray name = QFile::encodeName(path);
     do
         fd_ = Calls().Open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY, 0666);
     while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0 && platform::IsLostConnection(errno)) {
+        fichier_.reset();
+        LostConnectionError();
+    }
     struct stat st {};
     if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
         Calls().Close(fd_);
         fd_ = -1;
     }
-    if (fd_ < 0)
+    if (fd_ < 0) {
+        fichier_.reset();
         return;
-    switch (LockWithin(fd_, F_WRLCK, kAttenteVerrouMs)) {
-    case LockResult::Busy:
-        Calls().Close(fd_);
-        fd_ = -1;
-        BusyError(path);
-    case LockResult::Unsupported:
-        Calls().Close(fd_);
-        fd_ = -1;
-        return;
-    case LockResult::Locked:
-        break;
     }
-    TheHeldLock() = HeldLock{true, st.st_dev, st.st_ino};
+    const LockResult locked = LockWithin(fd_, F_WRLCK, std::max<qint64>(0, limit.remainingTime()));
+    if (locked == LockResult::Busy || locked == LockResult::Lost) {
+        Calls().Close(fd_);
+        fd_ = -1;
+        fichier_.reset();
+        if (locked == LockResult::Lost)
+            LostConnectionError();
+        BusyError(path);
+    }
+    // Without record locks on this file system the lock file is all there
+    // is; the routines called meanwhile take neither.
+    TheHeldLock() = HeldLock{true, st.st_dev, st.st_ino, path};
 }
 
 VerrouScore::~VerrouScore() {
-    if (fd_ < 0)
-        return;
-    TheHeldLock() = HeldLock();
-    // Closing the last descriptor of the open file lets the lock go.
-    Calls().Close(fd_);
+    if (fd_ >= 0) {
+        TheHeldLock() = HeldLock();
+        // Closing the last descriptor of the open file lets the lock go.
+        Calls().Close(fd_);
+    }
+    // After the score file is closed: no other station may come in while
+    // our last bytes may still be on their way.
+    fichier_.reset();
 }
 
 bool DossierUtilisable() {
     const QString folder = FolderToList();
     return QFileInfo(folder).isDir() &&
            Calls().Access(QFile::encodeName(folder).constData(), R_OK | W_OK | X_OK) == 0;
+}
+
+QString TexteConnexionPerdue() {
+    return QStringLiteral("La connexion au dossier des scores a été perdue : « %1 ».\r"
+                          "Vérifie le réseau, puis réessaie.")
+        .arg(DossierScores());
 }
 
 QString TexteDossierInutilisable() {

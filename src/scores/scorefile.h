@@ -19,8 +19,11 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace scores {
+
+class VerrouFichier;
 
 // A fixed-width length-prefixed string as the files hold it: one length byte,
 // then Capacity bytes of which the first `length` are the text. The bytes
@@ -145,9 +148,9 @@ void ResetScoresState();
 
 // LireFiche: the header of the code's file into fiche. The code is cut to 8
 // characters and then at its first "." ("PIERRE.SCO" reads PIERRE's file).
-// When the file cannot be opened, fiche's three length bytes become 0 and the
-// rest of it is left alone. Throws platform::PlatformError when the header is
-// shorter than 53 bytes (fiche is then left alone).
+// When the file cannot be opened, or holds fewer bytes than a header (a
+// registration that never finished), fiche's three length bytes become 0
+// and the rest of it is left alone: the pupil counts as not registered.
 void LireFiche(const QString& code, TFicheEleve& fiche);
 
 // LireLigne: ligne's NbEssais and Score become 0, then, when the file opens,
@@ -168,11 +171,16 @@ void LireLigne(const QString& code, TLigneScore& ligne, TFicheEleve& fiche);
 // for reading), waiting at most kAttenteVerrouMs for another program's.
 bool EcrireLigne(const QString& code, const TLigneScore& ligne);
 
-// ScoreInit: creates the code's file holding only fiche. A file of that code
-// that already exists, in any letter case, is never emptied: the result is
-// then false, as when the file cannot be created or the code holds anything
-// but ASCII letters and digits. Throws when the header cannot be written
-// whole (the file just created is then removed).
+// ScoreInit: creates the code's file holding only fiche. The header is
+// written and flushed in a temporary file of the folder, which then gets
+// the pupil's name by a link (or a rename) that never replaces a file: a
+// kill at any instant leaves no file or the whole header, and of two
+// machines registering one code at once only one gets true. A file of that
+// code that already exists, in any letter case, is never emptied: the
+// result is then false, as when the file cannot be created or the code
+// holds anything but ASCII letters and digits; only a file shorter than a
+// header (which names nobody) is replaced, under its lock. Throws when the
+// header cannot be written whole (nothing is then left behind).
 bool ScoreInit(const QString& code, const TFicheEleve& fiche);
 
 // ChercherDossier: DossierScores from "Scores" of rodazuve.ini, else from
@@ -214,6 +222,13 @@ inline constexpr const char* kSectionInstallation = "Installation";
 inline constexpr const char* kCleScores = "Scores";
 inline constexpr const char* kCleDossier = "Dossier";
 
+// The class's settings file of ours in a scores folder, which the family's
+// programs never read: [TAVODPR] keys for every account of the class
+// (platform/reglages.h). Empty for an empty folder. SetDossierScores names
+// it to the settings layer, so that the settings follow the folder in use.
+QString CheminReglagesClasse(const QString& dossier);
+inline constexpr const char* kFichierReglagesClasse = "reglages-classe.ini";
+
 // For tests: the system calls on score files go through the platform's
 // seam, so that a test can make an open, a read, a write, a lock or a sync
 // fail. Install with SetFileCalls; null puts back the real calls.
@@ -228,10 +243,14 @@ QString CouperCode(const QString& code);
 // Holds the code's score file locked for writing while a save reads the
 // pupil's line, counts one more attempt and writes it back, so that no other
 // program that locks the file can come in between and have its attempt
-// lost. The routines called meanwhile on that file take no lock of their
-// own. A file that cannot be opened for writing holds nothing: the routines
-// then fail quietly as always. Throws the busy error (TexteFichierOccupe)
-// when another program keeps the file locked beyond the wait.
+// lost. Two locks: the lock file beside the score file (verroufichier.h),
+// which holds between stations on shares that carry no record locks, then
+// the record lock on the file itself. The routines called meanwhile on that
+// file on the same thread take neither of their own. A file that cannot be
+// opened for writing holds nothing: the routines then fail quietly as
+// always. Throws the busy error (TexteFichierOccupe) when another program
+// keeps either lock beyond the wait, and TexteConnexionPerdue when the
+// folder's server is out of reach.
 class VerrouScore {
 public:
     explicit VerrouScore(const QString& code);
@@ -241,9 +260,16 @@ public:
 
 private:
     int fd_ = -1;
+    std::unique_ptr<VerrouFichier> fichier_;
 };
 
-// How long a routine waits for another program's lock on a score file.
+// A share whose server went away (ENOTCONN, EIO, ESTALE ...) at an open, a
+// read or a write of a score file: this error, naming the scores folder,
+// never the quiet "no file" of a pupil who is not there.
+QString TexteConnexionPerdue();
+
+// How long a routine waits for another program's lock on a score file
+// (for both locks together).
 inline constexpr int kAttenteVerrouMs = 5000;
 // "%s": the score file's path.
 inline constexpr const char* kTexteFichierOccupe =

@@ -62,6 +62,8 @@ private slots:
     void themeOfTheSeries();
     void rightAnswersAreCredited_data();
     void rightAnswersAreCredited();
+    void scoreLinesOfTheNewCases_data();
+    void scoreLinesOfTheNewCases();
     void summaryAt75And76_data();
     void summaryAt75And76();
     void closeCases_data();
@@ -103,8 +105,9 @@ void TestEleveForm1::Montrer(TForm1& form, const QStringList& arguments) {
 }
 
 void TestEleveForm1::Repondre(TForm1& form, bool juste) {
-    const double attendu = form.Serie->Items(form.IndexQuestion)->Abscisse;
-    Edit1(form)->setText(juste ? FormatFloat(attendu) : FormatFloat(attendu + 5));
+    const TData& question = *form.Serie->Items(form.IndexQuestion);
+    // No question of any case asks for 5 more than its own value.
+    Edit1(form)->setText(juste ? form.TexteAbscisse(question) : FormatFloat(question.Abscisse + 5));
     Bouton(form, "BitBtn4")->click();
 }
 
@@ -183,6 +186,10 @@ void TestEleveForm1::themeOfTheSeries_data() {
     QTest::newRow("/-5") << QStringList{"/-5"} << "Lire5";
     QTest::newRow("/1") << QStringList{"/1"} << "Placer1";
     QTest::newRow("options' defaults") << QStringList{} << "Lire1";
+    QTest::newRow("/7 fractions") << QStringList{"/7"} << "Placer7";
+    QTest::newRow("/-7 fractions") << QStringList{"/-7"} << "Lire7";
+    QTest::newRow("/8 mixed series") << QStringList{"/8"} << "Placer8";
+    QTest::newRow("/-8 mixed series") << QStringList{"/-8"} << "Lire8";
 }
 
 void TestEleveForm1::themeOfTheSeries() {
@@ -227,6 +234,33 @@ void TestEleveForm1::rightAnswersAreCredited() {
     QCOMPARE(eleves::Lire(Fichier()),
              fiche_ +
                  eleves::Ligne("Lire1", ProgramName().left(8).toLatin1(), 1, int16_t(10 * justes)));
+}
+
+void TestEleveForm1::scoreLinesOfTheNewCases_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QByteArray>("theme");
+    QTest::addColumn<int>("justes");
+    QTest::newRow("fractions") << "/-7" << QByteArray("Lire7") << 8;
+    QTest::newRow("mixed series") << "/-8" << QByteArray("Lire8") << 6;
+}
+
+// A whole series of each new case lands in the pupil's file as any other:
+// one 22-byte line under its own theme, then its attempts counted.
+void TestEleveForm1::scoreLinesOfTheNewCases() {
+    QFETCH(QString, argument);
+    QFETCH(QByteArray, theme);
+    QFETCH(int, justes);
+    BoxRecorder boxes;
+    const QByteArray programme = ProgramName().left(8).toLatin1();
+    for (int essai = 1; essai <= 2; ++essai) {
+        TForm1 form;
+        Montrer(form, {argument});
+        for (int k = 0; k < 10; ++k)
+            Repondre(form, k < justes);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(eleves::Lire(Fichier()),
+                 fiche_ + eleves::Ligne(theme, programme, int16_t(essai), int16_t(10 * justes)));
+    }
 }
 
 void TestEleveForm1::summaryAt75And76_data() {

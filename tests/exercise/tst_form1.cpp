@@ -84,6 +84,7 @@ private slots:
     void shortcutsWithNoActiveWindow_data();
     void shortcutsWithNoActiveWindow();
     void helpFileFollowsTheProgram();
+    void helpAboveTheBottomBarAndEscapeCloses();
     void missingHelpIsReported();
     void startUpOrder();
     void terminateEndsTheProgram();
@@ -536,6 +537,27 @@ void TestForm1::shortcuts() {
     QCOMPARE(help::CurrentWindow() != nullptr, helps);
     if (helps)
         QCOMPARE(help::CurrentWindow()->DocumentPath(), HelpBesideTheProgram());
+}
+
+// The help window leaves the bottom bar's buttons in sight, and Escape
+// closes it as it closes any other window the pupil reads.
+void TestForm1::helpAboveTheBottomBarAndEscapeCloses() {
+    WriteHelp(HelpBesideTheProgram());
+    BoxRecorder boxes;
+    TForm1 form;
+    Show(form);
+    QTest::mouseClick(Control(&form, "TavoBitBtn3"), Qt::LeftButton);
+    HelpWindow* aide = help::CurrentWindow();
+    QVERIFY(aide);
+    QVERIFY(QTest::qWaitForWindowExposed(aide));
+    const int barre = Control(&form, "TavoPanel1")->mapToGlobal(QPoint(0, 0)).y();
+    QVERIFY2(aide->frameGeometry().bottom() < barre,
+             qPrintable(QString("help ends at %1, bar starts at %2")
+                            .arg(aide->frameGeometry().bottom())
+                            .arg(barre)));
+    QTest::keyClick(aide->Browser(), Qt::Key_Escape);
+    QTRY_VERIFY(!help::CurrentWindow());
+    QVERIFY(form.isVisible());
 }
 
 void TestForm1::helpFileFollowsTheProgram() {

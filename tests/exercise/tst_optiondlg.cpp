@@ -1,4 +1,7 @@
 #include "exercise/optiondlg.h"
+#include "exercise/optionsserie.h"
+#include "exercise/serie.h"
+#include "platform/random.h"
 
 #include "platform/messagebox.h"
 
@@ -30,6 +33,8 @@ private slots:
     void pastedTextIsFiltered();
     void centredOnTheScreen();
     void firstRowsClearTheirFrames();
+    void newChoices_data();
+    void newChoices();
     void closeBoxIsNotOk();
     void escapeDoesNotClose();
     void choicesStayForTheNextOpening();
@@ -88,16 +93,18 @@ void TestOptionDlg::designedLayout() {
     Controls* c = &ctl;
     QCOMPARE(dlg.objectName(), QString("OptionDlg"));
     QCOMPARE(dlg.windowTitle(), QString("Droite numérique : vos paramètres"));
-    QCOMPARE(dlg.size(), QSize(492, 199));
+    // Grown by one row of the Précision group for its two last choices;
+    // what lies below moved down by as much.
+    QCOMPARE(dlg.size(), QSize(492, 218));
     QCOMPARE(dlg.font().pixelSize(), 11);
     QVERIFY(dlg.font().bold());
     QCOMPARE(dlg.font().family(), QString("MS Sans Serif"));
-    QCOMPARE(c->OKBtn->geometry(), QRect(413, 137, 58, 27));
-    QCOMPARE(c->Panel1->geometry(), QRect(7, 9, 474, 100));
+    QCOMPARE(c->OKBtn->geometry(), QRect(413, 156, 58, 27));
+    QCOMPARE(c->Panel1->geometry(), QRect(7, 9, 474, 119));
     QCOMPARE(c->RadioGroup1->geometry(), QRect(11, 11, 77, 79));
     QCOMPARE(c->RadioGroup2->geometry(), QRect(95, 11, 90, 79));
-    QCOMPARE(c->RadioGroup3->geometry(), QRect(193, 11, 272, 79));
-    QCOMPARE(c->Panel2->geometry(), QRect(7, 115, 387, 72));
+    QCOMPARE(c->RadioGroup3->geometry(), QRect(193, 11, 272, 98));
+    QCOMPARE(c->Panel2->geometry(), QRect(7, 134, 387, 72));
     QCOMPARE(c->Panel3->geometry(), QRect(10, 14, 362, 45));
     QCOMPARE(c->Panel3->parentWidget(), c->Panel2);
     QCOMPARE(c->Edit1->geometry(), QRect(118, 14, 60, 20));
@@ -113,6 +120,15 @@ void TestOptionDlg::designedLayout() {
     QCOMPARE(precision[2]->x(), precision[0]->x());
     QVERIFY(precision[3]->x() > precision[0]->x());
     QCOMPARE(precision[3]->y(), precision[0]->y());
+    // The six first choices where they always stood, the two new ones in a
+    // row of their own under them: fractions under the first column,
+    // the mixed series under the second.
+    const QRect places[] = {{8, 19, 131, 19},   {8, 38, 131, 19},   {8, 57, 131, 19},
+                            {139, 19, 131, 19}, {139, 38, 131, 19}, {139, 57, 131, 19},
+                            {8, 76, 131, 19},   {139, 76, 131, 19}};
+    QCOMPARE(precision.size(), qsizetype(8));
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(precision[i]->geometry(), places[i]);
 }
 
 void TestOptionDlg::itemsBeginWithABlank() {
@@ -121,7 +137,8 @@ void TestOptionDlg::itemsBeginWithABlank() {
     QCOMPARE(Items(Controls(&dlg).RadioGroup2), QStringList({" positifs", " relatifs"}));
     QCOMPARE(Items(Controls(&dlg).RadioGroup3),
              QStringList({" départ 0, unité 1", " départ 0, unité 10", " départ 0, unité 0,5",
-                          " environs de 1,5", " environs de 1,75", " personnalisé"}));
+                          " environs de 1,5", " environs de 1,75", " personnalisé", " fractions",
+                          " série mélangée"}));
     QCOMPARE(Controls(&dlg).RadioGroup3->title(), QString("Précision"));
 }
 
@@ -316,6 +333,44 @@ void TestOptionDlg::firstRowsClearTheirFrames() {
             QVERIFY2(inside.contains(mark), qPrintable(item->objectName()));
         }
     }
+}
+
+void TestOptionDlg::newChoices_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("fractions") << 6 << "Lire7";
+    QTest::newRow("mixed series") << 7 << "Lire8";
+}
+
+// The two last choices: clicked, they leave the custom fields greyed, OK
+// takes them without asking for a start value, and the series the program
+// draws from them is that of their digit.
+void TestOptionDlg::newChoices() {
+    QFETCH(int, item);
+    QFETCH(QString, theme);
+    TOptionDlg dlg;
+    Controls ctl(&dlg);
+    bool greyed = false;
+    platform::BoxRecorder boxes;
+    const int result = RunModal(dlg, [&] {
+        QTest::mouseClick(ctl.RadioGroup3->findChildren<QRadioButton*>()[item], Qt::LeftButton);
+        greyed = !ctl.Edit1->isEnabled() && !ctl.Edit2->isEnabled() && !ctl.Panel3->isEnabled();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QCOMPARE(result, int(mrOk));
+    QVERIFY(greyed);
+    QCOMPARE(boxes.Count(), 0);
+    QCOMPARE(dlg.RadioGroup3ItemIndex(), item);
+    OptionsDuDialogue options(&dlg);
+    QCOMPARE(options.ChoixPrecision(), item);
+    TSerieExercice exercice;
+    platform::SetRandSeed(1);
+    QTimer::singleShot(0, &dlg, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        ctl.OKBtn->click();
+    });
+    exercice.PreparerSerie(options);
+    QCOMPARE(exercice.Theme, theme);
 }
 
 void TestOptionDlg::closeBoxIsNotOk() {

@@ -199,7 +199,9 @@ void TestSerie::preset_data() {
     QTest::newRow("/- no digit") << "/-" << placer3 << true << false << QChar('3') << "Placer3";
     QTest::newRow("/0") << "/0" << defaut << true << true << QChar('1') << "Lire1";
     QTest::newRow("/6") << "/6" << defaut << true << true << QChar('1') << "Lire1";
-    QTest::newRow("/-7") << "/-7" << placer3 << true << false << QChar('3') << "Placer3";
+    QTest::newRow("/-7 fractions") << "/-7" << placer3 << false << true << QChar('7') << "Lire7";
+    QTest::newRow("/7 fractions") << "/7" << defaut << false << false << QChar('7') << "Placer7";
+    QTest::newRow("/-9") << "/-9" << placer3 << true << false << QChar('3') << "Placer3";
     QTest::newRow("/a letter") << "/a" << defaut << true << true << QChar('1') << "Lire1";
     QTest::newRow("dialog case 6")
         << "" << Personnalise(0, "2", "0.5") << true << true << QChar('6') << "Lire6";

@@ -6,7 +6,10 @@
 # pass their validators with no error and no warning, every icon exists at
 # its size, the manual pages render without warning, and the installed
 # exercise starts from the prefix under a private X server and shows its
-# help found there; then the uninstallation leaves no file behind.
+# help found there; then the uninstallation leaves the prefix as it was:
+# empty when it was empty, and with the folders it held before (even empty
+# ones) when it held some. The lintian overrides are not installed outside
+# a package.
 # Usage: verifier-installation.sh <build folder>
 set -euo pipefail
 build=$1
@@ -26,13 +29,26 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
+mkdir "$prefix"
 # cmake --install rewrites the build folder's install_manifest.txt; keep the
 # one of a real installation for `make uninstall`.
 manifest=$build/install_manifest.txt
 [ -f "$manifest" ] && cp -p "$manifest" "$work/manifest"
-cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
-cp "$manifest" "$work/installed-files.txt"
-if [ -f "$work/manifest" ]; then cp -p "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
+restore_manifest() {
+  if [ -f "$work/manifest" ]; then cp -p "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
+}
+install_into() { # install_into <prefix> <folder of the lists>
+  "$here/../../scripts/install.sh" "$build" "$1" "$2" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; fail "scripts/install.sh"; }
+  restore_manifest
+}
+uninstall_from() { # uninstall_from <folder of the lists>
+  cmake -DMANIFEST="$1/installed-files.txt" -DFOLDERS="$1/installed-folders.txt" \
+    -P "$here/../../cmake/TavoUninstall.cmake" >"$work/uninstall.log" ||
+    { cat "$work/uninstall.log"; fail "uninstall"; }
+}
+install_into "$prefix" "$work"
+[ ! -e "$prefix/share/lintian" ] || fail "lintian overrides installed outside a package"
 
 share=$prefix/share
 desktops=("$share"/applications/*.desktop)
@@ -90,11 +106,24 @@ echo "== tavodpr from $prefix"
 mkdir "$work/run"
 "$here/demarrer-installe.sh" "$prefix/bin/tavodpr" "$work/run" || fail "the installed program"
 
-# What the uninstallation (make uninstall) removes: every installed file.
+# What the uninstallation (make uninstall) removes: every installed file and
+# every folder the installation made, so an empty prefix is empty again.
 echo "== uninstall"
-cmake -DMANIFEST="$work/installed-files.txt" -P "$here/../../cmake/TavoUninstall.cmake" >"$work/uninstall.log" ||
-  { cat "$work/uninstall.log"; fail "uninstall"; }
-left=$(find "$prefix" ! -type d)
+uninstall_from "$work"
+left=$(find "$prefix" -mindepth 1)
 [ -z "$left" ] || fail "left after uninstall: $left"
-[ ! -e "$share/tavodpr" ] || fail "share/tavodpr left after uninstall"
+
+# A prefix that already held folders, some of them empty, as /usr/local
+# does: they are all still there afterwards, and nothing else.
+echo "== install and uninstall beside existing folders"
+prefix2=$work/prefix2
+mkdir -p "$prefix2/share/applications" "$prefix2/share/man/man1" "$prefix2/bin"
+echo autre >"$prefix2/bin/autre-programme"
+(cd "$prefix2" && find . | LC_ALL=C sort) >"$work/before"
+mkdir "$work/lists2"
+install_into "$prefix2" "$work/lists2"
+[ -x "$prefix2/bin/tavodpr" ] || fail "not installed beside existing folders"
+uninstall_from "$work/lists2"
+(cd "$prefix2" && find . | LC_ALL=C sort) >"$work/after"
+diff -u --label before --label after "$work/before" "$work/after" || fail "the prefix is not as it was"
 echo "PASS"

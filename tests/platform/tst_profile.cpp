@@ -2,6 +2,7 @@
 #include "platform/folders.h"
 #include "platform/profile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,6 +38,8 @@ private slots:
     void writtenValueReadsBack_data();
     void writtenValueReadsBack();
     void fileIsReplacedWhole();
+    void temporariesLeftBehind_data();
+    void temporariesLeftBehind();
     void unchangedValueLeavesTheFile();
     void ownerAndModeAreKept();
     void missingFileReadsEmpty();
@@ -168,8 +171,48 @@ void TestProfile::fileIsReplacedWhole() {
     WriteProfileString(path, "Installation", "Dossier", "/d");
     QCOMPARE(ReadProfileString(path, "installation", "SCORES"), QString("/a"));
     QCOMPARE(ReadProfileString(path, "Installation", "Dossier"), QString("/d"));
-    QCOMPARE(QDir(dir.path() + "/sub/folder").entryList(QDir::Files | QDir::Hidden),
-             QStringList{"rodazuve.ini"});
+    // Only the lock of the settings files stays beside them.
+    QCOMPARE(QDir(dir.path() + "/sub/folder").entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{".rodazuve.ini.lock", "rodazuve.ini"}));
+}
+
+// A writer killed before its rename leaves its temporary file. The next
+// rewrite removes ours once they are old enough that no writer can still be
+// at work on them, and leaves every other file alone; and a temporary file
+// that is there, whatever its age, never lends its bytes to the new
+// settings (each rewrite writes a fresh one).
+void TestProfile::temporariesLeftBehind_data() {
+    QTest::addColumn<QString>("name"); // "$PID": this process's number
+    QTest::addColumn<int>("age");      // seconds since its last change
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("ours, an hour old") << ".rodazuve.ini.4242.17.tmp" << 3600 << true;
+    QTest::newRow("ours, of an older version") << ".rodazuve.ini.4242.tmp" << 3600 << true;
+    QTest::newRow("ours, a minute old") << ".rodazuve.ini.4242.17.tmp" << 60 << false;
+    QTest::newRow("ours, under this process's number") << ".rodazuve.ini.$PID.tmp" << 0 << false;
+    QTest::newRow("another program's") << ".rodazuve.ini.swp" << 3600 << false;
+    QTest::newRow("another file's") << ".autre.ini.4242.17.tmp" << 3600 << false;
+    QTest::newRow("the lock") << ".rodazuve.ini.lock" << 3600 << false;
+}
+
+void TestProfile::temporariesLeftBehind() {
+    QFETCH(QString, name);
+    QFETCH(int, age);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString ini = dir.path() + "/rodazuve.ini";
+    WriteAll(ini, "[Installation]\nScores=/a\n");
+    name.replace("$PID", QString::number(::getpid()));
+    const QString left = dir.path() + "/" + name;
+    WriteAll(left, "[Installation]\nScores=/a-long-value-that-a-reused-file-would-keep\n; "
+                   "and its tail\n");
+    QFile file(left);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-age),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    WriteProfileString(ini, "Installation", "Scores", "/b");
+    QCOMPARE(ReadAll(ini), QByteArray("[Installation]\nScores=/b\n"));
+    QCOMPARE(QFileInfo::exists(left), !removed);
 }
 
 // Each start-up writes the scores folder back as it read it: the file is then

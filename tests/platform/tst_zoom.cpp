@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest>
 
 using namespace platform;
@@ -39,6 +40,12 @@ private slots:
     void imagesDesSources();
     void aideDansEcran_data();
     void aideDansEcran();
+    void aideAuDessusDeLaBarre_data();
+    void aideAuDessusDeLaBarre();
+    void echapFermeAide();
+    void imagesEnCache();
+    void cacheInutilisable_data();
+    void cacheInutilisable();
 };
 
 void TestZoom::cleanup() {
@@ -363,6 +370,143 @@ void TestZoom::aideDansEcran() {
             fenetre->rect().contains(QRect(bouton->mapTo(fenetre, QPoint(0, 0)), bouton->size())));
     help::Quit();
     QCOMPARE(boxes.Count(), 0);
+}
+
+// Above a full-screen program's bottom bar, on the screens pupils have, at
+// the zoom each gets: the help window's frame stays inside the area.
+void TestZoom::aideAuDessusDeLaBarre_data() {
+    QTest::addColumn<QSize>("ecran");
+    QTest::addColumn<double>("f");
+    QTest::newRow("640 x 480") << QSize(640, 480) << 1.0;
+    QTest::newRow("1024 x 768") << QSize(1024, 768) << 1.6;
+    QTest::newRow("1366 x 768") << QSize(1366, 768) << 1.6;
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 2.25;
+    QTest::newRow("3840 x 2160") << QSize(3840, 2160) << 4.5;
+}
+
+void TestZoom::aideAuDessusDeLaBarre() {
+    QFETCH(QSize, ecran);
+    QFETCH(double, f);
+    // In design pixels, as Qt lays windows out at the zoom; the bar is 32
+    // design pixels high at the bottom of the screen.
+    const QRect zone(0, 0, int(ecran.width() / f), int(ecran.height() / f) - 32);
+    const QRect place = help::PlaceInArea(QSize(620, 520), zone);
+    // Room for a title bar of 30 pixels above and borders of 10 elsewhere.
+    QVERIFY(zone.contains(place.adjusted(-10, -30, 10, 10)));
+    QVERIFY(place.width() > 300 && place.height() > 300);
+}
+
+void TestZoom::echapFermeAide() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("essai.hlp");
+    {
+        QFile aide(file);
+        QVERIFY(aide.open(QIODevice::WriteOnly));
+        aide.write("<html><body><p>Aide</p></body></html>");
+    }
+    BoxRecorder boxes;
+    QVERIFY(help::ShowContents(file));
+    QVERIFY(QTest::qWaitForWindowExposed(help::CurrentWindow()));
+    // A modified Escape is somebody else's shortcut.
+    QTest::keyClick(help::CurrentWindow()->Browser(), Qt::Key_Escape, Qt::ShiftModifier);
+    QVERIFY(help::CurrentWindow());
+    QTest::keyClick(help::CurrentWindow()->Browser(), Qt::Key_Escape);
+    QTRY_VERIFY(!help::CurrentWindow());
+}
+
+namespace {
+
+QByteArray Svg(const char* couleur) {
+    return QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                      "<rect x='1' y='2' width='6' height='5' fill='") +
+           couleur + "'/><circle cx='6' cy='6' r='3' fill='blue'/></svg>";
+}
+
+QImage Rendu(const QByteArray& svg, QSize taille) {
+    return ImageSvgEnCache(svg, QStringLiteral("essai"), taille, QString());
+}
+
+QStringList Fichiers(const QString& dossier) {
+    return QDir(dossier).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+// A picture read back from the cache is the one drawn from its source, to
+// the pixel; another source or another size is drawn again, beside it.
+void TestZoom::imagesEnCache() {
+    QTemporaryDir dir;
+    const QString cache = dir.filePath("cache/images");
+    const QByteArray rouge = Svg("red");
+    const QImage dessinee = ImageSvgEnCache(rouge, "essai", QSize(37, 23), cache);
+    QCOMPARE(dessinee, Rendu(rouge, QSize(37, 23)));
+    QCOMPARE(Fichiers(cache).size(), 1);
+    // Read back: the same pixels, and no new file.
+    QFile::setPermissions(cache, QFile::ReadOwner | QFile::ExeOwner);
+    QCOMPARE(ImageSvgEnCache(rouge, "essai", QSize(37, 23), cache), dessinee);
+    QFile::setPermissions(cache, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(Fichiers(cache).size(), 1);
+    // The file really is what is read: a picture of the right size put in
+    // its place is taken as it is.
+    const QString fichier = QDir(cache).filePath(Fichiers(cache).first());
+    QImage autre(37, 23, QImage::Format_ARGB32_Premultiplied);
+    autre.fill(Qt::green);
+    QVERIFY(autre.save(fichier, "PNG"));
+    QCOMPARE(ImageSvgEnCache(rouge, "essai", QSize(37, 23), cache), autre);
+
+    const QByteArray vert = Svg("green");
+    QCOMPARE(ImageSvgEnCache(vert, "essai", QSize(37, 23), cache), Rendu(vert, QSize(37, 23)));
+    QCOMPARE(ImageSvgEnCache(rouge, "essai", QSize(74, 46), cache), Rendu(rouge, QSize(74, 46)));
+    QCOMPARE(Fichiers(cache).size(), 3);
+}
+
+// A cache that holds garbage, a picture of another size, or that cannot be
+// written never gives a wrong picture.
+void TestZoom::cacheInutilisable_data() {
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<bool>("enLectureSeule");
+    QTest::newRow("garbage") << QByteArray("\x89PNG garbage") << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("cut short") << QByteArray("cut") << false;
+    QTest::newRow("another size") << QByteArray("size") << false;
+    QTest::newRow("read-only folder") << QByteArray("none") << true;
+}
+
+void TestZoom::cacheInutilisable() {
+    QFETCH(QByteArray, contenu);
+    QFETCH(bool, enLectureSeule);
+    QTemporaryDir dir;
+    const QString cache = dir.filePath("images");
+    const QByteArray svg = Svg("red");
+    const QSize taille(40, 30);
+    const QImage attendue = Rendu(svg, taille);
+    QVERIFY(!attendue.isNull());
+    // Where the picture's file would be.
+    QVERIFY(!ImageSvgEnCache(svg, "essai", taille, cache).isNull());
+    const QString fichier = QDir(cache).filePath(Fichiers(cache).first());
+    if (contenu == "cut") {
+        QFile f(fichier);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(f.size() / 2));
+    } else if (contenu == "size") {
+        QVERIFY(attendue.scaled(20, 15).save(fichier, "PNG"));
+    } else if (contenu == "none") {
+        QVERIFY(QFile::remove(fichier));
+    } else {
+        QFile f(fichier);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenu);
+    }
+    if (enLectureSeule)
+        QFile::setPermissions(cache, QFile::ReadOwner | QFile::ExeOwner);
+    QCOMPARE(ImageSvgEnCache(svg, "essai", taille, cache), attendue);
+    QFile::setPermissions(cache, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Drawn again, the file is mended when the folder can be written.
+    if (!enLectureSeule) {
+        QImage relue;
+        QVERIFY(relue.load(fichier, "PNG"));
+        QCOMPARE(relue.convertToFormat(QImage::Format_ARGB32_Premultiplied), attendue);
+    }
 }
 
 QTEST_MAIN(TestZoom)

@@ -23,3 +23,29 @@ inline QByteArray Lire(const QString& chemin) {
 }
 
 } // namespace fichiers
+
+#include "common/eleves.h"
+
+namespace fichiers {
+
+// A big class folder: pupils E0.sco... of classes 6A to 6E, each with the
+// given number of lines (Lire and Placer of every case, then other
+// programmes' lines), names made of the number.
+inline void GrandDossier(const QString& dossier, int nbEleves, int nbLignes) {
+    QDir().mkpath(dossier);
+    for (int e = 0; e < nbEleves; ++e) {
+        QByteArray octets = eleves::Fiche("Nom" + QByteArray::number(e * 7919 % 100003),
+                                          "Pr\x82nom" + QByteArray::number(e % 97),
+                                          "6" + QByteArray(1, char('A' + e % 5)));
+        for (int l = 0; l < nbLignes; ++l)
+            octets += eleves::Ligne((l % 2 ? "Lire" : "Placer") + QByteArray::number(1 + l / 2 % 8),
+                                    l < 16 ? "TAVODPR" : "AUTRE" + QByteArray::number(l),
+                                    int16_t(1 + (e + l) % 9), int16_t((e * 31 + l * 17) % 11 * 10));
+        QFile f(dossier + QStringLiteral("/E%1.sco").arg(e));
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        f.write(octets);
+    }
+}
+
+} // namespace fichiers

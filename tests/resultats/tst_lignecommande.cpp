@@ -1,10 +1,14 @@
 #include "common/eleves.h"
+#include "resultats/difficultes.h"
+#include "resultats/nomsexercices.h"
 #include "resultats/fichiers.h"
 #include "resultats/lignecommande.h"
+#include "scores/journal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -116,6 +120,147 @@ private slots:
         QCOMPARE(p.readAllStandardOutput(), kEnTete + kNoel);
     }
 
+    // The runs over the journals, on a class of their own: ANNE is stuck
+    // on Lire1 and never did Placer2, which ZOE did.
+    void journaux_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("lignes"); // of the standard output, in order
+        QTest::addColumn<QString>("message");
+        const QString anne = "ANNE;Martin;Anne;6A;";
+        const QString titres = "\xEF\xBB\xBF"
+                               "Code;Nom;Prénom;Classe;Exercice;Raison";
+        const QString lire = resultats::NomExercice("Lire1", "TAVODPR");
+        const QString placer = resultats::NomExercice("Placer2", "TAVODPR");
+        QTest::newRow("difficultés")
+            << QStringList{"--difficultes", "--dossier", "%"} << 0
+            << QStringList{titres, anne + lire + ";dernier score de 30 après 3 essais",
+                           anne + placer + ";exercice de la classe jamais fait", ""}
+            << "";
+        QTest::newRow("difficultés d'un thème")
+            << QStringList{"--dossier", "%", "--theme", "Placer2", "--difficultes"} << 0
+            << QStringList{titres, anne + placer + ";exercice de la classe jamais fait", ""} << "";
+        QTest::newRow("difficultés d'une autre classe")
+            << QStringList{"--difficultes", "--dossier", "%", "--classe", "6B"} << 0
+            << QStringList{titres, ""} << "";
+        QTest::newRow("historique, code en minuscules")
+            << QStringList{"--historique", "anne", "--dossier", "%"} << 0
+            << QStringList{"\xEF\xBB\xBF"
+                           "Code;Nom;Prénom;Classe",
+                           "ANNE;Martin;Anne;6A",
+                           "",
+                           "Série;Date;Exercice;Questions;Justes;Score;Erreur moyenne (%)",
+                           "1;%d;" + lire + ";2;1;10;10",
+                           "",
+                           "%r",
+                           "%a1",
+                           "%a2",
+                           ""}
+            << "";
+        QTest::newRow("historique d'un thème sans réponse")
+            << QStringList{"--historique", "ANNE", "--dossier", "%", "--theme", "Placer2"} << 0
+            << QStringList{"\xEF\xBB\xBF"
+                           "Code;Nom;Prénom;Classe",
+                           "ANNE;Martin;Anne;6A",
+                           "",
+                           "Série;Date;Exercice;Questions;Justes;Score;Erreur moyenne (%)",
+                           "",
+                           "%r",
+                           ""}
+            << "";
+        QTest::newRow("historique d'un code inconnu")
+            << QStringList{"--historique", "PERSONNE", "--dossier", "%"} << 1 << QStringList{""}
+            << "Aucun élève de code « PERSONNE » dans le dossier des scores.\n";
+        QTest::newRow("historique hors de la classe choisie")
+            << QStringList{"--historique", "ANNE", "--dossier", "%", "--classe", "6B"} << 1
+            << QStringList{""} << "Aucun élève de code « ANNE » dans le dossier des scores.\n";
+        QTest::newRow("deux sorties à la fois")
+            << QStringList{"--difficultes", "--historique", "ANNE"} << 1 << QStringList{""}
+            << "--csv, --importer, --cartes, --difficultes et --historique ne vont pas ensemble.\n";
+        QTest::newRow("difficultés d'un dossier illisible")
+            << QStringList{"--difficultes", "--dossier", "%/absent"} << 2 << QStringList{""}
+            << "Le dossier des scores « %/absent » ne peut pas être lu.\n";
+    }
+    void journaux() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QFETCH(QStringList, lignes);
+        QFETCH(QString, message);
+        const QString classe = racine_.filePath("journaux");
+        if (!QFile::exists(classe + "/ANNE.sco")) {
+            Ecrire(classe + "/ANNE.sco",
+                   Fiche("Martin", "Anne", "6A") + Ligne("Lire1", "TAVODPR", 3, 30));
+            Ecrire(classe + "/ZOE.sco", Fiche("Lef\x8Avre", "Zo\x82", "6A") +
+                                            Ligne("Lire1", "TAVODPR", 1, 80) +
+                                            Ligne("Placer2", "TAVODPR", 1, 90));
+            for (int q = 1; q <= 2; ++q) {
+                scores::LigneJournal l;
+                l.date = QDateTime::currentDateTime();
+                l.programme = "TAVODPR";
+                l.theme = "Lire1";
+                l.mode = "lire";
+                l.cas = 1;
+                l.question = q;
+                l.demande = "3";
+                l.reponse = q == 1 ? "3" : "5";
+                l.valeur = l.reponse.toDouble();
+                l.juste = q == 1;
+                l.ecart = q == 1 ? 0 : 2;
+                l.pae = q == 1 ? 0 : 20;
+                l.dureeMs = 1500;
+                l.saisie = "clavier";
+                l.erreur = q == 1 ? "" : "autre";
+                QVERIFY(scores::EcrireJournal(classe + "/ANNE.jrn", l));
+            }
+        }
+        for (QString& a : arguments)
+            a.replace("%", classe);
+        message.replace("%", classe);
+        const QString date = QDateTime::currentDateTime().toString("dd/MM/yyyy");
+        const QString reponses = "Code;Nom;Prénom;Classe;Date;Programme;Thème;Mode;Cas;Question;"
+                                 "Demandé;Réponse;Valeur;Juste;Écart (graduations);Erreur (% de "
+                                 "la droite);Durée (ms);Saisie;Erreur";
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", racine_.filePath("config"));
+        env.remove("DISPLAY");
+        env.insert("QT_QPA_PLATFORM", "none-at-all");
+        env.insert("LC_ALL", "fr_FR.UTF-8");
+        p.setProcessEnvironment(env);
+        p.start(RESULTATS_BINAIRE, arguments);
+        QVERIFY(p.waitForFinished(30000));
+        const QString erreurs = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(message.isEmpty() ? erreurs.isEmpty() : erreurs.startsWith(message),
+                 qPrintable(erreurs));
+        QCOMPARE(p.exitCode(), code);
+        QStringList obtenu = QString::fromUtf8(p.readAllStandardOutput()).split("\r\n");
+        QCOMPARE(obtenu.size(), lignes.size());
+        for (int k = 0; k < lignes.size(); ++k) {
+            QString attendu = lignes[k];
+            if (attendu == "%r") {
+                QCOMPARE(obtenu[k], reponses);
+            } else if (attendu.startsWith("%a")) {
+                // Each answer: the pupil, its date to the second, then its fields.
+                QVERIFY2(obtenu[k].startsWith(anneAttendue()), qPrintable(obtenu[k]));
+                QVERIFY2(obtenu[k].endsWith(
+                             attendu == "%a1"
+                                 ? ";TAVODPR;Lire1;lire;1;1;3;3;3;oui;0;0;1500;clavier;"
+                                 : ";TAVODPR;Lire1;lire;1;2;3;5;5;non;2;20;1500;clavier;autre"),
+                         qPrintable(obtenu[k]));
+            } else {
+                // A series' date to the minute.
+                const QStringList parties = attendu.split("%d");
+                QStringList echappees;
+                for (const QString& partie : parties)
+                    echappees << QRegularExpression::escape(partie);
+                const QRegularExpression forme(
+                    "^" + echappees.join(QRegularExpression::escape(date) + " \\d\\d:\\d\\d") +
+                    "$");
+                QVERIFY2(forme.match(obtenu[k]).hasMatch(), qPrintable(obtenu[k]));
+            }
+        }
+    }
+
     void options_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("dossier");
@@ -147,6 +292,8 @@ private slots:
     }
 
 private:
+    static QString anneAttendue() { return "ANNE;Martin;Anne;6A;"; }
+
     QTemporaryDir racine_;
     QString dossier_;
     QByteArray zoe_;

@@ -143,8 +143,9 @@ private slots:
             << QStringList{"Lire1/TAVODPR 3 80", "Placer2/TAVODPR 1 20"} << false;
         QTest::newRow("ligne coupée à la fin") << fiche + lire + placer.left(5) << "Lefèvre"
                                                << QStringList{"Lire1/TAVODPR 3 80"} << true;
-        QTest::newRow("en-tête court") << fiche.left(30) << "" << QStringList() << true;
-        QTest::newRow("fichier vide") << QByteArray() << "" << QStringList() << true;
+        // A registration that never finished: nothing lost, not damaged.
+        QTest::newRow("en-tête court") << fiche.left(30) << "" << QStringList() << false;
+        QTest::newRow("fichier vide") << QByteArray() << "" << QStringList() << false;
         QTest::newRow("longueur de nom impossible")
             << longNom + lire << "Lefèvre…" << QStringList{"Lire1/TAVODPR 3 80"} << true;
         QTest::newRow("ligne au thème impossible, les autres lues")
@@ -175,7 +176,10 @@ private slots:
                         .arg(s.Score);
         QCOMPARE(lues, lignes);
         QCOMPARE(e.Abime, abime);
-        QCOMPARE(e.Etat(), abime ? QString("fichier abîmé") : QString());
+        QCOMPARE(e.Inachevee, octets.size() < 53);
+        QCOMPARE(e.Etat(), abime                ? QString("fichier abîmé")
+                           : octets.size() < 53 ? QString("inscription inachevée")
+                                                : QString());
     }
 
     void accentsEtPrenoms() {
@@ -186,7 +190,7 @@ private slots:
         for (const TEleveLu& e : lu.Eleves)
             noms << e.Code + ":" + e.Nom + "," + e.Prenom + "," + e.Classe + (e.Abime ? "!" : "");
         QCOMPARE(noms,
-                 (QStringList{"ANNE:Martin,Anne,6A", "COURT:,,!", "NEUF:Petit,Paul,6B",
+                 (QStringList{"ANNE:Martin,Anne,6A", "COURT:,,", "NEUF:Petit,Paul,6B",
                               "NOEL:Garçon,Noël,6B", "TORN:Durand,Luc,6A!", "ZOE:Lefèvre,Zoé,6A"}));
     }
 
@@ -276,6 +280,21 @@ private slots:
                                                  << ""
                                                  << ""
                                                  << "paul" << QStringList{"NEUF"};
+        QTest::newRow("recherche sans accents ni capitales")
+            << ""
+            << ""
+            << ""
+            << "LEFEVRE" << QStringList{"ZOE Lire1/TAVODPR 3 80", "ZOE Placer2/TAVODPR 1 20"};
+        QTest::newRow("recherche d'un prénom accentué")
+            << ""
+            << ""
+            << ""
+            << "noel" << QStringList{"NOEL Lire1/AUTRE 4 30", "NOEL Lire1/TAVODPR 2 100"};
+        QTest::newRow("recherche accentuée d'un texte sans accent")
+            << ""
+            << ""
+            << ""
+            << "Pétit" << QStringList{"NEUF"};
         QTest::newRow("recherche sur le code") << ""
                                                << ""
                                                << ""
@@ -392,7 +411,7 @@ private slots:
         QCOMPARE(NomExercice(r[0]), QString("Lire1 (AUTRE)"));
         QCOMPARE(r[0].Eleves, 1);
         // Lire1 of TAVODPR: 9, 70, 80, 100.
-        QCOMPARE(NomExercice(r[1]), QString("Lire1 (TAVODPR)"));
+        QCOMPARE(NomExercice(r[1]), QString("Lire une abscisse — graduation 1 (Lire1)"));
         QCOMPARE(r[1].Eleves, 4);
         QCOMPARE(r[1].Moyenne, 64.75);
         QCOMPARE(r[1].Mediane, 75.0);
@@ -464,7 +483,8 @@ private slots:
             "\xEF\xBB\xBF"
             "Classe;Nom;Pr\xC3\xA9nom;Code;Th\xC3\xA8me;Programme;Essais;Dernier "
             "score;\xC3\x89tat\r\n"
-            ";;;C;;;;;fichier ab\xC3\xAEm\xC3\xA9\r\n"
+            ";;;C;;;;;inscription inachev\xC3\xA9"
+            "e\r\n"
             "6A;'=SOMME(A1);Paul;B;;;;;\r\n"
             "6A;\"Lef\xC3\xA8vre; dit \"\"Lulu\"\"\";Zo\xC3\xA9;A;Lire1;TAVODPR;3;80;\r\n";
         QCOMPARE(TexteCsv(modele, Toutes(modele), QLocale(QLocale::French, QLocale::France)),
@@ -594,8 +614,9 @@ private slots:
             QCOMPARE(boites.Count(), 0);
             // A teacher who picks a pupil's file as the export's name is
             // refused, in either export and whatever the letter case.
-            const QString fiche = QDir(dossier_.path()).filePath(
-                QDir(dossier_.path()).entryList({"*.sco"}, QDir::Files).value(0));
+            const QString fiche =
+                QDir(dossier_.path())
+                    .filePath(QDir(dossier_.path()).entryList({"*.sco"}, QDir::Files).value(0));
             QVERIFY(!fenetre.ExporterCsv(fiche));
             QVERIFY(!fenetre.ExporterPdf(fiche.chopped(3) + "SCO"));
             QCOMPARE(boites.Count(), 2);
@@ -642,7 +663,7 @@ private slots:
         // ZOE's Placer2 line, selected.
         int zoe = -1;
         for (int row = 0; row < fenetre.Filtre()->rowCount(); ++row)
-            if (fenetre.Filtre()->index(row, ColTheme).data() == "Placer2")
+            if (fenetre.Filtre()->index(row, ColTheme).data().toString().endsWith("(Placer2)"))
                 zoe = row;
         QVERIFY(zoe >= 0);
         table->selectRow(zoe);
@@ -666,7 +687,8 @@ private slots:
         QCOMPARE(Enfant<QComboBox>(fenetre, "ComboClasse")->currentText(), QString("6A"));
         const QModelIndexList choisies = table->selectionModel()->selectedRows();
         QCOMPARE(choisies.size(), 1);
-        QCOMPARE(choisies.first().siblingAtColumn(ColTheme).data().toString(), QString("Placer2"));
+        QCOMPARE(choisies.first().siblingAtColumn(ColTheme).data().toString(),
+                 QString("Placer un point — graduation 10 (Placer2)"));
         QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), int(ColScore));
     }
 

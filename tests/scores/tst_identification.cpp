@@ -467,10 +467,11 @@ void TestIdentification::traiterCode_data() {
     QTest::newRow("unknown, declined")
         << "NOUVEAU" << int(platform::mrCancel) << kCodeInconnu << "Idnetification RodaZuve"
         << int(BoxIcon::Question) << int(platform::BoxButtons::OkCancel) << 0 << "";
-    QTest::newRow("short header") << "COURT" << int(platform::mrOk)
-                                  << "Lecture au delà de la fin de fichier"
-                                  << "" << int(BoxIcon::Error) << int(platform::BoxButtons::Ok) << 0
-                                  << "";
+    // A file without its whole header is a registration that never
+    // finished: the code names nobody yet.
+    QTest::newRow("header-less file, declined")
+        << "COURT" << int(platform::mrCancel) << kCodeInconnu << "Idnetification RodaZuve"
+        << int(BoxIcon::Question) << int(platform::BoxButtons::OkCancel) << 0 << "";
     QTest::newRow("known") << "PIERRE" << 0 << ""
                            << "" << 0 << 0 << int(platform::mrOk) << "PIERRE";
     QTest::newRow("known, other case") << "pierre" << 0 << ""
@@ -516,16 +517,27 @@ void TestIdentification::unknownCodeLeadsToRegistration_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("inscrire");
     QTest::addColumn<QString>("fichier");
-    QTest::newRow("registered") << "NOUVEAU" << true << "NOUVEAU.sco";
-    QTest::newRow("lower case code") << "nouveau" << true << "NOUVEAU.sco";
-    QTest::newRow("long code") << "ABCDEFGH" << true << "ABCDEFGH.sco";
-    QTest::newRow("cancelled") << "NOUVEAU" << false << "NOUVEAU.sco";
+    QTest::addColumn<QByteArray>("avant"); // the file as it was, if any
+    QTest::newRow("registered") << "NOUVEAU" << true << "NOUVEAU.sco" << QByteArray();
+    QTest::newRow("lower case code") << "nouveau" << true << "NOUVEAU.sco" << QByteArray();
+    QTest::newRow("long code") << "ABCDEFGH" << true << "ABCDEFGH.sco" << QByteArray();
+    QTest::newRow("cancelled") << "NOUVEAU" << false << "NOUVEAU.sco" << QByteArray();
+    // A registration killed before its header was written, by an older
+    // program: the pupil registers again over the empty file.
+    QTest::newRow("over an empty file") << "COURT" << true << "COURT.sco" << QByteArray("");
+    QTest::newRow("over a torn header")
+        << "court" << true << "court.sco" << eleves::Fiche("ANCIEN", "Paul", "CM1").left(30);
+    QTest::newRow("over a torn header, cancelled")
+        << "COURT" << false << "COURT.sco" << eleves::Fiche("ANCIEN", "Paul", "CM1").left(30);
 }
 
 void TestIdentification::unknownCodeLeadsToRegistration() {
     QFETCH(QString, code);
     QFETCH(bool, inscrire);
     QFETCH(QString, fichier);
+    QFETCH(QByteArray, avant);
+    if (!avant.isNull())
+        eleves::Ecrire(Chemin(fichier), avant);
     BoxRecorder boxes;
     boxes.Answer(platform::mrOk);
     QString codeInscription;
@@ -553,7 +565,7 @@ void TestIdentification::unknownCodeLeadsToRegistration() {
     QVERIFY(!dialogue.isVisible());
     QCOMPARE(CodeEleve(), inscrire ? code : QString());
     QCOMPARE(eleves::Lire(Chemin(fichier)),
-             inscrire ? eleves::Fiche("MARTIN", "Zo\x82", "CE2") : QByteArray());
+             inscrire ? eleves::Fiche("MARTIN", "Zo\x82", "CE2") : avant);
 }
 
 void TestIdentification::cancellingEndsTheProgram() {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -69,7 +70,10 @@ QStringList Listing(const QString& folder) {
 }
 
 // The system calls of the score files, with hooks a test can set: each hook
-// may act and give a result, or give nothing to let the real call run.
+// may act and give a result, or give nothing to let the real call run. The
+// lock file beside a score file is opened through the hook (a refused open
+// refuses it too) but its reads and writes are neither hooked nor counted:
+// its own rules are tested apart.
 class FakeCalls : public FileCalls {
 public:
     std::function<std::optional<int>(const char*, int)> open;
@@ -81,13 +85,20 @@ public:
     QStringList opened;
 
     int Open(const char* path, int flags, int mode) override {
-        opened.append(QFile::decodeName(path));
+        const bool verrou = QByteArrayView(path).contains(".lck");
+        if (!verrou)
+            opened.append(QFile::decodeName(path));
         if (open)
             if (auto r = open(path, flags))
                 return *r;
-        return FileCalls::Open(path, flags, mode);
+        const int fd = FileCalls::Open(path, flags, mode);
+        if (verrou && fd >= 0)
+            verrous_.insert(fd);
+        return fd;
     }
     long Read(int fd, char* buffer, unsigned long count) override {
+        if (verrous_.contains(fd))
+            return FileCalls::Read(fd, buffer, count);
         ++reads;
         if (read)
             if (auto r = read(count))
@@ -95,6 +106,8 @@ public:
         return FileCalls::Read(fd, buffer, count);
     }
     long WriteAt(int fd, const char* buffer, unsigned long count, long long offset) override {
+        if (verrous_.contains(fd))
+            return FileCalls::WriteAt(fd, buffer, count, offset);
         ++writes;
         if (write)
             if (auto r = write(count))
@@ -103,11 +116,16 @@ public:
     }
     int Close(int fd) override {
         const int r = FileCalls::Close(fd);
+        if (verrous_.remove(fd))
+            return r;
         if (close)
             if (auto c = close())
                 return *c;
         return r;
     }
+
+private:
+    QSet<int> verrous_;
 };
 
 class Installed {
@@ -159,6 +177,8 @@ private slots:
     void unknownPupilKeepsTheTextAreas();
     void shortHeaderRaises_data();
     void shortHeaderRaises();
+    void headerlessFileIsRegisteredAgain_data();
+    void headerlessFileIsRegisteredAgain();
     void lireLigne_data();
     void lireLigne();
     void lireLigneWithoutFile();
@@ -332,7 +352,9 @@ void TestScoreFile::shortHeaderRaises_data() {
             QTest::addRow("%s, %d bytes", routine, size) << QString(routine) << size;
 }
 
-// Nothing is written and the records are left as they were.
+// Nothing is written and the records are left as they were. LireFiche
+// reads a file without its whole header as no pupil at all (a registration
+// that never finished): the names are empty, and he may register again.
 void TestScoreFile::shortHeaderRaises() {
     QFETCH(QString, routine);
     QFETCH(int, size);
@@ -348,9 +370,45 @@ void TestScoreFile::shortHeaderRaises() {
         else
             EcrireLigne("PIERRE", ligne);
     });
-    QCOMPARE(message, kReadError);
-    QCOMPARE(fiche.ToBytes(), Fiche("AVANT"));
+    if (routine == "LireFiche") {
+        QCOMPARE(message, QString());
+        QByteArray unknown = Fiche("AVANT");
+        unknown[0] = unknown[21] = unknown[42] = 0;
+        QCOMPARE(fiche.ToBytes(), unknown);
+    } else {
+        QCOMPARE(message, kReadError);
+        QCOMPARE(fiche.ToBytes(), Fiche("AVANT"));
+    }
     QCOMPARE(ReadAll(Path("PIERRE.sco")), bytes);
+}
+
+void TestScoreFile::headerlessFileIsRegisteredAgain_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("created");
+    QTest::newRow("empty file") << "PIERRE.sco" << 0 << true;
+    QTest::newRow("one byte") << "PIERRE.sco" << 1 << true;
+    QTest::newRow("one byte short of a header") << "PIERRE.sco" << 52 << true;
+    QTest::newRow("empty, in another case") << "pierre.SCO" << 0 << true;
+    QTest::newRow("a whole header") << "PIERRE.sco" << 53 << false;
+    QTest::newRow("a header and a torn line") << "PIERRE.sco" << 60 << false;
+}
+
+// The file keeps the name it had; a file with its header is never
+// replaced.
+void TestScoreFile::headerlessFileIsRegisteredAgain() {
+    QFETCH(QString, name);
+    QFETCH(int, size);
+    QFETCH(bool, created);
+    const QByteArray before = (Fiche("ANCIEN") + Ligne("Lire1", "TAVODPR", 3, 70)).left(size);
+    WriteAll(Path(name), before);
+    const TFicheEleve fiche = TFicheEleve::FromBytes(Fiche("NOUVEAU"));
+    QCOMPARE(ScoreInit("PIERRE", fiche), created);
+    QCOMPARE(Listing(dir_->path()), QStringList{name});
+    QCOMPARE(ReadAll(Path(name)), created ? fiche.ToBytes() : before);
+    TFicheEleve read;
+    LireFiche("PIERRE", read);
+    QCOMPARE(read.Nom.Bytes(), QByteArray(created ? "NOUVEAU" : "ANCIEN"));
 }
 
 void TestScoreFile::lireLigne_data() {
@@ -762,7 +820,7 @@ void TestScoreFile::failedWritesRaise() {
         calls.close = [&]() -> std::optional<int> {
             if (!wrote)
                 return std::nullopt;
-            errno = EIO;
+            errno = EDQUOT;
             return -1;
         };
     }
@@ -785,7 +843,7 @@ void TestScoreFile::failedReadRaises() {
     calls.read = [&](unsigned long) -> std::optional<long> {
         if (calls.reads == 1)
             return std::nullopt;
-        errno = EIO;
+        errno = EINVAL;
         return -1;
     };
     Installed installed(&calls);
@@ -827,7 +885,9 @@ void TestScoreFile::rootFolderGivesSlashNames() {
     Installed installed(&calls);
     const QString code = "ZZTAVOQ9"; // a file no root folder holds
     QVERIFY(!ScoreInit(code, TFicheEleve()));
-    QCOMPARE(calls.opened, QStringList{"/ZZTAVOQ9.sco"});
+    // The header goes first to a temporary file beside the pupil's.
+    QCOMPARE(calls.opened.size(), 1);
+    QVERIFY2(calls.opened.front().startsWith("/.ZZTAVOQ9.sco."), qPrintable(calls.opened.front()));
 }
 
 void TestScoreFile::fichiersScores() {

@@ -8,8 +8,10 @@
 #include "platform/profile.h"
 #include "scores/scorefile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,7 +40,8 @@ QByteArray Lignes(int count) {
 
 // One call of one kind fails: the nth (from 1). A write given a positive
 // result moves that many bytes, and the write after it fails; every other
-// call runs for real.
+// call runs for real, and so does every call on the lock file beside a
+// score file, whose own faults are tested apart.
 class FaultCalls : public FileCalls {
 public:
     QString kind;
@@ -47,6 +50,12 @@ public:
     int error = 0;
 
     int Open(const char* path, int flags, int mode) override {
+        if (QByteArrayView(path).contains(".lck")) {
+            const int fd = FileCalls::Open(path, flags, mode);
+            if (fd >= 0)
+                verrous_.insert(fd);
+            return fd;
+        }
         // "open for writing": every such open is refused, as for a
         // read-only file or folder.
         if (kind == QLatin1String("open for writing") && (flags & O_ACCMODE) != O_RDONLY)
@@ -56,11 +65,16 @@ public:
         return FileCalls::Open(path, flags, mode);
     }
     long Read(int fd, char* buffer, unsigned long count) override {
+        if (verrous_.contains(fd))
+            return FileCalls::Read(fd, buffer, count);
         if (Strikes("read"))
             return Fail();
         return FileCalls::Read(fd, buffer, count);
     }
     long WriteAt(int fd, const char* buffer, unsigned long count, long long offset) override {
+        if (verrous_.contains(fd))
+            return FileCalls::WriteAt(fd, buffer, count, offset);
+        written_.insert(fd);
         if (failNextWrite_) {
             failNextWrite_ = false;
             return Fail();
@@ -74,6 +88,8 @@ public:
         return FileCalls::WriteAt(fd, buffer, count, offset);
     }
     int Sync(int fd) override {
+        if (verrous_.contains(fd))
+            return FileCalls::Sync(fd);
         // "every sync": a file system that never flushes, for every file.
         if (kind == QLatin1String("every sync") || Strikes("sync"))
             return Fail();
@@ -81,6 +97,12 @@ public:
     }
     int Close(int fd) override {
         const int r = FileCalls::Close(fd);
+        if (verrous_.remove(fd))
+            return r;
+        // "close after a write": the close of the file just written, as a
+        // network folder reports a write that failed.
+        if (kind == QLatin1String("close after a write") && written_.remove(fd))
+            return Fail();
         if (Strikes("close"))
             return Fail();
         return r;
@@ -104,6 +126,76 @@ private:
     }
     int seen_ = 0;
     bool failNextWrite_ = false;
+    QSet<int> verrous_;
+    QSet<int> written_;
+};
+
+// Copies the folder's files as they stand at one instant: what a program
+// killed right after the nth call of one kind would leave on disk. The
+// calls on the lock file beside the score file are not counted, nor is it
+// copied: a killed holder's lock file is taken over by the next program
+// (its own tests show that).
+class KillCalls : public FileCalls {
+public:
+    QString kind;
+    int nth = 0;
+    QString folder;
+    QString snapshot; // where the copy goes
+    bool taken = false;
+
+    int Open(const char* path, int flags, int mode) override {
+        const int fd = FileCalls::Open(path, flags, mode);
+        if (QByteArray(path).endsWith(".lck")) {
+            lockFile_ = fd;
+            return fd;
+        }
+        return After("open", fd);
+    }
+    long WriteAt(int fd, const char* buffer, unsigned long count, long long offset) override {
+        const long n = FileCalls::WriteAt(fd, buffer, count, offset);
+        return fd == lockFile_ ? n : After("write", n);
+    }
+    int Sync(int fd) override {
+        const int r = FileCalls::Sync(fd);
+        return fd == lockFile_ ? r : After("sync", r);
+    }
+    int Close(int fd) override {
+        const int r = FileCalls::Close(fd);
+        if (fd == lockFile_) {
+            lockFile_ = -1;
+            return r;
+        }
+        return After("close", r);
+    }
+    int Link(const char* from, const char* to) override {
+        return After("link", FileCalls::Link(from, to));
+    }
+    int RenameNoReplace(const char* from, const char* to) override {
+        return After("rename", FileCalls::RenameNoReplace(from, to));
+    }
+    int Rename(const char* from, const char* to) override {
+        return After("rename", FileCalls::Rename(from, to));
+    }
+    int Unlink(const char* path) override {
+        const int r = FileCalls::Unlink(path);
+        return QByteArray(path).endsWith(".lck") ? r : After("unlink", r);
+    }
+
+private:
+    template <typename T> T After(const char* call, T result) {
+        const int error = errno;
+        if (kind == QLatin1String(call) && ++seen_ == nth) {
+            for (const QString& name :
+                 QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                if (!name.endsWith(".lck"))
+                    QFile::copy(folder + '/' + name, snapshot + '/' + name);
+            taken = true;
+        }
+        errno = error;
+        return result;
+    }
+    int seen_ = 0;
+    int lockFile_ = -1;
 };
 
 const QString kDiskFull = "Disque plein";
@@ -121,6 +213,10 @@ private slots:
     void settingsFile_data();
     void settingsFile();
     void busyFileIsReported();
+    void registrationKilled_data();
+    void registrationKilled();
+    void abandonedTemporariesGo_data();
+    void abandonedTemporariesGo();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -175,7 +271,7 @@ void TestScoreFileFaults::scoreFiles_data() {
         << "append" << pierre + "\x05Lire" << "write" << 1 << 10 << ENOSPC << kDiskFull
         << pierre + "\x05Lire";
     QTest::newRow("line updated, write fails part-way")
-        << "update" << pierre << "write" << 1 << 5 << EIO << kDiskFull << pierre;
+        << "update" << pierre << "write" << 1 << 5 << EDQUOT << kDiskFull << pierre;
     QTest::newRow("line updated, full disk at the flush")
         << "update" << pierre << "sync" << 1 << -1 << ENOSPC << kDiskFull << pierre;
     QTest::newRow("header created, full disk part-way")
@@ -257,8 +353,9 @@ void TestScoreFileFaults::settingsFile_data() {
     QTest::newRow("full disk on the first write") << "write" << ENOSPC << false;
     QTest::newRow("full disk at the flush") << "sync" << ENOSPC << false;
     QTest::newRow("full disk at the rename") << "rename" << ENOSPC << false;
-    QTest::newRow("failed close") << "close" << EIO << false;
-    QTest::newRow("folder refused") << "open" << EACCES << false;
+    QTest::newRow("failed close") << "close after a write" << EIO << false;
+    QTest::newRow("folder refused") << "open for writing" << EACCES << false;
+    QTest::newRow("settings file unreadable") << "read" << EIO << false;
     QTest::newRow("read-only file") << "access" << EACCES << false;
     QTest::newRow("write interrupted") << "write" << EINTR << true;
     QTest::newRow("flush interrupted") << "sync" << EINTR << true;
@@ -297,7 +394,10 @@ void TestScoreFileFaults::settingsFile() {
         QCOMPARE(seen, "Ne peut écrire dans " + ini);
         QCOMPARE(eleves::Lire(ini), before);
     }
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rodazuve.ini"});
+    // The lock of the settings files stays beside them, empty.
+    QStringList left = QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeOne(".rodazuve.ini.lock");
+    QCOMPARE(left, QStringList{"rodazuve.ini"});
 }
 
 // Another program that keeps the file locked: after the bounded wait the
@@ -321,6 +421,114 @@ void TestScoreFileFaults::busyFileIsReported() {
     QCOMPARE(seen, platform::FormatMessage(kTexteFichierOccupe, pierre));
     ::close(other);
     QCOMPARE(eleves::Lire(pierre), before);
+}
+
+// where: the call after which the program dies; before: PAUL's file as it
+// was (null: none; a header-less file is a registration that an older
+// program never finished).
+void TestScoreFileFaults::registrationKilled_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<QByteArray>("before");
+    const struct {
+        const char* name;
+        const char* kind;
+        int nth;
+        bool forNew; // the call of a new pupil's registration
+        bool forOld; // the call of a registration over a header-less file
+    } instants[] = {
+        {"temporary file made", "open", 1, true, true},
+        {"header written", "write", 1, true, true},
+        {"header flushed", "sync", 1, true, true},
+        {"temporary file closed", "close", 1, true, true},
+        {"file put in place", "link", 1, true, false},
+        {"temporary name removed", "unlink", 1, true, false},
+        {"old file opened and locked", "open", 2, false, true},
+        {"old file replaced", "rename", 1, false, true},
+    };
+    for (const auto& at : instants) {
+        if (at.forNew)
+            QTest::addRow("new pupil, killed once %s", at.name)
+                << at.kind << at.nth << QByteArray();
+        if (at.forOld)
+            QTest::addRow("over a header-less file, killed once %s", at.name)
+                << at.kind << at.nth << QByteArray("");
+    }
+}
+
+// At whatever instant the program dies, the code names either nobody (and
+// the pupil can register) or the whole pupil: never a file that every later
+// start reads as an error.
+void TestScoreFileFaults::registrationKilled() {
+    QFETCH(QString, kind);
+    QFETCH(int, nth);
+    QFETCH(QByteArray, before);
+    const QString paul = dir_->path() + "/PAUL.sco";
+    if (!before.isNull())
+        eleves::Ecrire(paul, before);
+    QTemporaryDir snapshot;
+    QVERIFY(snapshot.isValid());
+    KillCalls calls;
+    calls.kind = kind;
+    calls.nth = nth;
+    calls.folder = dir_->path();
+    calls.snapshot = snapshot.path();
+    FileCalls* previous = SetFileCalls(&calls);
+    const bool created = ScoreInit("PAUL", TFicheEleve::FromBytes(Fiche("MARTIN")));
+    SetFileCalls(previous);
+    QVERIFY(created);
+    QCOMPARE(eleves::Lire(paul), Fiche("MARTIN"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"PAUL.sco"});
+    QVERIFY(calls.taken);
+
+    // What the killed program left, as the next start finds it.
+    SetDossierScores(snapshot.path());
+    for (const QString& name : QDir(snapshot.path()).entryList({"*.sco"}, QDir::Files)) {
+        const QByteArray left = eleves::Lire(snapshot.path() + '/' + name);
+        QVERIFY2(left == Fiche("MARTIN") || (!before.isNull() && left == before),
+                 qPrintable(name + ": " + left.toHex()));
+    }
+    TFicheEleve fiche;
+    LireFiche("PAUL", fiche);
+    if (fiche.Nom.IsEmpty()) {
+        QVERIFY(ScoreInit("PAUL", TFicheEleve::FromBytes(Fiche("MARTIN"))));
+        LireFiche("PAUL", fiche);
+    }
+    QCOMPARE(fiche.ToBytes(), Fiche("MARTIN"));
+    QCOMPARE(QDir(snapshot.path()).entryList({"*.sco"}, QDir::Files | QDir::Hidden),
+             QStringList{"PAUL.sco"});
+}
+
+// age: seconds since the file's last change.
+void TestScoreFileFaults::abandonedTemporariesGo_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("ours, an hour old") << ".PIERRE.sco.4242.17.tmp" << 3600 << true;
+    QTest::newRow("ours, of an older version") << ".PIERRE.sco.4242.tmp" << 3600 << true;
+    QTest::newRow("ours, a minute old") << ".PIERRE.sco.4242.17.tmp" << 60 << false;
+    QTest::newRow("another pattern") << ".PIERRE.sco.tmp" << 3600 << false;
+    QTest::newRow("not hidden") << "PIERRE.sco.4242.17.tmp" << 3600 << false;
+    QTest::newRow("not for a score file") << ".notes.txt.4242.17.tmp" << 3600 << false;
+    QTest::newRow("letters in the counter") << ".PIERRE.sco.42a.tmp" << 3600 << false;
+}
+
+// A program killed while it registered leaves its temporary file behind;
+// the next registration in the folder removes it once it is old enough
+// that no program can still be writing it.
+void TestScoreFileFaults::abandonedTemporariesGo() {
+    QFETCH(QString, name);
+    QFETCH(int, age);
+    QFETCH(bool, removed);
+    const QString path = dir_->path() + '/' + name;
+    eleves::Ecrire(path, "\x05DUPO");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-age),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    QVERIFY(ScoreInit("PAUL", TFicheEleve::FromBytes(Fiche("MARTIN"))));
+    QCOMPARE(QFileInfo::exists(path), !removed);
 }
 
 QTEST_MAIN(TestScoreFileFaults)

@@ -1,0 +1,251 @@
+#include "resultats/journaux.h"
+
+#include "resultats/lecture.h"
+
+#include "scores/journal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace resultats {
+
+namespace {
+
+// The journal's words for the kinds of mistakes, in TypeErreur's order.
+constexpr const char* kMotsErreur[NbTypesErreur] = {
+    "virgule", "une_graduation", "graduation_comptee_1", "signe", "non_nombre", "autre"};
+
+} // namespace
+
+int TypeErreurDe(const QString& mot) {
+    if (mot.isEmpty())
+        return -1;
+    for (int t = 0; t < NbTypesErreur; ++t)
+        if (mot == QLatin1String(kMotsErreur[t]))
+            return t;
+    return ErreurAutre;
+}
+
+QString TexteTypeErreur(int type) {
+    switch (type) {
+    case ErreurVirgule:
+        return QStringLiteral("virgule mal placée ou oubliée");
+    case ErreurUneGraduation:
+        return QStringLiteral("une graduation d'écart");
+    case ErreurGraduationComptee1:
+        return QStringLiteral("chaque graduation comptée pour 1");
+    case ErreurSigne:
+        return QStringLiteral("signe oublié");
+    case ErreurNonNombre:
+        return QStringLiteral("réponse qui n'est pas un nombre");
+    case ErreurAutre:
+        return QStringLiteral("autre erreur");
+    default:
+        return QString();
+    }
+}
+
+QString MarqueJournalAbime() {
+    return QStringLiteral("journal abîmé");
+}
+
+void TCumul::Ajouter(const TReponse& r) {
+    ++Reponses;
+    Justes += r.Juste ? 1 : 0;
+    if (r.AvecValeur) {
+        ++AvecPae;
+        SommePae += r.Pae;
+    }
+    if (!r.Juste && r.Erreur >= 0 && r.Erreur < NbTypesErreur)
+        ++Erreurs[static_cast<size_t>(r.Erreur)];
+}
+
+void TCumul::Ajouter(const TCumul& c) {
+    Reponses += c.Reponses;
+    Justes += c.Justes;
+    AvecPae += c.AvecPae;
+    SommePae += c.SommePae;
+    for (size_t t = 0; t < Erreurs.size(); ++t)
+        Erreurs[t] += c.Erreurs[t];
+}
+
+int TCumul::ErreurFrequente() const {
+    int meilleure = -1;
+    for (int t = 0; t < NbTypesErreur; ++t)
+        if (Erreurs[static_cast<size_t>(t)] > 0 &&
+            (meilleure < 0 ||
+             Erreurs[static_cast<size_t>(t)] > Erreurs[static_cast<size_t>(meilleure)]))
+            meilleure = t;
+    return meilleure;
+}
+
+QDate LundiDe(const QDate& date) {
+    return date.isValid() ? date.addDays(1 - date.dayOfWeek()) : QDate();
+}
+
+QString TBilanJournal::Detail() const {
+    QStringList parties;
+    if (Illisible)
+        parties << QStringLiteral("le journal n'a pas pu être lu jusqu'au bout");
+    if (EnTeteAbime)
+        parties << QStringLiteral("la première ligne du journal ne nomme pas son format");
+    if (Abimees > 0)
+        parties << QStringLiteral("%1 ligne(s) illisible(s) laissée(s) de côté").arg(Abimees);
+    if (Inconnues > 0)
+        parties << QStringLiteral("%1 ligne(s) d'une version plus récente laissée(s) de côté")
+                       .arg(Inconnues);
+    return parties.join(QStringLiteral(" ; "));
+}
+
+void TBilanJournal::Ajouter(const TReponse& r) {
+    ++Reponses;
+    if (r.Date.isValid() && (!Derniere.isValid() || r.Date > Derniere))
+        Derniere = r.Date;
+    // A pupil plays few exercises in few cases: a walk finds the place
+    // sooner than a map would, and the answers of one series come together.
+    auto cas = std::find_if(ParCas.rbegin(), ParCas.rend(), [&](const TCumulCas& c) {
+        return c.Cas == r.Cas && c.Lire == r.Lire && c.Theme == r.Theme &&
+               c.Programme == r.Programme;
+    });
+    if (cas == ParCas.rend()) {
+        ParCas.push_back(TCumulCas{r.Programme, r.Theme, r.Lire, r.Cas, {}});
+        cas = ParCas.rbegin();
+    }
+    cas->Cumul.Ajouter(r);
+    const QDate lundi = LundiDe(r.Date.date());
+    auto semaine =
+        std::find_if(ParSemaine.rbegin(), ParSemaine.rend(), [&](const TCumulSemaine& s) {
+            return s.Lundi == lundi && s.Theme == r.Theme && s.Programme == r.Programme;
+        });
+    if (semaine == ParSemaine.rend()) {
+        ParSemaine.push_back(TCumulSemaine{r.Programme, r.Theme, lundi, {}});
+        semaine = ParSemaine.rbegin();
+    }
+    semaine->Cumul.Ajouter(r);
+}
+
+namespace {
+
+// The most of a journal that is read: a pupil writes some 130 bytes per
+// answer, so this is hundreds of thousands of answers; past it a file is
+// damage (a sparse or runaway file must not cost the listing its time).
+constexpr qint64 kOctetsJournalMax = 64LL << 20;
+
+TReponse ReponseDe(const scores::LigneJournal& l) {
+    TReponse r;
+    r.Date = l.date;
+    r.Programme = l.programme;
+    r.Theme = l.theme;
+    r.Lire = l.mode == QLatin1String(scores::journal::kLire);
+    r.Cas = l.cas;
+    r.Question = l.question;
+    r.Demande = l.demande;
+    r.Reponse = l.reponse;
+    r.AvecValeur = l.valeur.has_value();
+    r.Valeur = l.valeur.value_or(0);
+    r.Juste = l.juste;
+    r.Ecart = l.ecart.value_or(0);
+    r.Pae = l.pae.value_or(0);
+    r.AvecValeur = r.AvecValeur && l.pae.has_value();
+    r.DureeMs = l.dureeMs;
+    r.Saisie = l.saisie;
+    r.Erreur = l.juste ? -1 : TypeErreurDe(l.erreur);
+    return r;
+}
+
+} // namespace
+
+bool ParcourirJournal(const QString& chemin, const std::function<void(const TReponse&)>& chaque,
+                      TBilanJournal* bilan) {
+    const scores::BilanJournal lu = scores::LireJournal(
+        chemin,
+        [&](const scores::LigneJournal& l) {
+            chaque(ReponseDe(l));
+            return true;
+        },
+        kOctetsJournalMax);
+    if (bilan) {
+        bilan->Illisible = !lu.ouvert;
+        // An empty journal is one whose first write never came: no damage.
+        bilan->EnTeteAbime = lu.ouvert && !lu.entete && QFileInfo(chemin).size() > 0;
+        bilan->Abimees += lu.abimees + (lu.dechiree ? 1 : 0);
+        bilan->Inconnues += lu.inconnues;
+        // Stopped at the bound: the rest was not read.
+        if (lu.interrompue)
+            bilan->Illisible = true;
+    }
+    return lu.ouvert;
+}
+
+QStringList FichiersJournauxDe(const QString& dossier) {
+    QStringList fichiers =
+        QDir(dossier).entryList({QStringLiteral("*.jrn")}, QDir::Files, QDir::Name);
+    // A listing matches its pattern in the file system's letter case.
+    const QStringList autres = QDir(dossier).entryList(
+        {QStringLiteral("*.[jJ][rR][nN]")}, QDir::Files | QDir::CaseSensitive, QDir::Name);
+    for (const QString& f : autres)
+        if (!fichiers.contains(f))
+            fichiers.append(f);
+    fichiers.sort();
+    return fichiers;
+}
+
+QByteArray EmpreinteJournaux(const QString& dossier) {
+    QByteArray empreinte;
+    for (const QString& fichier : FichiersJournauxDe(dossier)) {
+        struct stat st {};
+        empreinte += QFile::encodeName(fichier);
+        if (::stat(QFile::encodeName(dossier + QLatin1Char('/') + fichier).constData(), &st) == 0)
+            empreinte += QByteArray::number(static_cast<qlonglong>(st.st_size)) + ':' +
+                         QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_sec)) + '.' +
+                         QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_nsec));
+        empreinte += '\0';
+    }
+    return empreinte;
+}
+
+void LireJournaux(TDossierLu& dossier) {
+    if (!dossier.Lisible)
+        return;
+    // Each journal's pupil, by the name before its extension in any letter
+    // case: the exact name first, as the score files are found.
+    const QStringList journaux = FichiersJournauxDe(dossier.Dossier);
+    QHash<QString, int> parNom;
+    for (int k = 0; k < journaux.size(); ++k) {
+        const QString base = journaux[k].chopped(4);
+        parNom.insert(base, k);
+        if (!parNom.contains(base.toLower()))
+            parNom.insert(base.toLower(), k);
+    }
+    std::vector<bool> pris(static_cast<size_t>(journaux.size()));
+    const auto lire = [&](TEleveLu& eleve, int k) {
+        pris[static_cast<size_t>(k)] = true;
+        eleve.Journal.Fichier = journaux[k];
+        ParcourirJournal(
+            dossier.Dossier + QLatin1Char('/') + journaux[k],
+            [&](const TReponse& r) { eleve.Journal.Ajouter(r); }, &eleve.Journal);
+    };
+    for (TEleveLu& eleve : dossier.Eleves) {
+        auto it = parNom.constFind(eleve.Code);
+        if (it == parNom.cend() || pris[static_cast<size_t>(*it)])
+            it = parNom.constFind(eleve.Code.toLower());
+        if (it != parNom.cend() && !pris[static_cast<size_t>(*it)])
+            lire(eleve, *it);
+    }
+    for (int k = 0; k < journaux.size(); ++k) {
+        if (pris[static_cast<size_t>(k)])
+            continue;
+        TEleveLu eleve;
+        eleve.Code = journaux[k].chopped(4);
+        lire(eleve, k);
+        dossier.Eleves.append(std::move(eleve));
+    }
+}
+
+} // namespace resultats

@@ -1,0 +1,33 @@
+#pragma once
+
+// The journals' answers handed out for a spreadsheet: one row per answer,
+// for the rows the teacher shows. Journals are streamed pupil after pupil
+// and the rows written as they come, so that no journal is held whole.
+
+#include "resultats/modele.h"
+
+#include <QLocale>
+
+#include <functional>
+
+#include <vector>
+
+class QIODevice;
+
+namespace resultats {
+
+// Appends the answers of the pupil's journal to csv, as TexteCsv writes
+// its rows (the header line first when enTete): the pupil, the date and
+// every field of the answer. Only the answers that retenue keeps, when it
+// is given. Gives the number of rows.
+qint64 EcrireCsvReponses(QByteArray& csv, const QString& dossier, const TEleveLu& eleve,
+                         const std::function<bool(const TReponse&)>& retenue, const QLocale& locale,
+                         bool enTete);
+
+// The whole export of the rows shown, written to sortie as it is made (the
+// byte-order mark first). False when a write failed.
+bool ExporterCsvReponses(QIODevice& sortie, const TModeleResultats& modele,
+                         const std::vector<int>& rangees, const QString& dossier,
+                         const QLocale& locale);
+
+} // namespace resultats

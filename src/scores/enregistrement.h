@@ -1,0 +1,63 @@
+#pragma once
+
+// The save of a score, as the window asks for it: the file work runs on a
+// thread of its own, so that a scores folder on a stalled server never
+// freezes the window, and a save whose outcome was never told (a write that
+// reached the file although an error was raised, or a save given up after
+// the bound) is never counted twice by the next.
+
+#include "scores/scorefile.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+
+namespace scores {
+
+// What the last save of this run that did not end well meant to write: the
+// pair, the count and the score. A save that finds that very count on the
+// pair's line knows the earlier write landed and counts no attempt again.
+struct EssaiEnregistre {
+    bool connu = false;
+    TLigneScore ligne;
+};
+
+// The file work of one save, on the calling thread: under VerrouScore, the
+// pair's line is read, one attempt counted (unless essai shows it already
+// is) and the score note written. ligne: the pair in; the line written out;
+// fiche: the pupil's header as read. Gives false when the pupil's file
+// could not be opened (nothing written); throws the file errors. essai is
+// cleared once the outcome is known, and holds the line about to be written
+// when the write throws.
+bool EcrireEssai(const QString& code, TLigneScore& ligne, TFicheEleve& fiche, int16_t note,
+                 EssaiEnregistre& essai);
+
+// How long the window waits for a save before telling the pupil the folder
+// does not answer; the note "Enregistrement…" shows after the delay.
+inline constexpr int kBorneEnregistrementMs = 15000;
+inline constexpr int kDelaiNoteEnregistrementMs = 1000;
+inline constexpr const char* kTexteEnregistrement = "Enregistrement…";
+// For tests: another bound (0 puts back kBorneEnregistrementMs).
+void SetBorneEnregistrementMs(int ms);
+
+// The error of a save given up after the bound, naming the scores folder.
+QString TexteDossierMuet();
+
+// The save of the current pupil's score for (theme, programme), with the
+// window (may be null) showing that it waits: a busy cursor, and after a
+// second a small note. Gives false when the pupil's file could not be
+// opened; throws the save's errors, and TexteDossierMuet after the bound.
+// A save given up goes on on its thread, under its locks, and its write
+// is as right as any: the next save waits for it first and takes its
+// outcome into account, so that nothing is counted twice.
+// Sets LigneScore() and FicheEleve() as the save read and wrote them.
+bool EnregistrerHorsFenetre(QWidget* fenetre, const QString& theme, const QString& programme,
+                            int16_t note);
+
+// A save given up still runs: the program's end must not wait for it, nor
+// tear down what it uses under it.
+bool EnregistrementEnCours();
+
+} // namespace scores

@@ -1,0 +1,32 @@
+#pragma once
+
+// A scores folder on a server that stops answering: every open of a score
+// file waits until the test lets it go, as a call on a stalled mount does.
+
+#include "platform/filecalls.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace eleves {
+
+class ServeurMuet : public platform::FileCalls {
+public:
+    // Installed from construction to destruction.
+    ServeurMuet();
+    ~ServeurMuet() override;
+
+    int Open(const char* path, int flags, int mode) override;
+    void Relacher();
+    // How many opens have waited so far.
+    int Attentes();
+
+private:
+    platform::FileCalls* avant_;
+    std::mutex mutex_;
+    std::condition_variable relache_;
+    bool relache = false;
+    int attentes_ = 0;
+};
+
+} // namespace eleves

@@ -1,0 +1,111 @@
+#include "common/eleves.h"
+#include "resultats/cartescode.h"
+#include "resultats/fichiers.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace resultats;
+using eleves::Fiche;
+using fichiers::Ecrire;
+
+namespace {
+
+// The text of a PDF as a reader of it gets it, and its number of pages.
+QString TextePdf(const QString& chemin) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
+    return p.waitForFinished(30000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}
+
+int PagesPdf(const QString& chemin) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {chemin});
+    if (!p.waitForFinished(30000))
+        return -1;
+    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                   QRegularExpression::MultilineOption);
+    const auto m = pages.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QList<TCarte> Classe(int n) {
+    QList<TCarte> cartes;
+    for (int i = 0; i < n; ++i)
+        cartes.append({QStringLiteral("Nom%1").arg(i), QStringLiteral("Prénom%1").arg(i),
+                       QStringLiteral("CM2"), QStringLiteral("CODE%1").arg(i)});
+    return cartes;
+}
+
+} // namespace
+
+class TestCartesCode : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(),
+                 "pdftotext (poppler-utils) is needed to read the cards back");
+    }
+    void cartesDuDossier();
+    void pages_data();
+    void pages();
+    void texteDUneCarte();
+    void fichierImpossible();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestCartesCode::cartesDuDossier() {
+    const QString dossier = dir_.filePath("scores");
+    Ecrire(dossier + "/ZOE.sco", Fiche("Lef\x8Avre", "Zo\x82", "CM2"));
+    Ecrire(dossier + "/PAUL.sco", Fiche("Durand", "Paul", "CM1"));
+    Ecrire(dossier + "/ANA.sco", Fiche("Abel", "Ana", "CM2"));
+    Ecrire(dossier + "/court.sco", "abc");                           // damaged: no name
+    Ecrire(dossier + "/TROPLONG9.sco", Fiche("Long", "Code", "CM2")); // no code a pupil can type
+    const TDossierLu lu = LireDossier(dossier);
+    QStringList tous;
+    for (const TCarte& c : CartesDe(lu, QString()))
+        tous << c.Classe + " " + c.Nom + " " + c.Prenom + " " + c.Code;
+    QCOMPARE(tous, (QStringList{"CM1 Durand Paul PAUL", "CM2 Abel Ana ANA", "CM2 Lefèvre Zoé ZOE"}));
+    QCOMPARE(CartesDe(lu, "CM1").size(), 1);
+    QCOMPARE(CartesDe(lu, "CM3").size(), 0);
+}
+
+void TestCartesCode::pages_data() {
+    QTest::addColumn<int>("cartes");
+    QTest::addColumn<int>("parPage");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("none: one empty sheet") << 0 << 8 << 1;
+    QTest::newRow("8 on one page") << 8 << 8 << 1;
+    QTest::newRow("9 take two pages") << 9 << 8 << 2;
+    QTest::newRow("30 by 10") << 30 << 10 << 3;
+    QTest::newRow("31 by 10") << 31 << 10 << 4;
+}
+
+void TestCartesCode::pages() {
+    QFETCH(int, cartes);
+    QFETCH(int, parPage);
+    QFETCH(int, pages);
+    const QString pdf = dir_.filePath("cartes.pdf");
+    QCOMPARE(EcrireCartesPdf(pdf, Classe(cartes), parPage), pages);
+    QCOMPARE(PagesPdf(pdf), pages);
+}
+
+void TestCartesCode::texteDUneCarte() {
+    const QString pdf = dir_.filePath("une.pdf");
+    QCOMPARE(EcrireCartesPdf(pdf, {{"Lefèvre", "Zoé", "CM2 A", "ZOELE"}}, 8), 1);
+    const QString texte = TextePdf(pdf);
+    for (const char* attendu : {"Zoé Lefèvre", "Classe : CM2 A", "Ton code :", "ZOELE"})
+        QVERIFY2(texte.contains(QString::fromUtf8(attendu)), qPrintable(texte));
+}
+
+void TestCartesCode::fichierImpossible() {
+    QCOMPARE(EcrireCartesPdf(dir_.filePath("absent/cartes.pdf"), Classe(3), 8), 0);
+    QVERIFY(!QFile::exists(dir_.filePath("absent")));
+}
+
+QTEST_MAIN(TestCartesCode)
+#include "tst_cartescode.moc"

@@ -1,0 +1,361 @@
+#include "common/eleves.h"
+#include "resultats/difficultes.h"
+#include "resultats/fenetredifficultes.h"
+#include "resultats/fenetrehistorique.h"
+#include "resultats/fenetreresultats.h"
+#include "resultats/fichiers.h"
+#include "resultats/historique.h"
+#include "resultats/journaux.h"
+#include "resultats/lecture.h"
+#include "resultats/modele.h"
+#include "resultats/reponses.h"
+#include "resultats/vuesjournaux.h"
+
+#include "scores/journal.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace resultats;
+using eleves::Fiche;
+using eleves::Ligne;
+using fichiers::Ecrire;
+using fichiers::Lire;
+
+namespace {
+
+const QDateTime kDebut = QDateTime(QDate(2026, 12, 7), QTime(10, 0), Qt::LocalTime);
+
+// One answer as the exercise writes it: "Lire3 q2 1.5 -> 1.6 pae 2 une_graduation",
+// minutes after kDebut. A right answer: the same value, no mistake.
+scores::LigneJournal Reponse(const QString& description, int minutes = 0) {
+    const QStringList p = description.split(' ');
+    scores::LigneJournal l;
+    l.date = kDebut.addSecs(60LL * minutes);
+    l.programme = "TAVODPR";
+    l.theme = p[0];
+    l.mode = l.theme.startsWith("Lire") ? "lire" : "placer";
+    l.cas = l.theme.right(1).toInt();
+    l.question = p[1].mid(1).toInt();
+    l.demande = p[2];
+    l.reponse = p[4];
+    bool nombre = false;
+    const double v = l.reponse.toDouble(&nombre);
+    if (nombre)
+        l.valeur = v;
+    l.juste = p[2] == p[4];
+    if (nombre) {
+        l.ecart = (v - p[2].toDouble()) * 10;
+        l.pae = p.size() > 6 ? p[6].toDouble() : 0.0;
+    }
+    l.dureeMs = 2500;
+    l.saisie = l.mode == "lire" ? "clavier" : "souris";
+    l.erreur = l.juste ? QString() : p.size() > 7 ? p[7] : QString("autre");
+    return l;
+}
+
+void Journal(const QString& chemin, const QStringList& reponses, int depuis = 0) {
+    for (int k = 0; k < reponses.size(); ++k)
+        QVERIFY(scores::EcrireJournal(chemin, Reponse(reponses[k], depuis + k)));
+}
+
+QByteArray Octets(const QStringList& reponses) {
+    QByteArray b = scores::EnteteJournal();
+    for (int k = 0; k < reponses.size(); ++k)
+        b += scores::TexteLigneJournal(Reponse(reponses[k], k));
+    return b;
+}
+
+const QStringList kTrois{"Lire3 q1 1.5 -> 1.5", "Lire3 q2 2 -> 22 pae 20 virgule",
+                         "Lire3 q3 -1 -> 1 pae 20 signe"};
+
+long PicMemoireKo() {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& ligne : f.readAll().split('\n'))
+        if (ligne.startsWith("VmHWM:"))
+            return ligne.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+} // namespace
+
+class TestJournaux : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(dossier_.isValid()); }
+    void cleanup() {
+        for (const QString& f : QDir(dossier_.path()).entryList(QDir::Files))
+            QFile::remove(dossier_.filePath(f));
+    }
+
+    // What a journal of ZOE's gives, however it was damaged.
+    void bilan_data() {
+        QTest::addColumn<QString>("nom"); // the journal's name
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<QString>("attendu"); // answers/damaged/unknown, then the state
+        const QByteArray bon = Octets(kTrois);
+        const QByteArray entete = scores::EnteteJournal();
+        const QByteArray ligne = scores::TexteLigneJournal(Reponse(kTrois[0]));
+        QTest::newRow("whole") << "ZOE.jrn" << bon << "3/0/0 ";
+        QTest::newRow("name in another letter case") << "zoe.JRN" << bon << "3/0/0 ";
+        QTest::newRow("torn last line")
+            << "ZOE.jrn" << bon + ligne.left(30) << "3/1/0 journal abîmé";
+        QTest::newRow("torn line, then appended after it")
+            << "ZOE.jrn" << bon + ligne.left(30) + "\n" + ligne << "4/1/0 journal abîmé";
+        QTest::newRow("garbage bytes between lines")
+            << "ZOE.jrn"
+            << entete + ligne + QByteArray("\x00\xff\xfe garbage\t\t\x01", 15) + "\n" + ligne
+            << "2/1/0 journal abîmé";
+        QTest::newRow("a bad number")
+            << "ZOE.jrn" << entete + QByteArray(ligne).replace("\t2500\t", "\tdeux\t") + ligne
+            << "1/1/0 journal abîmé";
+        QTest::newRow("a line far too long")
+            << "ZOE.jrn" << entete + ligne + QByteArray(5000, 'x') + "\n" + ligne
+            << "2/1/0 journal abîmé";
+        QTest::newRow("a line of a later version")
+            << "ZOE.jrn" << entete + ligne + "2" + ligne.mid(1) + ligne << "2/0/1 journal abîmé";
+        QTest::newRow("a later version adding fields at the end")
+            << "ZOE.jrn" << entete + ligne.chopped(1) + "\tplus tard\n"
+            << "1/0/0 ";
+        QTest::newRow("first line names no format")
+            << "ZOE.jrn" << QByteArray("n'importe quoi\n") + ligne << "0/0/0 journal abîmé";
+        QTest::newRow("empty journal") << "ZOE.jrn" << QByteArray() << "0/0/0 ";
+        QTest::newRow("only its first line") << "ZOE.jrn" << entete << "0/0/0 ";
+    }
+    void bilan() {
+        QFETCH(QString, nom);
+        QFETCH(QByteArray, octets);
+        QFETCH(QString, attendu);
+        Ecrire(dossier_.filePath("ZOE.sco"),
+               Fiche("Lef\x8Avre", "Zo\x82", "6A") + Ligne("Lire3", "TAVODPR", 1, 30));
+        Ecrire(dossier_.filePath(nom), octets);
+        const QByteArray avant = Lire(dossier_.filePath(nom));
+        const TDossierLu lu = LireDossier(dossier_.path());
+        QCOMPARE(lu.Eleves.size(), 1);
+        const TEleveLu& e = lu.Eleves[0];
+        QCOMPARE(e.Journal.Fichier, nom);
+        QCOMPARE(QStringLiteral("%1/%2/%3 %4")
+                     .arg(e.Journal.Reponses)
+                     .arg(e.Journal.Abimees)
+                     .arg(e.Journal.Inconnues)
+                     .arg(e.Etat()),
+                 attendu);
+        QCOMPARE(e.Journal.Abime(), !e.Journal.Detail().isEmpty());
+        // Read-only.
+        QCOMPARE(Lire(dossier_.filePath(nom)), avant);
+    }
+
+    // The sums: per case and mode, per week, the last date, the mistakes.
+    void sommes() {
+        Ecrire(dossier_.filePath("ZOE.sco"), Fiche("Lef\x8Avre", "Zo\x82", "6A"));
+        Journal(dossier_.filePath("ZOE.jrn"), kTrois);
+        // A week later, a mixed series: its questions in their own cases.
+        scores::LigneJournal mixte = Reponse("Placer8 q1 0.5 -> 0.6 pae 5 une_graduation");
+        mixte.cas = 3;
+        mixte.date = kDebut.addDays(8);
+        QVERIFY(scores::EcrireJournal(dossier_.filePath("ZOE.jrn"), mixte));
+        const TDossierLu lu = LireDossier(dossier_.path());
+        const TBilanJournal& j = lu.Eleves[0].Journal;
+        QCOMPARE(j.Reponses, 4);
+        QCOMPARE(j.Derniere, kDebut.addDays(8));
+        QStringList cas;
+        for (const TCumulCas& c : j.ParCas)
+            cas << QStringLiteral("%1 %2 %3: %4 rép., %5 justes, PAE %6, erreur %7")
+                       .arg(c.Theme, c.Lire ? "lire" : "placer")
+                       .arg(c.Cas)
+                       .arg(c.Cumul.Reponses)
+                       .arg(c.Cumul.Justes)
+                       .arg(c.Cumul.PaeMoyenne())
+                       .arg(TexteTypeErreur(c.Cumul.ErreurFrequente()));
+        QCOMPARE(cas, (QStringList{"Lire3 lire 3: 3 rép., 1 justes, PAE 13.3333, erreur virgule "
+                                   "mal placée ou oubliée",
+                                   "Placer8 placer 3: 1 rép., 0 justes, PAE 5, erreur une "
+                                   "graduation d'écart"}));
+        QStringList semaines;
+        for (const TCumulSemaine& s : j.ParSemaine)
+            semaines << s.Lundi.toString(Qt::ISODate) + " " + s.Theme + " " +
+                            QString::number(s.Cumul.Reponses);
+        QCOMPARE(semaines, (QStringList{"2026-12-07 Lire3 3", "2026-12-14 Placer8 1"}));
+    }
+
+    // A journal without its score file still shows its pupil, by code.
+    void journalSansFichierDeScores() {
+        Ecrire(dossier_.filePath("ZOE.sco"), Fiche("Lef\x8Avre", "Zo\x82", "6A"));
+        Ecrire(dossier_.filePath("LUC.jrn"), Octets(kTrois) + "torn");
+        const TDossierLu lu = LireDossier(dossier_.path());
+        QStringList eleves;
+        for (const TEleveLu& e : lu.Eleves)
+            eleves << e.Code + ":" + e.Fichier + ":" + QString::number(e.Journal.Reponses) + ":" +
+                          e.Etat();
+        QCOMPARE(eleves, (QStringList{"ZOE:ZOE.sco:0:", "LUC::3:journal abîmé"}));
+        TModeleResultats modele;
+        modele.Charger(lu);
+        QCOMPARE(modele.rowCount(), 2);
+    }
+
+    // A huge file with holes costs a bounded reading: it is marked, and the
+    // others are listed.
+    void journalEnorme() {
+        Ecrire(dossier_.filePath("ANNE.sco"), Fiche("Martin", "Anne", "6A"));
+        Journal(dossier_.filePath("ANNE.jrn"), kTrois);
+        Ecrire(dossier_.filePath("ZOE.sco"), Fiche("Lef\x8Avre", "Zo\x82", "6A"));
+        Ecrire(dossier_.filePath("ZOE.jrn"), Octets(kTrois));
+        const int fd =
+            ::open(QFile::encodeName(dossier_.filePath("ZOE.jrn")).constData(), O_WRONLY);
+        QVERIFY(fd >= 0);
+        const bool agrandi = ::ftruncate(fd, 4LL << 30) == 0;
+        ::close(fd);
+        if (!agrandi)
+            QSKIP("the file system cannot hold a sparse file of 4 GB");
+        const long avant = PicMemoireKo();
+        const TDossierLu lu = LireDossier(dossier_.path());
+        const long apres = PicMemoireKo();
+        QCOMPARE(lu.Eleves.size(), 2);
+        QCOMPARE(lu.Eleves[0].Journal.Reponses, 3);
+        QCOMPARE(lu.Eleves[0].Etat(), QString());
+        QCOMPARE(lu.Eleves[1].Journal.Reponses, 3);
+        QCOMPARE(lu.Eleves[1].Etat(), QString("journal abîmé"));
+        // Far less than the file: the reading holds a buffer and a line.
+        QVERIFY2(apres - avant < 64 * 1024, qPrintable(QString::number(apres - avant)));
+    }
+
+    void historique() {
+        Ecrire(dossier_.filePath("ZOE.sco"), Fiche("Lef\x8Avre", "Zo\x82", "6A"));
+        // Two series of Lire3, the second one left after 2 questions, then
+        // one of Placer1.
+        Journal(dossier_.filePath("ZOE.jrn"),
+                {"Lire3 q1 1.5 -> 1.5", "Lire3 q2 2 -> 22 pae 20 virgule",
+                 "Lire3 q3 -1 -> 1 pae 20 signe", "Lire3 q1 2 -> 22 pae 20 virgule",
+                 "Lire3 q2 2 -> 2", "Placer1 q1 4 -> 5 pae 5 une_graduation", "Placer1 q2 4 -> 4",
+                 "Placer1 q3 -2 -> -2"});
+        const TDossierLu lu = LireDossier(dossier_.path());
+        const THistoriqueEleve h = LireHistorique(dossier_.path(), lu.Eleves[0]);
+        QStringList series;
+        for (const TSerieHistorique& s : h.Historique.Series())
+            series << QStringLiteral("%1 %2 %3q score %4 PAE %5")
+                          .arg(s.Debut.toString("dd/MM HH:mm"), s.Theme)
+                          .arg(s.Questions)
+                          .arg(s.Score())
+                          .arg(s.PaeMoyenne());
+        QCOMPARE(series, (QStringList{"07/12 10:00 Lire3 3q score 10 PAE 13.3333",
+                                      "07/12 10:03 Lire3 2q score 10 PAE 10",
+                                      "07/12 10:05 Placer1 3q score 20 PAE 1.66667"}));
+        const TCumul& t = h.Historique.Total();
+        QCOMPARE(t.Erreurs[ErreurVirgule], 2);
+        QCOMPARE(t.Erreurs[ErreurSigne], 1);
+        QCOMPARE(t.Erreurs[ErreurUneGraduation], 1);
+        QStringList frequentes;
+        for (const TErreurFrequente& f : h.Historique.Frequentes())
+            frequentes << QStringLiteral("%1 %2 au lieu de %3 ×%4")
+                              .arg(f.Theme, f.Reponse, f.Demande)
+                              .arg(f.Fois);
+        QCOMPARE(frequentes, (QStringList{"Lire3 22 au lieu de 2 ×2", "Lire3 1 au lieu de -1 ×1",
+                                          "Placer1 5 au lieu de 4 ×1"}));
+        // The sheet for the parents, on one page.
+        const QString pdf = dossier_.filePath("zoe.pdf");
+        QCOMPARE(EcrirePdfHistorique(pdf, h, QLocale(QLocale::French)), 1);
+        QVERIFY(Lire(pdf).startsWith("%PDF"));
+        QVERIFY(HtmlHistorique(h, QLocale(QLocale::French)).contains("Zoé Lefèvre"));
+    }
+
+    // The answers of the rows shown, one row each.
+    void exportReponses() {
+        Ecrire(dossier_.filePath("ZOE.sco"), Fiche("Lef\x8Avre", "Zo\x82", "6A") +
+                                                 Ligne("Lire3", "TAVODPR", 1, 10) +
+                                                 Ligne("Placer1", "TAVODPR", 1, 20));
+        Journal(dossier_.filePath("ZOE.jrn"),
+                {"Lire3 q1 1.5 -> 1.5", "Placer1 q1 4 -> 5 pae 5 une_graduation"});
+        Ecrire(dossier_.filePath("ANNE.sco"), Fiche("Martin", "Anne", "6B"));
+        Journal(dossier_.filePath("ANNE.jrn"), {"Lire3 q1 2 -> deux"});
+        TModeleResultats modele;
+        modele.Charger(LireDossier(dossier_.path()));
+        TFiltreResultats filtre;
+        filtre.setSourceModel(&modele);
+        TFiltres f;
+        f.Theme = "Placer1";
+        filtre.SetFiltres(f);
+        QBuffer sortie;
+        sortie.open(QIODevice::WriteOnly);
+        QVERIFY(ExporterCsvReponses(sortie, modele, filtre.RangeesMontrees(), dossier_.path(),
+                                    QLocale(QLocale::French)));
+        QStringList lignes = QString::fromUtf8(sortie.data()).split("\r\n");
+        QCOMPARE(lignes.size(), 3);
+        QVERIFY(lignes[0].startsWith("\xEF\xBB\xBF"
+                                     "Code;Nom;Prénom;Classe;Date;"));
+        QCOMPARE(lignes[1].section(';', 0, 3), QString("ZOE;Lefèvre;Zoé;6A"));
+        QCOMPARE(lignes[1].section(';', 5), QString("TAVODPR;Placer1;placer;1;1;4;5;5;non;10;5;"
+                                                    "2500;souris;une_graduation"));
+        QCOMPARE(lignes[2], QString());
+        // Without a filter, every pupil's answers; a text that is no number
+        // has no value.
+        filtre.SetFiltres(TFiltres());
+        QBuffer tout;
+        tout.open(QIODevice::WriteOnly);
+        QVERIFY(ExporterCsvReponses(tout, modele, filtre.RangeesMontrees(), dossier_.path(),
+                                    QLocale(QLocale::French)));
+        lignes = QString::fromUtf8(tout.data()).split("\r\n");
+        QCOMPARE(lignes.size(), 5);
+        QCOMPARE(lignes[3].section(';', 5), QString("TAVODPR;Lire3;lire;3;1;2;deux;;non;;;2500;"
+                                                    "clavier;autre"));
+    }
+
+    // The window: the list follows the rows and a new answer in a journal,
+    // and a pupil's history opens from it.
+    void fenetre() {
+        Ecrire(dossier_.filePath("ANNE.sco"),
+               Fiche("Martin", "Anne", "6A") + Ligne("Lire3", "TAVODPR", 3, 30));
+        Ecrire(dossier_.filePath("ZOE.sco"),
+               Fiche("Lef\x8Avre", "Zo\x82", "6A") + Ligne("Lire3", "TAVODPR", 1, 80));
+        scores::LigneJournal ancienne = Reponse(kTrois[1]);
+        ancienne.date = QDateTime::currentDateTime().addDays(-20);
+        QVERIFY(scores::EcrireJournal(dossier_.filePath("ANNE.jrn"), ancienne));
+        TFenetreResultats fenetre;
+        fenetre.OuvrirDossier(dossier_.path());
+        QVERIFY(fenetre.findChild<QMenu*>("MenuEleves"));
+        TFenetreDifficultes* d = MontrerDifficultes(&fenetre);
+        const auto raisons = [d] {
+            QStringList r;
+            for (int row = 0; row < d->Table()->rowCount(); ++row)
+                r << d->Table()->item(row, 3)->text() + " " + d->Table()->item(row, 5)->text();
+            return r;
+        };
+        QCOMPARE(raisons(), (QStringList{"ANNE dernier score de 30 après 3 essais",
+                                         "ANNE aucune réponse depuis 20 jours (la dernière le " +
+                                             ancienne.date.toString("dd/MM/yyyy") + ")"}));
+        QVERIFY(d->LabelSeuils()->text().contains("sous 50 après 2 essais"));
+
+        // Anne answers again: the journal alone changes.
+        scores::LigneJournal nouvelle = Reponse(kTrois[0]);
+        nouvelle.date = QDateTime::currentDateTime();
+        QVERIFY(scores::EcrireJournal(dossier_.filePath("ANNE.jrn"), nouvelle));
+        fenetre.Sonder();
+        QTRY_COMPARE(raisons(), QStringList{"ANNE dernier score de 30 après 3 essais"});
+
+        d->Table()->setCurrentCell(0, 0);
+        emit d->HistoriqueDemande(d->Liste()[0].Eleve);
+        auto* h = fenetre.findChild<TFenetreHistorique*>();
+        QVERIFY(h);
+        QCOMPARE(h->Historique().Eleve.Code, QString("ANNE"));
+        QCOMPARE(h->Historique().Historique.Total().Reponses, 2);
+        QVERIFY(h->ExporterPdf(dossier_.filePath("anne.pdf")));
+        h->close();
+    }
+
+private:
+    QTemporaryDir dossier_;
+};
+
+QTEST_MAIN(TestJournaux)
+#include "tst_journaux.moc"

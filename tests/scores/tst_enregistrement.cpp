@@ -1,0 +1,311 @@
+// A save on a share whose connection is lost, or whose server stops
+// answering: the error says so and names the folder, a later save counts
+// the attempt once whatever the earlier one left in the file, and a save
+// that blocks never stops the window's events.
+
+#include "common/eleves.h"
+#include "common/serveurmuet.h"
+#include "platform/errors.h"
+#include "scores/enregistrement.h"
+#include "scores/scorefile.h"
+#include "scores/tavoscore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+
+using namespace scores;
+
+namespace {
+
+// Calls whose connection goes at one call of the score file: from then on
+// every call fails with the error, on every file, as on a mount whose
+// server went away, until Retablir. "write landed": the bytes reach the
+// file and the call fails all the same, as when the answer is what was
+// lost.
+class Reseau : public FileCalls {
+public:
+    QString appel;
+    int erreur = 0;
+
+    void Retablir() { perdu_ = false, appel.clear(); }
+
+    int Open(const char* path, int flags, int mode) override {
+        const bool score = QByteArrayView(path).endsWith(".sco");
+        if (perdu_ || (score && Coupe("open")))
+            return Echec();
+        const int fd = FileCalls::Open(path, flags, mode);
+        if (score && fd >= 0)
+            scores_.insert(fd);
+        return fd;
+    }
+    long Read(int fd, char* buffer, unsigned long count) override {
+        if (perdu_ || (scores_.contains(fd) && Coupe("read")))
+            return Echec();
+        return FileCalls::Read(fd, buffer, count);
+    }
+    long WriteAt(int fd, const char* buffer, unsigned long count, long long offset) override {
+        if (perdu_ || (scores_.contains(fd) && Coupe("write")))
+            return Echec();
+        if (scores_.contains(fd) && Coupe("write landed")) {
+            FileCalls::WriteAt(fd, buffer, count, offset);
+            return Echec();
+        }
+        return FileCalls::WriteAt(fd, buffer, count, offset);
+    }
+    int Truncate(int fd, long long length) override {
+        return perdu_ ? Echec() : FileCalls::Truncate(fd, length);
+    }
+    int Sync(int fd) override {
+        if (perdu_ || (scores_.contains(fd) && Coupe("sync")))
+            return Echec();
+        return FileCalls::Sync(fd);
+    }
+    int Close(int fd) override {
+        const int r = FileCalls::Close(fd);
+        const bool score = scores_.remove(fd);
+        if (perdu_ || (score && written_ && Coupe("close")))
+            return Echec();
+        return r;
+    }
+    int Lock(int fd, short type) override {
+        if (perdu_ || (scores_.contains(fd) && Coupe("lock")))
+            return Echec();
+        return FileCalls::Lock(fd, type);
+    }
+    int Access(const char* path, int mode) override {
+        if (perdu_ || Coupe("lookup"))
+            return Echec();
+        return FileCalls::Access(path, mode);
+    }
+    int Rename(const char* from, const char* to) override {
+        return perdu_ ? Echec() : FileCalls::Rename(from, to);
+    }
+    int Unlink(const char* path) override {
+        return perdu_ ? Echec() : FileCalls::Unlink(path);
+    }
+
+private:
+    bool Coupe(const char* nom) {
+        if (nom == QLatin1String("write landed") || nom == QLatin1String("write"))
+            written_ = true;
+        if (appel != QLatin1String(nom))
+            return false;
+        perdu_ = true;
+        return true;
+    }
+    int Echec() const {
+        errno = erreur;
+        return -1;
+    }
+    bool perdu_ = false;
+    bool written_ = false;
+    QSet<int> scores_;
+};
+
+class Installe {
+public:
+    explicit Installe(FileCalls* calls) : avant_(SetFileCalls(calls)) {}
+    ~Installe() { SetFileCalls(avant_); }
+
+private:
+    FileCalls* avant_;
+};
+
+const QByteArray kFiche = eleves::Fiche("DUPONT", "Pierre", "CM2");
+
+QByteArray Ligne(int essais, int score) {
+    return eleves::Ligne("Lire1", "TAVODPR", int16_t(essais), int16_t(score));
+}
+
+} // namespace
+
+class TestEnregistrement : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void connexionPerdue_data();
+    void connexionPerdue();
+    void sauvegardeBloquee();
+    void sauvegardeAbandonneePuisAutreScore();
+
+private:
+    QString Score() const { return dossier_->Chemin("PIERRE.sco"); }
+    std::unique_ptr<eleves::DossierDeTest> dossier_;
+    std::unique_ptr<TTavoScore> score_;
+};
+
+void TestEnregistrement::init() {
+    dossier_ = std::make_unique<eleves::DossierDeTest>();
+    QVERIFY(dossier_->isValid());
+    eleves::EleveConnu(dossier_->path());
+    score_ = std::make_unique<TTavoScore>();
+    score_->SetProgramme("TAVODPR");
+    score_->SetTheme("Lire1");
+    score_->SetNote(80);
+}
+
+void TestEnregistrement::cleanup() {
+    SetFileCalls(nullptr);
+    SetBorneEnregistrementMs(0);
+    score_.reset();
+    dossier_.reset();
+}
+
+// before: the pupil's lines before the save; after: what the save that
+// follows the mended connection leaves, the attempt counted once.
+void TestEnregistrement::connexionPerdue_data() {
+    QTest::addColumn<QString>("appel");
+    QTest::addColumn<int>("erreur");
+    QTest::addColumn<QByteArray>("before");
+
+    const QByteArray une = Ligne(3, 70);
+    for (const char* appel : {"lookup", "open", "lock", "read", "write", "write landed", "sync",
+                              "close"})
+        QTest::addRow("%s, ENOTCONN", appel) << QString(appel) << ENOTCONN << une;
+    QTest::newRow("open, EIO") << "open" << EIO << une;
+    QTest::newRow("open, ESTALE") << "open" << ESTALE << une;
+    QTest::newRow("open, ENETDOWN") << "open" << ENETDOWN << une;
+    QTest::newRow("open, EHOSTDOWN") << "open" << EHOSTDOWN << une;
+    QTest::newRow("read, EIO") << "read" << EIO << une;
+    QTest::newRow("write landed, EIO") << "write landed" << EIO << une;
+    QTest::newRow("close, ECONNRESET") << "close" << ECONNRESET << une;
+    // A first save of the pair appends its line: a write that landed
+    // leaves a line that the next save must find and not add to.
+    QTest::newRow("appended line landed") << "write landed" << ENOTCONN << QByteArray();
+    QTest::newRow("appended line, sync") << "sync" << EIO << QByteArray();
+}
+
+void TestEnregistrement::connexionPerdue() {
+    QFETCH(QString, appel);
+    QFETCH(int, erreur);
+    QFETCH(QByteArray, before);
+    eleves::Ecrire(Score(), kFiche + before);
+    const int avant = before.isEmpty() ? 0 : 3;
+    // A mount whose server went away lists nothing.
+    const QString cache = dossier_->Chemin("PIERRE.cache");
+    if (appel == "lookup")
+        QVERIFY(QFile::rename(Score(), cache));
+    Reseau reseau;
+    reseau.appel = appel;
+    reseau.erreur = erreur;
+    QString message;
+    {
+        Installe installe(&reseau);
+        try {
+            score_->Enregistrer();
+        } catch (const platform::PlatformError& e) {
+            message = e.Message();
+        }
+    }
+    QCOMPARE(message, TexteConnexionPerdue());
+    QVERIFY(message.contains(dossier_->path()));
+    if (appel == "lookup")
+        QVERIFY(QFile::rename(cache, Score()));
+
+    // The connection back, the same save again: one attempt more than
+    // before the first, whatever the first left in the file.
+    reseau.Retablir();
+    {
+        Installe installe(&reseau);
+        QVERIFY(score_->Enregistrer());
+    }
+    QCOMPARE(eleves::Lire(Score()), kFiche + Ligne(avant + 1, 80));
+    QCOMPARE(QDir(dossier_->path()).entryList(QDir::Files), QStringList{"PIERRE.sco"});
+
+    // And a save after that is an attempt of its own.
+    QVERIFY(score_->Enregistrer());
+    QCOMPARE(eleves::Lire(Score()), kFiche + Ligne(avant + 2, 80));
+}
+
+// The save waits on a server that does not answer: the window's events go
+// on (its timers fire, the note shows after a second, the cursor is busy)
+// and the bound ends the wait with its message. The save given up is not
+// lost: once the server answers, the next save takes its outcome and
+// counts the attempt once.
+void TestEnregistrement::sauvegardeBloquee() {
+    eleves::Ecrire(Score(), kFiche + Ligne(3, 70));
+    QWidget fenetre;
+    fenetre.resize(640, 480);
+    fenetre.show();
+    score_->setParent(&fenetre);
+    const auto detache = qScopeGuard([this] { score_->setParent(nullptr); });
+    eleves::ServeurMuet serveur;
+    SetBorneEnregistrementMs(1500);
+
+    int tics = 0;
+    bool noteVue = false;
+    bool curseurOccupe = false;
+    QTimer tic;
+    connect(&tic, &QTimer::timeout, this, [&] {
+        ++tics;
+        if (const auto* note = fenetre.findChild<QLabel*>("NoteEnregistrement"))
+            noteVue = note->isVisible() && note->text() == QString::fromUtf8("Enregistrement…");
+        if (QApplication::overrideCursor())
+            curseurOccupe = QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    });
+    tic.start(20);
+    QElapsedTimer montre;
+    montre.start();
+    QString message;
+    try {
+        score_->Enregistrer();
+    } catch (const platform::PlatformError& e) {
+        message = e.Message();
+    }
+    const qint64 duree = montre.elapsed();
+    QCOMPARE(message, TexteDossierMuet());
+    QVERIFY2(duree >= 1500 && duree < 5000, qPrintable(QString::number(duree)));
+    QVERIFY2(tics >= 20, qPrintable(QString::number(tics)));
+    QVERIFY(noteVue);
+    QVERIFY(curseurOccupe);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!fenetre.findChild<QLabel*>("NoteEnregistrement"));
+    QVERIFY(EnregistrementEnCours());
+
+    // Tried again while the server still sleeps: the same wait, the same
+    // message, and no second save started beside the first.
+    SetBorneEnregistrementMs(200);
+    message.clear();
+    try {
+        score_->Enregistrer();
+    } catch (const platform::PlatformError& e) {
+        message = e.Message();
+    }
+    QCOMPARE(message, TexteDossierMuet());
+    QCOMPARE(serveur.Attentes(), 1);
+
+    serveur.Relacher();
+    SetBorneEnregistrementMs(0);
+    QVERIFY(score_->Enregistrer());
+    QCOMPARE(eleves::Lire(Score()), kFiche + Ligne(4, 80));
+    QTRY_VERIFY(!EnregistrementEnCours());
+}
+
+// A save given up during the series, then the series' own at its end with
+// another score: the first one's write, never told to the pupil, is that
+// same attempt.
+void TestEnregistrement::sauvegardeAbandonneePuisAutreScore() {
+    eleves::Ecrire(Score(), kFiche + Ligne(3, 70));
+    eleves::ServeurMuet serveur;
+    SetBorneEnregistrementMs(200);
+    score_->SetNote(40);
+    QVERIFY_THROWS_EXCEPTION(platform::PlatformError, score_->Enregistrer());
+    serveur.Relacher();
+    SetBorneEnregistrementMs(0);
+    score_->SetNote(90);
+    QVERIFY(score_->Enregistrer());
+    QCOMPARE(eleves::Lire(Score()), kFiche + Ligne(4, 90));
+}
+
+QTEST_MAIN(TestEnregistrement)
+#include "tst_enregistrement.moc"
