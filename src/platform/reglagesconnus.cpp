@@ -25,6 +25,11 @@ const std::vector<ReglageConnu>& ReglagesConnus() {
          QStringLiteral("normal"), {QStringLiteral("normal"), QStringLiteral("fort")},
          QStringLiteral("fort : les nombres et les croix en noir, le point A en bleu foncé, "
                         "pour les élèves qui voient mal.")},
+        {QStringLiteral("Fractions"), QStringLiteral("Écriture des fractions"),
+         SorteReglage::Choix, QStringLiteral("impropres"),
+         {QStringLiteral("impropres"), QStringLiteral("mixtes")},
+         QStringLiteral("impropres : une seule fraction (« 7/4 ») ; mixtes : un entier et une "
+                        "fraction (« 1 3/4 »). L'élève peut répondre dans l'une ou l'autre.")},
     };
     return table;
 }

@@ -1,18 +1,17 @@
 #include "resultats/exportation.h"
 
-#include <QBuffer>
+#include "resultats/feuilleclasse.h"
+#include "resultats/impression.h"
+#include "resultats/tableur.h"
+#include "resultats/nomsexercices.h"
+
 #include <QChart>
 #include <QFileInfo>
 #include <QFont>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QSaveFile>
-#include <QTextDocument>
-#include <QUrl>
-
-#include <memory>
 
 namespace resultats {
 
@@ -71,39 +70,30 @@ QString DescriptionFiltres(const TFiltres& filtres) {
 
 namespace {
 
-// Counts the pages as the document is printed onto it.
-class TPdfCompte : public QPdfWriter {
-public:
-    using QPdfWriter::QPdfWriter;
-    bool newPage() override {
-        ++pages_;
-        return QPdfWriter::newPage();
-    }
-    int Pages() const { return pages_; }
-
-private:
-    int pages_ = 1;
-};
-
+// One exercise's chart as printed, its name above it (the window shows the
+// name in the box beside its chart).
 QImage ImageGraphique(const TResumeTheme& resume) {
     QGraphicsScene scene;
     QChart* chart = CreerGraphique(&resume);
     scene.addItem(chart); // the scene owns it from now on
     // Drawn at about the size it is printed, so that its texts stay legible.
-    const QSizeF taille(380, 260);
+    const QSizeF taille(440, 300);
+    const double nom = 34;
     chart->resize(taille);
     chart->setAnimationOptions(QChart::NoAnimation);
-    QImage image((taille * 2).toSize(), QImage::Format_RGB32);
+    QImage image((QSizeF(taille.width(), taille.height() + nom) * 2).toSize(),
+                 QImage::Format_RGB32);
     image.setDevicePixelRatio(2);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, QRectF(QPointF(0, 0), taille), QRectF(QPointF(0, 0), taille));
+    QFont police = painter.font();
+    police.setBold(true);
+    painter.setFont(police);
+    painter.drawText(QRectF(4, 0, taille.width() - 8, nom), Qt::AlignCenter | Qt::TextWordWrap,
+                     NomExercice(resume));
+    scene.render(&painter, QRectF(QPointF(0, nom), taille), QRectF(QPointF(0, 0), taille));
     return image;
-}
-
-QString Echappe(const QString& texte) {
-    return texte.toHtmlEscaped();
 }
 
 } // namespace
@@ -115,80 +105,110 @@ QString RefusExport(const QString& chemin) {
         .arg(chemin);
 }
 
+std::vector<TBloc> BlocsResultats(const TModeleResultats& modele, const std::vector<int>& rangees,
+                                  const TEnTete& enTete, const QLocale& locale) {
+    const std::vector<TResumeTheme> resumes = Resumer(modele, rangees);
+    TBloc bloc;
+    bloc.Titre = QStringLiteral("Résultats des élèves");
+    const auto texte = [&](const QString& t, bool intertitre = false) {
+        TElement e;
+        e.Texte = t;
+        e.Intertitre = intertitre;
+        bloc.Elements.push_back(e);
+    };
+    texte(QStringLiteral("Dossier : %1").arg(enTete.Dossier));
+    texte(QStringLiteral("Date : %1")
+              .arg(locale.toString(enTete.Date, QStringLiteral("dd/MM/yyyy HH:mm"))));
+    texte(QStringLiteral("Filtres : %1").arg(enTete.Filtres));
+    texte(QStringLiteral("Lignes : %1").arg(rangees.size()));
+    texte(QStringLiteral("Résumé par exercice"), true);
+    if (resumes.empty()) {
+        texte(QStringLiteral("Aucun exercice fait parmi les lignes montrées."));
+    } else {
+        TElement resume;
+        resume.Tableau.Entetes = {QStringLiteral("Exercice"), QStringLiteral("Programme"),
+                                  QStringLiteral("Élèves"),   QStringLiteral("Moyenne"),
+                                  QStringLiteral("Médiane"),  QStringLiteral("76 et plus")};
+        resume.Tableau.Nombres = {false, false, true, true, true, true};
+        TElement graphiques;
+        for (const TResumeTheme& r : resumes) {
+            resume.Tableau.Lignes.push_back({NomExercice(r), r.Programme, QString::number(r.Eleves),
+                                             TexteNombre(r.Moyenne, locale),
+                                             TexteNombre(r.Mediane, locale),
+                                             QString::number(r.AuDessus)});
+            graphiques.Images.push_back(ImageGraphique(r));
+        }
+        bloc.Elements.push_back(std::move(resume));
+        bloc.Elements.push_back(std::move(graphiques));
+    }
+    texte(QStringLiteral("Détail"), true);
+    TElement detail;
+    for (int c = 0; c < NbColonnes; ++c) {
+        detail.Tableau.Entetes << TitreColonne(c);
+        detail.Tableau.Nombres.push_back(c == ColEssais || c == ColScore);
+    }
+    for (int row : rangees) {
+        QStringList ligne;
+        for (int c = 0; c < NbColonnes; ++c)
+            ligne << (c == ColTheme ? modele.NomExerciceDe(row) : modele.Texte(row, c));
+        detail.Tableau.Lignes.push_back(ligne);
+    }
+    bloc.Elements.push_back(std::move(detail));
+    return {bloc};
+}
+
+bool FormatSelonExtension(const QString& chemin, TFormat& format) {
+    const QString extension = QFileInfo(chemin).suffix().toLower();
+    for (TFormat f : {TFormat::Csv, TFormat::Ods, TFormat::Xlsx, TFormat::Pdf})
+        if (extension == ExtensionDe(f)) {
+            format = f;
+            return true;
+        }
+    return false;
+}
+
+QString ExtensionDe(TFormat format) {
+    switch (format) {
+    case TFormat::Csv:
+        return QStringLiteral("csv");
+    case TFormat::Ods:
+        return QStringLiteral("ods");
+    case TFormat::Xlsx:
+        return QStringLiteral("xlsx");
+    case TFormat::Pdf:
+    case TFormat::Feuille:
+        return QStringLiteral("pdf");
+    }
+    return QString();
+}
+
+bool EcrireExport(const QString& chemin, TFormat format, const TModeleResultats& modele,
+                  const std::vector<int>& rangees, const TEnTete& enTete, const QLocale& locale) {
+    switch (format) {
+    case TFormat::Csv: {
+        QSaveFile fichier(chemin);
+        const QByteArray csv = TexteCsv(modele, rangees, locale);
+        return fichier.open(QIODevice::WriteOnly) && fichier.write(csv) == csv.size() &&
+               fichier.commit();
+    }
+    case TFormat::Ods:
+        return EcrireOds(chemin, TableurResultats(modele, rangees));
+    case TFormat::Xlsx:
+        return EcrireXlsx(chemin, TableurResultats(modele, rangees));
+    case TFormat::Pdf:
+        return EcrirePdf(chemin, modele, rangees, enTete, locale) > 0;
+    case TFormat::Feuille: {
+        const std::vector<TFeuilleClasse> feuilles = FeuillesClasses(modele, rangees);
+        return !feuilles.empty() && EcrireFeuillesPdf(chemin, feuilles, enTete.Date.date()) > 0;
+    }
+    }
+    return false;
+}
+
 int EcrirePdf(const QString& chemin, const TModeleResultats& modele,
               const std::vector<int>& rangees, const TEnTete& enTete, const QLocale& locale) {
-    const std::vector<TResumeTheme> resumes = Resumer(modele, rangees);
-
-    QString html;
-    html += QStringLiteral("<html><body>");
-    html += QStringLiteral("<h2>Résultats des élèves</h2><p>Dossier : %1<br>Date : %2<br>"
-                           "Filtres : %3<br>Lignes : %4</p>")
-                .arg(Echappe(enTete.Dossier),
-                     Echappe(locale.toString(enTete.Date, QStringLiteral("dd/MM/yyyy HH:mm"))),
-                     Echappe(enTete.Filtres), QString::number(rangees.size()));
-    html += QStringLiteral("<h3>Résumé par thème</h3>");
-    if (resumes.empty()) {
-        html += QStringLiteral("<p>Aucun exercice fait parmi les lignes montrées.</p>");
-    } else {
-        html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>"
-                               "<th>Thème</th><th>Programme</th><th>Élèves</th><th>Moyenne</th>"
-                               "<th>Médiane</th><th>76 et plus</th></tr>");
-        for (const TResumeTheme& r : resumes)
-            html += QStringLiteral("<tr><td>%1</td><td>%2</td><td align=\"right\">%3</td>"
-                                   "<td align=\"right\">%4</td><td align=\"right\">%5</td>"
-                                   "<td align=\"right\">%6</td></tr>")
-                        .arg(Echappe(r.Theme), Echappe(r.Programme), QString::number(r.Eleves),
-                             TexteNombre(r.Moyenne, locale), TexteNombre(r.Mediane, locale),
-                             QString::number(r.AuDessus));
-        html += QStringLiteral("</table>");
-        html += QStringLiteral("<p>");
-        for (size_t i = 0; i < resumes.size(); ++i)
-            html += QStringLiteral("<img src=\"graphique:%1\" width=\"220\"> ").arg(i);
-        html += QStringLiteral("</p>");
-    }
-    html += QStringLiteral("<h3>Détail</h3><table border=\"1\" cellspacing=\"0\" "
-                           "cellpadding=\"2\" width=\"100%\"><thead><tr>");
-    for (int c = 0; c < NbColonnes; ++c)
-        html += QStringLiteral("<th>%1</th>").arg(Echappe(TitreColonne(c)));
-    html += QStringLiteral("</tr></thead>");
-    for (int row : rangees) {
-        html += QStringLiteral("<tr>");
-        for (int c = 0; c < NbColonnes; ++c) {
-            const bool nombre = c == ColEssais || c == ColScore;
-            html += nombre ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>");
-            html += Echappe(modele.Texte(row, c));
-            html += QStringLiteral("</td>");
-        }
-        html += QStringLiteral("</tr>");
-    }
-    html += QStringLiteral("</table></body></html>");
-
-    QTextDocument document;
-    QFont police = document.defaultFont();
-    police.setPointSizeF(8.5);
-    document.setDefaultFont(police);
-    for (size_t i = 0; i < resumes.size(); ++i)
-        document.addResource(QTextDocument::ImageResource,
-                             QUrl(QStringLiteral("graphique:%1").arg(i)),
-                             ImageGraphique(resumes[i]));
-    document.setHtml(html);
-
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly))
-        return 0;
-    int pages = 0;
-    {
-        TPdfCompte pdf(&fichier);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        pdf.setTitle(QStringLiteral("Résultats des élèves"));
-        pdf.setCreator(QStringLiteral("rodazuve-resultats"));
-        document.print(&pdf);
-        pages = pdf.Pages();
-    }
-    if (!fichier.commit())
-        return 0;
-    return pages;
+    return EcrireDocumentPdf(chemin, BlocsResultats(modele, rangees, enTete, locale),
+                             QPageLayout::Portrait, QStringLiteral("Résultats des élèves"));
 }
 
 } // namespace resultats

@@ -20,9 +20,9 @@ void TFenetreResultats::AjouterActionsClasse() {
     QMenu* fichier = ui_->MenuFichier;
     auto* importer = new QAction(QStringLiteral("&Importer une liste d'élèves…"), this);
     importer->setObjectName(QStringLiteral("ActionImporter"));
-    auto* cartes = new QAction(QStringLiteral("Cartes de &code en PDF…"), this);
+    auto* cartes = new QAction(QStringLiteral("Cartes de co&de en PDF…"), this);
     cartes->setObjectName(QStringLiteral("ActionCartes"));
-    auto* imprimer = new QAction(QStringLiteral("Imprimer les cartes de code…"), this);
+    auto* imprimer = new QAction(QStringLiteral("Imprimer les car&tes de code…"), this);
     imprimer->setObjectName(QStringLiteral("ActionImprimerCartes"));
     QAction* avant = ui_->ActionCsv;
     fichier->insertAction(avant, importer);

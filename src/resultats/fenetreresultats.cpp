@@ -1,7 +1,9 @@
 #include "resultats/fenetreresultats.h"
 #include "resultats/vuesjournaux.h"
 
+#include "resultats/enregistrement.h"
 #include "resultats/exportation.h"
+#include "resultats/impression.h"
 #include "resultats/nomsexercices.h"
 #include "resultats/resume.h"
 #include "ui_fenetreresultats.h"
@@ -19,6 +21,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QSet>
 #include <QStatusBar>
@@ -80,6 +84,9 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
     ui_->TableResultats->horizontalHeader()->setSortIndicator(modele_->ColonneTri(),
                                                               modele_->OrdreTri());
     ui_->TableResultats->verticalHeader()->setVisible(false);
+    // Rows of one height: the header then keeps no size per row, which a
+    // new filter on 400,000 rows would otherwise lay out again.
+    ui_->TableResultats->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui_->TableResultats->verticalHeader()->setDefaultSectionSize(
         ui_->TableResultats->fontMetrics().height() + 6);
     ui_->TableResultats->horizontalHeader()->setStretchLastSection(true);
@@ -111,8 +118,16 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
 
     connect(ui_->ActionOuvrir, &QAction::triggered, this, &TFenetreResultats::DemanderDossier);
     connect(ui_->ActionActualiser, &QAction::triggered, this, [this] { Actualiser(true); });
-    connect(ui_->ActionCsv, &QAction::triggered, this, &TFenetreResultats::DemanderCsv);
-    connect(ui_->ActionPdf, &QAction::triggered, this, &TFenetreResultats::DemanderPdf);
+    const std::pair<QAction*, TFormat> exports[] = {{ui_->ActionCsv, TFormat::Csv},
+                                                    {ui_->ActionOds, TFormat::Ods},
+                                                    {ui_->ActionXlsx, TFormat::Xlsx},
+                                                    {ui_->ActionPdf, TFormat::Pdf},
+                                                    {ui_->ActionFeuillePdf, TFormat::Feuille}};
+    for (const auto& [action, format] : exports)
+        connect(action, &QAction::triggered, this, [this, f = format] { Demander(f); });
+    connect(ui_->ActionFeuille, &QAction::triggered, this, &TFenetreResultats::MontrerFeuille);
+    connect(ui_->ActionImprimer, &QAction::triggered, this, &TFenetreResultats::DemanderImpression);
+
     connect(ui_->ActionQuitter, &QAction::triggered, this, &QWidget::close);
     connect(ui_->ActionAide, &QAction::triggered, this,
             [] { platform::HelpCommand(platform::HelpCmd::Contents); });
@@ -297,12 +312,12 @@ void TFenetreResultats::MettreAJourResume() {
 
     int abimes = 0;
     int inachevees = 0;
-    std::vector<bool> vu(static_cast<size_t>(modele_->Dossier().Eleves.size()));
+    std::vector<char> vu(static_cast<size_t>(modele_->Dossier().Eleves.size()));
     int eleves = 0;
     for (int row : rangees) {
         const auto e = static_cast<size_t>(modele_->IndexEleve(row));
         eleves += vu[e] ? 0 : 1;
-        vu[e] = true;
+        vu[e] = 1;
     }
     for (const TEleveLu& e : modele_->Dossier().Eleves) {
         if (e.Abime || e.Illisible)
@@ -323,6 +338,8 @@ void TFenetreResultats::MettreAJourResume() {
     if (!dossier_.isEmpty() && !modele_->Dossier().Lisible)
         etat = QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.").arg(dossier_);
     resumeEtat_->setText(etat);
+    if (vueFeuille_ && vueFeuille_->isVisible())
+        vueFeuille_->Montrer(Feuilles());
 }
 
 void TFenetreResultats::MontrerGraphique() {
@@ -386,32 +403,97 @@ void TFenetreResultats::Avertir(const QString& texte) {
     platform::SystemMessageBox(this, texte, kCaption, platform::BoxIcon::Warning);
 }
 
-bool TFenetreResultats::ExporterCsv(const QString& chemin) {
+bool TFenetreResultats::Exporter(const QString& chemin, TFormat format) {
     if (const QString refus = RefusExport(chemin); !refus.isEmpty()) {
         Avertir(refus);
         return false;
     }
-    QSaveFile fichier(chemin);
-    const QByteArray csv = TexteCsv(*modele_, filtre_->RangeesMontrees(), QLocale());
-    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(csv) != csv.size() ||
-        !fichier.commit()) {
+    const std::vector<int> rangees = filtre_->RangeesMontrees();
+    if (format == TFormat::Feuille && FeuillesClasses(*modele_, rangees).empty()) {
+        Avertir(QStringLiteral("Aucun élève parmi les lignes montrées."));
+        return false;
+    }
+    const TEnTete enTete{dossier_, QDateTime::currentDateTime(),
+                         DescriptionFiltres(filtre_->Filtres())};
+    if (!EcrireExport(chemin, format, *modele_, rangees, enTete, QLocale())) {
         Avertir(QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin));
         return false;
     }
+    Exporte(chemin);
     return true;
 }
 
+bool TFenetreResultats::ExporterCsv(const QString& chemin) {
+    return Exporter(chemin, TFormat::Csv);
+}
+
 bool TFenetreResultats::ExporterPdf(const QString& chemin) {
-    if (const QString refus = RefusExport(chemin); !refus.isEmpty()) {
-        Avertir(refus);
-        return false;
+    return Exporter(chemin, TFormat::Pdf);
+}
+
+void TFenetreResultats::Exporte(const QString& chemin) {
+    statusBar()->showMessage(QStringLiteral("Exporté dans « %1 ».").arg(chemin), 20000);
+}
+
+std::vector<TFeuilleClasse> TFenetreResultats::Feuilles() const {
+    return FeuillesClasses(*modele_, filtre_->RangeesMontrees());
+}
+
+QString TFenetreResultats::ClasseMontree() const {
+    if (!filtre_->Filtres().Classe.isEmpty())
+        return filtre_->Filtres().Classe;
+    const std::vector<TFeuilleClasse> feuilles = Feuilles();
+    return feuilles.size() == 1 ? feuilles.front().Classe : QString();
+}
+
+bool TFenetreResultats::ExporterFeuillePdf(const QString& chemin) {
+    return Exporter(chemin, TFormat::Feuille);
+}
+
+void TFenetreResultats::MontrerFeuille() {
+    if (!vueFeuille_) {
+        vueFeuille_ = new TVueFeuille(this);
+        connect(vueFeuille_, &TVueFeuille::ImprimerDemande, this,
+                &TFenetreResultats::DemanderImpression);
+        connect(vueFeuille_, &TVueFeuille::PdfDemande, this,
+                [this] { Demander(TFormat::Feuille); });
     }
-    TEnTete enTete{dossier_, QDateTime::currentDateTime(), DescriptionFiltres(filtre_->Filtres())};
-    if (EcrirePdf(chemin, *modele_, filtre_->RangeesMontrees(), enTete, QLocale()) == 0) {
-        Avertir(QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin));
-        return false;
+    vueFeuille_->Montrer(Feuilles());
+    vueFeuille_->show();
+    vueFeuille_->raise();
+    vueFeuille_->activateWindow();
+}
+
+void TFenetreResultats::ImprimerFeuille(QPrinter& imprimante) {
+    ImprimerFeuilles(imprimante, Feuilles(), QDate::currentDate());
+}
+
+void TFenetreResultats::DemanderImpression() {
+    const std::vector<TFeuilleClasse> feuilles = Feuilles();
+    if (feuilles.empty()) {
+        Avertir(QStringLiteral("Aucun élève parmi les lignes montrées."));
+        return;
     }
-    return true;
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), OrientationFeuilles(feuilles),
+                                         QMarginsF(kMargesMm, kMargesMm, kMargesMm, kMargesMm),
+                                         QPageLayout::Millimeter));
+    imprimante.setDocName(QStringLiteral("Feuille de classe"));
+    // Without a printer the dialog prints to a file: the usual name then.
+    imprimante.setOutputFileName(
+        QDir(DernierDossierExport())
+            .filePath(NomPropose(ClasseMontree(), QDate::currentDate(), QStringLiteral("pdf"))));
+    QPrintDialog dialogue(&imprimante, this);
+    dialogue.setWindowTitle(QStringLiteral("Imprimer la feuille de classe"));
+    if (dialogue.exec() != QDialog::Accepted)
+        return;
+    ImprimerFeuilles(imprimante, feuilles, QDate::currentDate());
+    statusBar()->showMessage(
+        imprimante.outputFileName().isEmpty()
+            ? QStringLiteral("Feuille de classe envoyée à « %1 ».").arg(imprimante.printerName())
+            : QStringLiteral("Feuille de classe imprimée dans « %1 ».")
+                  .arg(imprimante.outputFileName()),
+        20000);
 }
 
 void TFenetreResultats::DemanderDossier() {
@@ -421,22 +503,26 @@ void TFenetreResultats::DemanderDossier() {
         OuvrirDossier(dossier);
 }
 
-void TFenetreResultats::DemanderCsv() {
-    const QString chemin =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Exporter en CSV"),
-                                     QDir::homePath() + QStringLiteral("/resultats.csv"),
-                                     QStringLiteral("Fichiers CSV (*.csv)"));
-    if (!chemin.isEmpty())
-        ExporterCsv(chemin);
-}
-
-void TFenetreResultats::DemanderPdf() {
-    const QString chemin =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Exporter en PDF"),
-                                     QDir::homePath() + QStringLiteral("/resultats.pdf"),
-                                     QStringLiteral("Documents PDF (*.pdf)"));
-    if (!chemin.isEmpty())
-        ExporterPdf(chemin);
+void TFenetreResultats::Demander(TFormat format) {
+    static const struct {
+        TFormat format;
+        const char* titre;
+        const char* filtre;
+    } kDialogues[] = {
+        {TFormat::Csv, "Exporter en CSV", "Fichiers CSV (*.csv)"},
+        {TFormat::Ods, "Exporter en classeur ODS", "Classeurs OpenDocument (*.ods)"},
+        {TFormat::Xlsx, "Exporter en classeur XLSX", "Classeurs Excel (*.xlsx)"},
+        {TFormat::Pdf, "Exporter en PDF", "Documents PDF (*.pdf)"},
+        {TFormat::Feuille, "Feuille de classe en PDF", "Documents PDF (*.pdf)"},
+    };
+    for (const auto& d : kDialogues)
+        if (d.format == format) {
+            const QString chemin = DemanderFichierExport(
+                this, QString::fromUtf8(d.titre), QString::fromUtf8(d.filtre),
+                ExtensionDe(format), ClasseMontree());
+            if (!chemin.isEmpty())
+                Exporter(chemin, format);
+        }
 }
 
 } // namespace resultats

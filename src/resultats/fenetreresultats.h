@@ -6,8 +6,11 @@
 // file but the exports the teacher asks for, the pupils of an imported
 // class list and the class's settings file.
 
+#include "resultats/exportation.h"
+#include "resultats/feuilleclasse.h"
 #include "resultats/modele.h"
 #include "resultats/resume.h"
+#include "resultats/vuefeuille.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -17,6 +20,7 @@
 class QChartView;
 class QComboBox;
 class QLabel;
+class QPrinter;
 class QFileSystemWatcher;
 
 namespace Ui {
@@ -44,8 +48,23 @@ public:
 
     // The exports of the rows shown; false when the file could not be
     // written (the teacher has been told).
+    bool Exporter(const QString& chemin, TFormat format);
     bool ExporterCsv(const QString& chemin);
     bool ExporterPdf(const QString& chemin);
+    bool ExporterFeuillePdf(const QString& chemin);
+
+    // The class sheets of the rows shown, and the window that shows them.
+    std::vector<TFeuilleClasse> Feuilles() const;
+    void MontrerFeuille();
+    TVueFeuille* VueFeuille() const { return vueFeuille_; }
+    // The sheets printed on a printer set up (and the print dialog, which
+    // proposes a PDF file of the usual name when there is no printer).
+    void ImprimerFeuille(QPrinter& imprimante);
+    void DemanderImpression();
+
+    // The class the rows shown belong to ("" for several), for the names
+    // proposed to the exports.
+    QString ClasseMontree() const;
 
     // The class's set-up (fenetreclasse.cpp): the import of a class list
     // with its preview, the code cards of the pupils of the class chosen
@@ -81,8 +100,9 @@ private:
     void Surveiller();
     void ChangementVu();
     void DemanderDossier();
-    void DemanderCsv();
-    void DemanderPdf();
+    // The save dialog of an export, then the export.
+    void Demander(TFormat format);
+    void Exporte(const QString& chemin);
     void Avertir(const QString& texte);
     void AjouterActionsClasse();
     void DemanderImport();
@@ -94,6 +114,7 @@ private:
     TFiltreResultats* filtre_;
     QChartView* graphique_;
     QLabel* resumeEtat_;
+    TVueFeuille* vueFeuille_ = nullptr;
     std::vector<TResumeTheme> resumes_;
     QFileSystemWatcher* surveillant_ = nullptr;
     QTimer sondage_; // the fall-back poll, for folders that send no notice

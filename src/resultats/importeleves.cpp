@@ -218,6 +218,12 @@ QString Stocker(const QString& texte, scores::ShortString<N>& champ, const QStri
     const QByteArray octets = scores::EnOem(lisible);
     champ.Assign(octets.left(N));
     const QString stocke = scores::EnAnsi(champ.Bytes());
+    // A spreadsheet that saved the list in a code page without some letter
+    // wrote "?" in its place: the name is then no longer the pupil's.
+    if (texte.contains(u'?'))
+        remarques << QStringLiteral("%1 « %2 » : un « ? » tient sans doute la place d'une "
+                                    "lettre perdue à l'enregistrement de la liste")
+                         .arg(quoi, texte);
     if (lisible != texte)
         remarques << QStringLiteral("%1 « %2 » : des caractères n'existent pas dans les fichiers "
                                     "de scores, enregistré « %3 »")

@@ -8,10 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace resultats {
 
@@ -137,6 +140,9 @@ namespace {
 // damage (a sparse or runaway file must not cost the listing its time).
 constexpr qint64 kOctetsJournalMax = 64LL << 20;
 
+// The most threads that read journals at once.
+constexpr int kFilsLecture = 8;
+
 TReponse ReponseDe(const scores::LigneJournal& l) {
     TReponse r;
     r.Date = l.date;
@@ -224,28 +230,49 @@ void LireJournaux(TDossierLu& dossier) {
             parNom.insert(base.toLower(), k);
     }
     std::vector<bool> pris(static_cast<size_t>(journaux.size()));
-    const auto lire = [&](TEleveLu& eleve, int k) {
-        pris[static_cast<size_t>(k)] = true;
-        eleve.Journal.Fichier = journaux[k];
-        ParcourirJournal(
-            dossier.Dossier + QLatin1Char('/') + journaux[k],
-            [&](const TReponse& r) { eleve.Journal.Ajouter(r); }, &eleve.Journal);
-    };
-    for (TEleveLu& eleve : dossier.Eleves) {
+    // The pupil of each journal to read, then the readings.
+    std::vector<std::pair<int, int>> aLire; // (pupil, journal)
+    for (int e = 0; e < dossier.Eleves.size(); ++e) {
+        const TEleveLu& eleve = dossier.Eleves[e];
         auto it = parNom.constFind(eleve.Code);
         if (it == parNom.cend() || pris[static_cast<size_t>(*it)])
             it = parNom.constFind(eleve.Code.toLower());
-        if (it != parNom.cend() && !pris[static_cast<size_t>(*it)])
-            lire(eleve, *it);
+        if (it != parNom.cend() && !pris[static_cast<size_t>(*it)]) {
+            pris[static_cast<size_t>(*it)] = true;
+            aLire.emplace_back(e, *it);
+        }
     }
     for (int k = 0; k < journaux.size(); ++k) {
         if (pris[static_cast<size_t>(k)])
             continue;
         TEleveLu eleve;
         eleve.Code = journaux[k].chopped(4);
-        lire(eleve, k);
         dossier.Eleves.append(std::move(eleve));
+        aLire.emplace_back(static_cast<int>(dossier.Eleves.size()) - 1, k);
     }
+    // Each journal is summed into its own pupil alone: a class's journals
+    // are read side by side, on as many threads as the machine offers (a
+    // few; the parsing, not the disk, is what costs).
+    TEleveLu* eleves = dossier.Eleves.data(); // detaches once, before the threads
+    std::atomic<size_t> suivant{0};
+    const auto travail = [&] {
+        for (size_t i; (i = suivant.fetch_add(1)) < aLire.size();) {
+            TEleveLu& eleve = eleves[aLire[i].first];
+            const QString& nom = journaux[aLire[i].second];
+            eleve.Journal.Fichier = nom;
+            ParcourirJournal(
+                dossier.Dossier + QLatin1Char('/') + nom,
+                [&](const TReponse& r) { eleve.Journal.Ajouter(r); }, &eleve.Journal);
+        }
+    };
+    const int fils =
+        aLire.size() < 64 ? 1 : std::clamp(QThread::idealThreadCount(), 1, kFilsLecture);
+    std::vector<std::thread> autres;
+    for (int f = 1; f < fils; ++f)
+        autres.emplace_back(travail);
+    travail();
+    for (std::thread& t : autres)
+        t.join();
 }
 
 } // namespace resultats

@@ -106,6 +106,7 @@ TModeleResultats::TModeleResultats(QObject* parent) : QAbstractTableModel(parent
 void TModeleResultats::Charger(TDossierLu dossier) {
     beginResetModel();
     ++generation_;
+    ++generationRangees_;
     dossier_ = std::move(dossier);
     rangees_.clear();
     nomsExercices_.clear();
@@ -205,6 +206,21 @@ void TModeleResultats::Charger(TDossierLu dossier) {
                                  return false;
                              });
     }
+    // The exercises present, densely numbered in the order of their ids.
+    {
+        std::vector<int> ids;
+        for (const Rangee& r : rangees_)
+            if (r.exercice >= 0)
+                ids.push_back(r.exercice);
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        nbExercices_ = static_cast<int>(ids.size());
+        for (Rangee& r : rangees_)
+            r.dense = r.exercice < 0
+                          ? -1
+                          : static_cast<int>(std::lower_bound(ids.begin(), ids.end(), r.exercice) -
+                                             ids.begin());
+    }
     // In the class-list order now: a sort on the column asked for alone
     // keeps it after that column (the class first is that order already).
     const int colonne = colonneTri_;
@@ -247,6 +263,7 @@ void TModeleResultats::sort(int column, Qt::SortOrder order) {
         cles.emplace_back(rangees_[i.row()].eleve, rangees_[i.row()].score);
     colonneTri_ = column;
     ordreTri_ = order;
+    ++generationRangees_;
     Ranger();
     QHash<std::pair<int, int>, int> place;
     for (int row = 0; row < static_cast<int>(rangees_.size()); ++row)
@@ -360,14 +377,18 @@ QString TModeleResultats::NomExerciceDe(int row) const {
 
 TFiltreResultats::TFiltreResultats(QObject* parent) : QSortFilterProxyModel(parent) {}
 
-TModeleResultats* TFiltreResultats::Modele() const {
-    return qobject_cast<TModeleResultats*>(sourceModel());
+void TFiltreResultats::setSourceModel(QAbstractItemModel* source) {
+    // Asked for at every row the proxy walks: kept rather than cast.
+    modele_ = qobject_cast<TModeleResultats*>(source);
+    generationEleves_ = generationRangees_ = ~quint64(0);
+    QSortFilterProxyModel::setSourceModel(source);
 }
 
 void TFiltreResultats::SetFiltres(const TFiltres& filtres) {
     filtres_ = filtres;
     rechercheRepliee_ = Replier(filtres.Recherche);
     generationEleves_ = ~quint64(0);
+    generationRangees_ = ~quint64(0);
     // Rebuilt whole rather than row by row: the proxy's own update sends one
     // removal or insertion per run of rows that changed, thousands when a
     // search begins or ends on a big folder, and the view answers each.
@@ -397,37 +418,60 @@ void TFiltreResultats::sort(int column, Qt::SortOrder order) {
         modele->sort(column, order);
 }
 
-bool TFiltreResultats::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+const std::vector<char>& TFiltreResultats::RangeesRetenues() const {
     const TModeleResultats* modele = Modele();
-    if (!modele)
-        return true;
-    if (filtres_.EstVide())
-        return true;
-    if (!ElevesRetenus()[static_cast<size_t>(modele->IndexEleve(sourceRow))])
-        return false;
+    if (generationRangees_ == modele->GenerationRangees())
+        return rangees_;
+    generationRangees_ = modele->GenerationRangees();
+    const int nb = modele->rowCount();
+    rangees_.assign(static_cast<size_t>(nb), 1);
+    montrees_.clear();
+    if (filtres_.EstVide()) {
+        montrees_.resize(static_cast<size_t>(nb));
+        std::iota(montrees_.begin(), montrees_.end(), 0);
+        return rangees_;
+    }
+    const std::vector<char>& eleves = ElevesRetenus();
     const Qt::CaseSensitivity casse = filtres_.SansCasse ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const TScoreLu* score = modele->ScoreDe(sourceRow);
-    if (!filtres_.Programme.isEmpty() &&
-        (!score || score->Programme.compare(filtres_.Programme, casse) != 0))
-        return false;
-    if (!filtres_.Theme.isEmpty() && (!score || score->Theme.compare(filtres_.Theme, casse) != 0))
-        return false;
-    return true;
+    // Programme and theme are shared texts, few of them: each distinct one
+    // is compared once.
+    QHash<const QChar*, bool> programmes;
+    QHash<const QChar*, bool> themes;
+    const auto garde = [casse](QHash<const QChar*, bool>& vus, const QString& texte,
+                               const QString& filtre) {
+        auto it = vus.constFind(texte.constData());
+        if (it == vus.cend())
+            it = vus.insert(texte.constData(), texte.compare(filtre, casse) == 0);
+        return *it;
+    };
+    for (int row = 0; row < nb; ++row) {
+        bool garder = eleves[static_cast<size_t>(modele->IndexEleve(row))] != 0;
+        const TScoreLu* score = garder ? modele->ScoreDe(row) : nullptr;
+        if (garder && !filtres_.Programme.isEmpty())
+            garder = score && garde(programmes, score->Programme, filtres_.Programme);
+        if (garder && !filtres_.Theme.isEmpty())
+            garder = score && garde(themes, score->Theme, filtres_.Theme);
+        rangees_[static_cast<size_t>(row)] = garder;
+        if (garder)
+            montrees_.push_back(row);
+    }
+    return rangees_;
+}
+
+bool TFiltreResultats::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    if (!Modele())
+        return true;
+    return RangeesRetenues()[static_cast<size_t>(sourceRow)] != 0;
 }
 
 std::vector<int> TFiltreResultats::RangeesMontrees() const {
     // The proxy never sorts: the rows shown are the model's rows that the
     // filter keeps, in the model's order, which is much quicker to walk than
     // the proxy's mapping.
-    std::vector<int> rangees;
-    const TModeleResultats* modele = Modele();
-    if (!modele)
-        return rangees;
-    rangees.reserve(static_cast<size_t>(rowCount()));
-    for (int row = 0; row < modele->rowCount(); ++row)
-        if (filterAcceptsRow(row, QModelIndex()))
-            rangees.push_back(row);
-    return rangees;
+    if (!Modele())
+        return {};
+    RangeesRetenues();
+    return montrees_;
 }
 
 } // namespace resultats

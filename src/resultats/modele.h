@@ -80,6 +80,20 @@ public:
     // Grows at every load: what was worked out from the pupils' indexes
     // before it no longer holds.
     quint64 Generation() const { return generation_; }
+    // Grows at every load and every sort: the same for the rows' numbers.
+    quint64 GenerationRangees() const { return generationRangees_; }
+    // The exercises present, numbered 0, 1, ... in the order of programme
+    // then theme (-1 for a pupil without any line), and how many there are.
+    int ExerciceDenseDe(int row) const { return rangees_[static_cast<size_t>(row)].dense; }
+    int NbExercices() const { return nbExercices_; }
+    // The row's last score, for a row with a line (kept beside the row, so
+    // that a walk over many rows reads no pupil).
+    // The row's rank in a column's sorted order (its text's place among
+    // the distinct texts of that column).
+    int RangDe(int row, int colonne) const {
+        return rangees_[static_cast<size_t>(row)].rang[colonne];
+    }
+    int ScoreDeRangee(int row) const { return rangees_[static_cast<size_t>(row)].rang[ColScore]; }
 
     int ColonneTri() const { return colonneTri_; }
     Qt::SortOrder OrdreTri() const { return ordreTri_; }
@@ -90,6 +104,7 @@ private:
         int score; // -1: no line
         int exercice;
         bool doublon;
+        int dense;
         // Ranks in sorted order of each text column, for quick sorting.
         int rang[ColEtat + 1];
     };
@@ -103,6 +118,8 @@ private:
     QHash<int, QString> nomsExercices_;
     std::vector<QString> clesRecherche_;
     quint64 generation_ = 0;
+    quint64 generationRangees_ = 0;
+    int nbExercices_ = 0;
     int colonneTri_ = ColClasse;
     Qt::SortOrder ordreTri_ = Qt::AscendingOrder;
 };
@@ -135,20 +152,27 @@ public:
 
     // The source rows shown, in the order shown.
     std::vector<int> RangeesMontrees() const;
-    TModeleResultats* Modele() const;
+    TModeleResultats* Modele() const { return modele_; }
+    void setSourceModel(QAbstractItemModel* source) override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
-    // The pupils the class and the search keep, worked out once per change
-    // of the filters (or of the model): a row then costs a look-up.
+    // The pupils the class and the search keep, then the rows, worked out
+    // once per change of the filters or of the model: the proxy's own
+    // walk, and every later one, then costs a look-up per row.
     const std::vector<char>& ElevesRetenus() const;
+    const std::vector<char>& RangeesRetenues() const;
 
+    TModeleResultats* modele_ = nullptr;
     TFiltres filtres_;
     QString rechercheRepliee_;
     mutable std::vector<char> eleves_;
     mutable quint64 generationEleves_ = ~quint64(0);
+    mutable std::vector<char> rangees_;
+    mutable std::vector<int> montrees_;
+    mutable quint64 generationRangees_ = ~quint64(0);
 };
 
 } // namespace resultats

@@ -53,4 +53,11 @@ QString NomExercice(const QString& theme, const QString& programme) {
     return QStringLiteral("%1 — %2 (%3)").arg(mode, graduation, theme);
 }
 
+QString NomExerciceEtProgramme(const QString& theme, const QString& programme) {
+    const QString nom = NomExercice(theme, programme);
+    if (nom != theme)
+        return nom;
+    return QStringLiteral("%1 (%2)").arg(theme, programme);
+}
+
 } // namespace resultats

@@ -13,4 +13,9 @@ namespace resultats {
 // programme, exactly as stored.
 QString NomExercice(const QString& theme, const QString& programme);
 
+// The same, with the programme after a theme that has no words of ours
+// ("Lire1 (AUTRE)"), where exercises of several programmes stand side by
+// side.
+QString NomExerciceEtProgramme(const QString& theme, const QString& programme);
+
 } // namespace resultats

@@ -8,7 +8,6 @@
 #include <QChart>
 #include <QLegend>
 #include <QValueAxis>
-#include <map>
 
 #include <algorithm>
 #include <cmath>
@@ -24,37 +23,68 @@ int TrancheDe(int score) {
 }
 
 std::vector<TResumeTheme> Resumer(const TModeleResultats& modele, const std::vector<int>& rangees) {
-    // Exercise ids grow with programme then theme: an ordered map of them
-    // gives the summaries in that order.
-    std::map<int, std::vector<int>> scores;
-    std::map<int, int> premiere;
+    // Scores are counted, not kept: the scores 0 to 100 that the exercise
+    // writes in a table of counts, any other (a damaged or foreign line)
+    // aside, so that the median needs no sort of all the lines shown.
+    struct Compte {
+        int premiere = -1;
+        std::array<int, 101> parScore{};
+        std::vector<int> autres;
+    };
+    std::vector<Compte> comptes(static_cast<size_t>(modele.NbExercices()));
     for (int row : rangees) {
-        const int exercice = modele.ExerciceDe(row);
+        const int exercice = modele.ExerciceDenseDe(row);
         if (exercice < 0 || modele.EstDoublon(row))
             continue;
-        auto [it, nouveau] = scores.try_emplace(exercice);
-        if (nouveau)
-            premiere[exercice] = row;
-        it->second.push_back(modele.ScoreDe(row)->Score);
+        Compte& c = comptes[static_cast<size_t>(exercice)];
+        if (c.premiere < 0)
+            c.premiere = row;
+        const int score = modele.ScoreDeRangee(row);
+        if (score >= 0 && score <= 100)
+            ++c.parScore[static_cast<size_t>(score)];
+        else
+            c.autres.push_back(score);
     }
     std::vector<TResumeTheme> resumes;
-    for (auto& [exercice, v] : scores) {
+    for (Compte& c : comptes) {
+        if (c.premiere < 0)
+            continue;
         TResumeTheme r;
-        const TScoreLu* s = modele.ScoreDe(premiere[exercice]);
+        const TScoreLu* s = modele.ScoreDe(c.premiere);
         r.Programme = s->Programme;
         r.Theme = s->Theme;
-        std::sort(v.begin(), v.end());
-        r.Eleves = static_cast<int>(v.size());
+        // All the scores in order: those below 0, the table, those above 100.
+        std::sort(c.autres.begin(), c.autres.end());
+        const auto dessous = std::lower_bound(c.autres.begin(), c.autres.end(), 0);
+        const int nbDessous = static_cast<int>(dessous - c.autres.begin());
+        int n = static_cast<int>(c.autres.size());
         double somme = 0;
-        for (int score : v) {
+        for (int score : c.autres) {
             somme += score;
-            if (score >= kScoreBravo)
-                ++r.AuDessus;
+            r.AuDessus += score >= kScoreBravo ? 1 : 0;
             ++r.Repartition[static_cast<size_t>(TrancheDe(score))];
         }
-        r.Moyenne = somme / r.Eleves;
-        const size_t n = v.size();
-        r.Mediane = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+        for (int score = 0; score <= 100; ++score) {
+            const int k = c.parScore[static_cast<size_t>(score)];
+            n += k;
+            somme += double(score) * k;
+            r.AuDessus += score >= kScoreBravo ? k : 0;
+            r.Repartition[static_cast<size_t>(TrancheDe(score))] += k;
+        }
+        const auto rang = [&](int i) {
+            if (i < nbDessous)
+                return c.autres[static_cast<size_t>(i)];
+            i -= nbDessous;
+            for (int score = 0; score <= 100; ++score) {
+                if (i < c.parScore[static_cast<size_t>(score)])
+                    return score;
+                i -= c.parScore[static_cast<size_t>(score)];
+            }
+            return c.autres[static_cast<size_t>(nbDessous + i)];
+        };
+        r.Eleves = n;
+        r.Moyenne = somme / n;
+        r.Mediane = n % 2 ? rang(n / 2) : (rang(n / 2 - 1) + rang(n / 2)) / 2.0;
         resumes.push_back(r);
     }
     return resumes;
@@ -68,10 +98,7 @@ QString TexteNombre(double valeur, const QLocale& locale) {
 }
 
 QString NomExercice(const TResumeTheme& resume) {
-    const QString nom = resultats::NomExercice(resume.Theme, resume.Programme);
-    if (nom != resume.Theme)
-        return nom;
-    return QStringLiteral("%1 (%2)").arg(resume.Theme, resume.Programme);
+    return NomExerciceEtProgramme(resume.Theme, resume.Programme);
 }
 
 QString CleExercice(const TResumeTheme& resume) {

@@ -7,6 +7,7 @@
 #include <QByteArrayList>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <cerrno>
 #include <cmath>
@@ -53,16 +54,33 @@ bool LireNombre(QByteArrayView champ, std::optional<double>& out) {
         return true;
     }
     bool ok = false;
-    const double v = champ.toByteArray().toDouble(&ok);
+    const double v = champ.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return false;
     out = v;
     return true;
 }
 
+// The text of a field whose few values come back line after line
+// (programme, theme, mode, way of answering, kind of mistake): the last one
+// seen in that place, on this thread, is shared instead of made again.
+QString TexteRepete(QByteArrayView champ, int place) {
+    struct Vu {
+        QByteArray octets;
+        QString texte;
+    };
+    thread_local Vu vus[5];
+    Vu& vu = vus[place];
+    if (vu.octets != champ) {
+        vu.octets = champ.toByteArray();
+        vu.texte = QString::fromUtf8(champ);
+    }
+    return vu.texte;
+}
+
 bool LireEntier(QByteArrayView champ, qint64& out) {
     bool ok = false;
-    out = champ.toByteArray().toLongLong(&ok);
+    out = champ.toLongLong(&ok);
     return ok && !champ.isEmpty() && champ.front() != '+' && champ.front() != ' ';
 }
 
@@ -149,8 +167,16 @@ std::optional<LigneJournal> LireLigneJournal(QByteArrayView texte, bool* version
             *versionInconnue = true;
         return std::nullopt;
     }
-    // Fields a later layout adds at the end are ignored.
-    const QByteArrayList champs = texte.toByteArray().split('\t');
+    // Fields a later layout adds at the end are ignored. Views into the
+    // line, not copies: a class's journals hold millions of lines.
+    QVarLengthArray<QByteArrayView, kNombreChamps + 4> champs;
+    for (qsizetype debut = 0;;) {
+        const qsizetype fin = texte.indexOf('\t', debut);
+        champs.append(texte.sliced(debut, (fin < 0 ? texte.size() : fin) - debut));
+        if (fin < 0)
+            break;
+        debut = fin + 1;
+    }
     if (champs.size() < kNombreChamps)
         return std::nullopt;
     LigneJournal l;
@@ -158,9 +184,9 @@ std::optional<LigneJournal> LireLigneJournal(QByteArrayView texte, bool* version
     l.date = QDateTime::fromString(QString::fromLatin1(champs[1]), Qt::ISODate);
     if (!l.date.isValid())
         return std::nullopt;
-    l.programme = QString::fromUtf8(champs[2]);
-    l.theme = QString::fromUtf8(champs[3]);
-    l.mode = QString::fromUtf8(champs[4]);
+    l.programme = TexteRepete(champs[2], 0);
+    l.theme = TexteRepete(champs[3], 1);
+    l.mode = TexteRepete(champs[4], 2);
     if (l.mode != QLatin1String(journal::kPlacer) && l.mode != QLatin1String(journal::kLire))
         return std::nullopt;
     qint64 cas = 0, question = 0, duree = 0;
@@ -183,8 +209,8 @@ std::optional<LigneJournal> LireLigneJournal(QByteArrayView texte, bool* version
     if (!LireEntier(champs[13], duree) || duree < 0)
         return std::nullopt;
     l.dureeMs = duree;
-    l.saisie = QString::fromUtf8(champs[14]);
-    l.erreur = QString::fromUtf8(champs[15]);
+    l.saisie = TexteRepete(champs[14], 3);
+    l.erreur = TexteRepete(champs[15], 4);
     return l;
 }
 

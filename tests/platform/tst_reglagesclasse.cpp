@@ -86,7 +86,7 @@ void TestReglagesClasse::precedence_data() {
     QTest::newRow("class key of another section is not ours")
         << QByteArray() << QByteArray("[Installation]\nContraste=fort\n") << "defaut";
     QTest::newRow("damaged class file (NUL bytes): ignored")
-        << QByteArray() << QByteArray("[TAVODPR]\nContraste=fort\n\0\0\0\xFF", 32) << "defaut";
+        << QByteArray() << QByteArray("[TAVODPR]\nContraste=fort\n\0\0\0\xFF", 29) << "defaut";
     QTest::newRow("class file not UTF-8: ignored")
         << compte << QByteArray("[TAVODPR]\nImposer=1\nContraste=fort\xE9\n") << "normal";
     QTest::newRow("class file far too big for settings: ignored")
@@ -185,7 +185,7 @@ void TestReglagesClasse::tableDesReglages() {
         QVERIFY2(!r.Aide.isEmpty() && !r.Titre.isEmpty(), qPrintable(r.Cle));
         QVERIFY2(r.Valeurs.contains(r.Defaut), qPrintable(r.Cle));
     }
-    for (const char* cle : {"Correction", "Revue", "Pave", "Zoom", "Contraste"})
+    for (const char* cle : {"Correction", "Revue", "Pave", "Zoom", "Contraste", "Fractions"})
         QVERIFY2(ReglageConnuDe(QString::fromLatin1(cle).toLower()), cle);
     QVERIFY(!ReglageConnuDe("Imposer"));
 }

@@ -237,6 +237,11 @@ void TestImportEleves::proposition_data() {
                        "scores, enregistré « OEuvray » ; prénom « Ğül » : des caractères "
                        "n'existent pas dans les fichiers de scores, enregistré « Gül »",
                        ""};
+    QTest::newRow("a letter lost by the spreadsheet's code page")
+        << QByteArray("Nom;Prénom;Classe\nY?ld?z;Ana;CE2\n")
+        << QStringList{"nouveau ANAYL Y?ld?z|Ana|CE2"}
+        << QStringList{"nom « Y?ld?z » : un « ? » tient sans doute la place d'une lettre perdue "
+                       "à l'enregistrement de la liste"};
     QTest::newRow("one spelling per class: the list's most frequent")
         << QByteArray("Nom;Prénom;Classe\nA;Bo;cm2a\nB;Bo;CM2A\nC;Bo;CM2A\n")
         << QStringList{"nouveau BOA A|Bo|CM2A", "nouveau BOB B|Bo|CM2A", "nouveau BOC C|Bo|CM2A"}

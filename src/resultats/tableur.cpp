@@ -1,0 +1,283 @@
+#include "resultats/tableur.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QXmlStreamWriter>
+#include <private/qzipwriter_p.h>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+
+namespace resultats {
+
+TTableur TableurResultats(const TModeleResultats& modele, const std::vector<int>& rangees) {
+    TTableur t;
+    t.Feuille = QStringLiteral("Résultats");
+    for (int c = 0; c < NbColonnes; ++c) {
+        t.Entetes << TitreColonne(c);
+        if (c == ColTheme) {
+            t.Entetes.last() = QStringLiteral("Exercice");
+            t.Entetes << TitreColonne(c);
+        }
+    }
+    t.Lignes.reserve(rangees.size());
+    for (int row : rangees) {
+        const TScoreLu* score = modele.ScoreDe(row);
+        std::vector<QVariant> ligne;
+        for (int c = 0; c < NbColonnes; ++c) {
+            if (c == ColTheme)
+                ligne.emplace_back(modele.NomExerciceDe(row));
+            if ((c == ColEssais || c == ColScore))
+                ligne.push_back(score ? QVariant(c == ColEssais ? score->Essais : score->Score)
+                                      : QVariant());
+            else
+                ligne.emplace_back(modele.Texte(row, c));
+        }
+        t.Lignes.push_back(std::move(ligne));
+    }
+    return t;
+}
+
+namespace {
+
+// XML 1.0 holds no control characters but tab and line breaks: a damaged
+// name's stray bytes become the replacement character.
+QString PourXml(const QString& texte) {
+    QString propre = texte;
+    for (QChar& c : propre)
+        if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') ||
+            c.unicode() == 0xFFFE || c.unicode() == 0xFFFF || c.isSurrogate())
+            c = QChar::ReplacementCharacter;
+    return propre;
+}
+
+// A column's width in characters: its widest text, within bounds.
+std::vector<int> LargeursEnCaracteres(const TTableur& t) {
+    std::vector<int> largeurs;
+    for (const QString& e : t.Entetes)
+        largeurs.push_back(static_cast<int>(e.size()) + 2);
+    for (const auto& ligne : t.Lignes)
+        for (size_t c = 0; c < ligne.size() && c < largeurs.size(); ++c)
+            largeurs[c] = std::max(largeurs[c], static_cast<int>(ligne[c].toString().size()) + 1);
+    for (int& l : largeurs)
+        l = std::clamp(l, 6, 60);
+    return largeurs;
+}
+
+QByteArray ContenuOds(const TTableur& t) {
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("office:document-content"));
+    const std::pair<const char*, const char*> espaces[] = {
+        {"office", "urn:oasis:names:tc:opendocument:xmlns:office:1.0"},
+        {"style", "urn:oasis:names:tc:opendocument:xmlns:style:1.0"},
+        {"text", "urn:oasis:names:tc:opendocument:xmlns:text:1.0"},
+        {"table", "urn:oasis:names:tc:opendocument:xmlns:table:1.0"},
+        {"fo", "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"}};
+    for (const auto& [prefixe, uri] : espaces)
+        w.writeAttribute(QStringLiteral("xmlns:") + QLatin1String(prefixe), QLatin1String(uri));
+    w.writeAttribute(QStringLiteral("office:version"), QStringLiteral("1.2"));
+    const std::vector<int> largeurs = LargeursEnCaracteres(t);
+    w.writeStartElement(QStringLiteral("office:automatic-styles"));
+    for (size_t c = 0; c < largeurs.size(); ++c) {
+        w.writeStartElement(QStringLiteral("style:style"));
+        w.writeAttribute(QStringLiteral("style:name"), QStringLiteral("co%1").arg(c));
+        w.writeAttribute(QStringLiteral("style:family"), QStringLiteral("table-column"));
+        w.writeEmptyElement(QStringLiteral("style:table-column-properties"));
+        // About a fifth of a centimetre per character of the default font.
+        w.writeAttribute(QStringLiteral("style:column-width"),
+                         QStringLiteral("%1cm").arg(largeurs[c] * 0.21, 0, 'f', 2));
+        w.writeEndElement();
+    }
+    w.writeStartElement(QStringLiteral("style:style"));
+    w.writeAttribute(QStringLiteral("style:name"), QStringLiteral("entete"));
+    w.writeAttribute(QStringLiteral("style:family"), QStringLiteral("table-cell"));
+    w.writeEmptyElement(QStringLiteral("style:text-properties"));
+    w.writeAttribute(QStringLiteral("fo:font-weight"), QStringLiteral("bold"));
+    w.writeEndElement();
+    w.writeEndElement(); // automatic-styles
+    w.writeStartElement(QStringLiteral("office:body"));
+    w.writeStartElement(QStringLiteral("office:spreadsheet"));
+    w.writeStartElement(QStringLiteral("table:table"));
+    w.writeAttribute(QStringLiteral("table:name"), PourXml(t.Feuille));
+    for (size_t c = 0; c < largeurs.size(); ++c) {
+        w.writeEmptyElement(QStringLiteral("table:table-column"));
+        w.writeAttribute(QStringLiteral("table:style-name"), QStringLiteral("co%1").arg(c));
+    }
+    const auto texte = [&](const QString& valeur, bool entete) {
+        w.writeStartElement(QStringLiteral("table:table-cell"));
+        if (entete)
+            w.writeAttribute(QStringLiteral("table:style-name"), QStringLiteral("entete"));
+        w.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("string"));
+        w.writeTextElement(QStringLiteral("text:p"), PourXml(valeur));
+        w.writeEndElement();
+    };
+    w.writeStartElement(QStringLiteral("table:table-header-rows"));
+    w.writeStartElement(QStringLiteral("table:table-row"));
+    for (const QString& e : t.Entetes)
+        texte(e, true);
+    w.writeEndElement();
+    w.writeEndElement();
+    for (const auto& ligne : t.Lignes) {
+        w.writeStartElement(QStringLiteral("table:table-row"));
+        for (const QVariant& v : ligne) {
+            if (v.typeId() == QMetaType::Int) {
+                w.writeStartElement(QStringLiteral("table:table-cell"));
+                w.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("float"));
+                w.writeAttribute(QStringLiteral("office:value"), QString::number(v.toInt()));
+                w.writeTextElement(QStringLiteral("text:p"), QString::number(v.toInt()));
+                w.writeEndElement();
+            } else if (v.isNull() || v.toString().isEmpty()) {
+                w.writeEmptyElement(QStringLiteral("table:table-cell"));
+            } else {
+                texte(v.toString(), false);
+            }
+        }
+        w.writeEndElement();
+    }
+    w.writeEndDocument();
+    return xml;
+}
+
+// The first row frozen, as LibreOffice writes it in its view settings.
+QByteArray ReglagesOds(const TTableur& t) {
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("office:document-settings"));
+    w.writeAttribute(QStringLiteral("xmlns:office"),
+                     QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0"));
+    w.writeAttribute(QStringLiteral("xmlns:config"),
+                     QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:config:1.0"));
+    w.writeAttribute(QStringLiteral("office:version"), QStringLiteral("1.2"));
+    w.writeStartElement(QStringLiteral("office:settings"));
+    w.writeStartElement(QStringLiteral("config:config-item-set"));
+    w.writeAttribute(QStringLiteral("config:name"), QStringLiteral("ooo:view-settings"));
+    w.writeStartElement(QStringLiteral("config:config-item-map-indexed"));
+    w.writeAttribute(QStringLiteral("config:name"), QStringLiteral("Views"));
+    w.writeStartElement(QStringLiteral("config:config-item-map-entry"));
+    const auto item = [&](const QString& nom, const QString& type, const QString& valeur) {
+        w.writeStartElement(QStringLiteral("config:config-item"));
+        w.writeAttribute(QStringLiteral("config:name"), nom);
+        w.writeAttribute(QStringLiteral("config:type"), type);
+        w.writeCharacters(valeur);
+        w.writeEndElement();
+    };
+    item(QStringLiteral("ViewId"), QStringLiteral("string"), QStringLiteral("view1"));
+    w.writeStartElement(QStringLiteral("config:config-item-map-named"));
+    w.writeAttribute(QStringLiteral("config:name"), QStringLiteral("Tables"));
+    w.writeStartElement(QStringLiteral("config:config-item-map-entry"));
+    w.writeAttribute(QStringLiteral("config:name"), PourXml(t.Feuille));
+    item(QStringLiteral("HorizontalSplitMode"), QStringLiteral("short"), QStringLiteral("0"));
+    item(QStringLiteral("VerticalSplitMode"), QStringLiteral("short"), QStringLiteral("2"));
+    item(QStringLiteral("HorizontalSplitPosition"), QStringLiteral("int"), QStringLiteral("0"));
+    item(QStringLiteral("VerticalSplitPosition"), QStringLiteral("int"), QStringLiteral("1"));
+    item(QStringLiteral("ActiveSplitRange"), QStringLiteral("short"), QStringLiteral("2"));
+    item(QStringLiteral("PositionTop"), QStringLiteral("int"), QStringLiteral("0"));
+    item(QStringLiteral("PositionBottom"), QStringLiteral("int"), QStringLiteral("1"));
+    w.writeEndDocument();
+    return xml;
+}
+
+const QByteArray kManifesteOds =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+    "manifest:version=\"1.2\">\n"
+    " <manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" "
+    "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>\n"
+    " <manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>\n"
+    " <manifest:file-entry manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/>\n"
+    " <manifest:file-entry manifest:full-path=\"settings.xml\" manifest:media-type=\"text/xml\"/>\n"
+    "</manifest:manifest>\n";
+
+const QByteArray kStylesOds =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+    "office:version=\"1.2\"/>\n";
+
+} // namespace
+
+bool EcrireOds(const QString& chemin, const TTableur& tableur) {
+    // The zip writer closes its device at the end: it writes to memory,
+    // and the file takes the bytes whole.
+    QBuffer octets;
+    octets.open(QIODevice::WriteOnly);
+    {
+        QZipWriter zip(&octets);
+        // The type first and stored as is: that is how a reader recognises
+        // the file without unzipping it.
+        zip.setCompressionPolicy(QZipWriter::NeverCompress);
+        zip.addFile(QStringLiteral("mimetype"),
+                    QByteArrayLiteral("application/vnd.oasis.opendocument.spreadsheet"));
+        zip.setCompressionPolicy(QZipWriter::AutoCompress);
+        zip.addFile(QStringLiteral("META-INF/manifest.xml"), kManifesteOds);
+        zip.addFile(QStringLiteral("styles.xml"), kStylesOds);
+        zip.addFile(QStringLiteral("settings.xml"), ReglagesOds(tableur));
+        zip.addFile(QStringLiteral("content.xml"), ContenuOds(tableur));
+        zip.close();
+        if (zip.status() != QZipWriter::NoError)
+            return false;
+    }
+    QSaveFile fichier(chemin);
+    return fichier.open(QIODevice::WriteOnly) &&
+           fichier.write(octets.data()) == octets.data().size() && fichier.commit();
+}
+
+bool EcrireXlsx(const QString& chemin, const TTableur& tableur) {
+    // libxlsxwriter writes to a name of its own: a temporary file beside the
+    // export, put in its place once whole, as QSaveFile does.
+    const QFileInfo cible(chemin);
+    if (!cible.absoluteDir().exists())
+        return false;
+    QTemporaryFile temporaire(cible.absoluteDir().filePath(QStringLiteral(".resultats-XXXXXX")));
+    if (!temporaire.open())
+        return false;
+    temporaire.close();
+    const QByteArray nom = QFile::encodeName(temporaire.fileName());
+    lxw_workbook* classeur = workbook_new(nom.constData());
+    if (!classeur)
+        return false;
+    lxw_worksheet* feuille = workbook_add_worksheet(classeur, tableur.Feuille.toUtf8().constData());
+    lxw_format* gras = workbook_add_format(classeur);
+    format_set_bold(gras);
+    const std::vector<int> largeurs = LargeursEnCaracteres(tableur);
+    for (size_t c = 0; c < largeurs.size(); ++c)
+        worksheet_set_column(feuille, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                             largeurs[c], nullptr);
+    bool ok = true;
+    for (int c = 0; c < tableur.Entetes.size(); ++c)
+        ok = ok && worksheet_write_string(feuille, 0, static_cast<lxw_col_t>(c),
+                                          tableur.Entetes[c].toUtf8().constData(),
+                                          gras) == LXW_NO_ERROR;
+    for (size_t r = 0; r < tableur.Lignes.size() && ok; ++r) {
+        const auto& ligne = tableur.Lignes[r];
+        const auto rangee = static_cast<lxw_row_t>(r + 1);
+        for (size_t c = 0; c < ligne.size() && ok; ++c) {
+            const QVariant& v = ligne[c];
+            const auto colonne = static_cast<lxw_col_t>(c);
+            if (v.typeId() == QMetaType::Int)
+                ok = worksheet_write_number(feuille, rangee, colonne, v.toInt(), nullptr) ==
+                     LXW_NO_ERROR;
+            else if (!v.isNull() && !v.toString().isEmpty())
+                ok = worksheet_write_string(feuille, rangee, colonne,
+                                            v.toString().toUtf8().constData(),
+                                            nullptr) == LXW_NO_ERROR;
+        }
+    }
+    worksheet_freeze_panes(feuille, 1, 0);
+    const bool ferme = workbook_close(classeur) == LXW_NO_ERROR;
+    if (!ok || !ferme)
+        return false;
+    if (std::rename(nom.constData(), QFile::encodeName(cible.absoluteFilePath()).constData()) != 0)
+        return false;
+    temporaire.setAutoRemove(false);
+    return true;
+}
+
+} // namespace resultats
