@@ -323,9 +323,13 @@ void PrintStart(const char* title, const Series& program, const Series& floor, i
 // The instructions of one run under callgrind, to the probe's end; the
 // profile stays in `profile` for callgrind_annotate. 0 when it failed.
 long long Instructions(Run run, const std::string& profile) {
+    Sample s;
+    // A start as a pupil's second one: what the first start keeps in the
+    // user's cache (the pictures at the zoom) is there.
+    if (!RunOnce(run, s))
+        return 0;
     run.wrapper = {FoundOnPath("valgrind"), "--tool=callgrind", "--callgrind-out-file=" + profile};
     run.seconds = 300;
-    Sample s;
     if (run.wrapper[0].empty() || !RunOnce(run, s))
         return 0;
     std::ifstream in(profile);

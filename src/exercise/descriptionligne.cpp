@@ -111,12 +111,15 @@ QString DescriptionDeLaLigne(const LigneVue& ligne) {
                            QLatin1Char('.')
                      : QStringLiteral(" La bonne réponse était la graduation d'abscisse ") +
                            ligne.Correction + QLatin1Char('.');
+    if (!ligne.Explication.isEmpty())
+        texte += QLatin1Char(' ') + ligne.Explication;
     return texte;
 }
 
 QString CeQueDitLaCorrection(const LigneVue& ligne) {
     LigneVue sans = ligne;
     sans.Correction.clear();
+    sans.Explication.clear();
     const QString avant = DescriptionDeLaLigne(sans);
     const QString avec = DescriptionDeLaLigne(ligne);
     return avec.startsWith(avant) ? avec.mid(avant.size()).trimmed() : QString();

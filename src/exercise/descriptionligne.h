@@ -28,6 +28,8 @@ struct LigneVue {
     // On a line whose unit is cut into fractions, the part of the unit one
     // graduation stands for ("un quart"); empty otherwise.
     QString Partie;
+    // Why the answer was wrong, said after the correction while it is shown.
+    QString Explication;
 };
 
 // "Question 3 sur 10. Place le point A d'abscisse 1,8." in place mode (the

@@ -11,12 +11,15 @@
 #include "platform/messagebox.h"
 #include "platform/rolesaccessibles.h"
 #include "platform/zoom.h"
+#include "scores/journal.h"
 #include "scores/tavoscore.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPointingDevice>
 #include <QScreen>
 
 TForm1* Form1 = nullptr;
@@ -149,6 +152,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
     progression_->setObjectName(QStringLiteral("LabelProgression"));
     progression_->setGeometry(285, 5, 140, 22);
     progression_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Between the title and the line, across the exercise panel, where it
+    // covers neither the question nor the picture: the box of a wrong
+    // answer is kept off the line and off this.
+    explication_ = new QLabel(ui_->Panel4);
+    explication_->setObjectName(QStringLiteral("LabelExplication"));
+    explication_->setGeometry(8, 68, 581, 33);
+    explication_->setWordWrap(true);
+    explication_->setAlignment(Qt::AlignCenter);
+    explication_->hide();
+    // How a place-mode answer is given: the press that a click or a tap
+    // starts with says which.
+    ui_->TavoPlan1->installEventFilter(this);
     NommerPourLecteurDEcran(*ui_);
     annonce_ = new platform::AnnonceLecteur(this);
 
@@ -269,6 +284,13 @@ void TForm1::Close() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->Panel4 && event->type() == QEvent::Resize) {
         platform::RunGuarded([this] { Panel4Resize(); });
+    } else if (watched == ui_->TavoPlan1 && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QPointingDevice* device = press->pointingDevice();
+        Saisie =
+            QString::fromLatin1(device && device->type() == QInputDevice::DeviceType::TouchScreen
+                                    ? scores::journal::kTactile
+                                    : scores::journal::kSouris);
     } else if (watched == ui_->Edit1 && event->type() == QEvent::KeyPress) {
         auto* press = static_cast<QKeyEvent*>(event);
         const QString typed = press->text();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "exercise/descriptionligne.h"
 #include "exercise/dessinquestion.h"
+#include "exercise/reponsejournal.h"
 #include "exercise/revue.h"
 #include "exercise/serie.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -76,6 +79,15 @@ public:
     bool PaveMontre = false;
     TPaveNumerique* PaveNumerique1() const { return pave_; }
 
+    // The explanation of a wrong answer while its box is open (Explication,
+    // with Correction), shown beside the line; empty otherwise.
+    QString ExplicationMontree;
+    // How the answer in progress is given, in the journal's words.
+    QString Saisie;
+    // False once an answer of this series could not be kept in the
+    // pupil's journal (Journal): the summary says so.
+    bool JournalTenu = true;
+
     // The options dialog that the series asks when the argument does not
     // preset it: the program's OptionDlg unless a test gives another.
     DialogueOptions* Options = nullptr;
@@ -124,6 +136,9 @@ public:
     // Tells a screen reader the next question before a box's focus comes
     // back to the window (nothing after the last one).
     void AnnoncerQuestionSuivante();
+    // The current question's answer, kept in the pupil's journal when it
+    // is judged; a journal that cannot be written stops nothing.
+    void NoterAuJournal(ReponseDonnee reponse);
     // A right answer earns PointsQuestion.
     void CrediterQuestion();
     // The end of a close request that is granted past the first question,
@@ -139,12 +154,18 @@ public:
     // Tells a screen reader what the line shows now, and the bottom bar
     // where the pupil stands in the series.
     void DecrireLaLigne();
+    // The line as DecrireLaLigne tells it, explanation included.
+    LigneVue LigneDecrite() const;
     void AfficherProgression();
 
     // The texts of the confirmation before an early exit.
     static const char* const TexteConfirmation;
     // Said when the pupil's score line could not be written.
     static const char* const TexteScoreNonEnregistre;
+    // Said when answers of the series could not be kept in the journal.
+    static const char* const TexteJournalPerdu;
+    // How long the summary waits for the journal's last appends.
+    static constexpr int AttenteJournalMs = 3000;
     // Asked when the save failed and no question is left.
     static const char* const TexteQuitterSansScore;
 
@@ -163,6 +184,14 @@ private:
     // Where A went after a key, said by a screen reader.
     platform::AnnonceLecteur* annonce_ = nullptr;
     TPaveNumerique* pave_ = nullptr;
+    // The explanation of a wrong answer, between the line and the question.
+    QLabel* explication_ = nullptr;
+    // From the question shown (or the last box closed) to the answer.
+    QElapsedTimer chrono_;
+    bool paveUtilise_ = false;
+    bool journalVoulu_ = true;
+    // The value of the answer being judged, for its explanation.
+    std::optional<long double> valeurJugee_;
 };
 
 // The program's main window while it runs.

@@ -7,6 +7,7 @@
 #include "exercise/clavierligne.h"
 #include "exercise/descriptionligne.h"
 #include "exercise/dessinquestion.h"
+#include "exercise/explication.h"
 #include "exercise/optiondlg.h"
 #include "exercise/optionsserie.h"
 #include "exercise/pavenumerique.h"
@@ -16,10 +17,13 @@
 #include "platform/messagebox.h"
 #include "platform/numberformat.h"
 #include "platform/reglages.h"
+#include "scores/journal.h"
+#include "scores/scorefile.h"
 #include "scores/tavoscore.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +56,8 @@ int ShowBoxNonParDefaut(const QString& texte) {
 } // namespace
 
 const char* const TForm1::TexteScoreNonEnregistre = "Ton score n'a pas pu être enregistré.";
+const char* const TForm1::TexteJournalPerdu =
+    "Les réponses de cette série n'ont pas pu être gardées.";
 const char* const TForm1::TexteQuitterSansScore =
     "Ton score n'a pas pu être enregistré.\rVeux-tu quitter quand même ?";
 
@@ -60,6 +66,9 @@ void TForm1::PreparerSerie() {
     TSerieExercice::PreparerSerie(Options ? *Options : programme);
     Reponses.clear();
     PaveMontre = PaveNumeriqueVoulu();
+    journalVoulu_ = platform::ReglageOuiNon(QStringLiteral("Journal"), true);
+    JournalTenu = true;
+    scores::FileJournal::Programme().OublierEchecs();
     // Scores are kept per mode and precision (Lire1, Placer6...).
     TavoScore1()->SetTheme(Theme);
 }
@@ -105,6 +114,11 @@ void TForm1::QuestionSuivante() {
     QLabel* sousTitre = ui_->Label2;
     sousTitre->resize(sousTitre->sizeHint().width(), sousTitre->height());
     plan->Rafraichir();
+    // The answer's time runs from here: the question is on screen, any box
+    // before it closed.
+    paveUtilise_ = false;
+    Saisie.clear();
+    chrono_.start();
 }
 
 void TForm1::AjusterLabel4() {
@@ -147,10 +161,12 @@ void TForm1::AnnoncerQuestionSuivante() {
     TData* const question = QuestionCourante;
     const int16_t sourisX = SourisX;
     const bool correction = CorrectionMontree;
+    const QString explication = ExplicationMontree;
     IndexQuestion = int16_t(index + 1);
     QuestionCourante = Serie->Items(IndexQuestion);
     SourisX = int16_t(TavoPlan1()->Width() / 2);
     CorrectionMontree = false;
+    ExplicationMontree.clear();
     DecrireLaLigne();
     // Where the next question puts the focus, so that it comes back there
     // from the box at once, and only there.
@@ -164,6 +180,7 @@ void TForm1::AnnoncerQuestionSuivante() {
     QuestionCourante = question;
     SourisX = sourisX;
     CorrectionMontree = correction;
+    ExplicationMontree = explication;
 }
 
 void TForm1::ReponseFausse() {
@@ -174,25 +191,54 @@ void TForm1::ReponseFausse() {
     if (CorrectionMontree) {
         TTavoPlan* plan = TavoPlan1();
         plan->Rafraichir();
+        // Why, in the window, beside the line the box leaves in sight.
+        if (platform::ReglageOuiNon(QStringLiteral("Explication"), true)) {
+            const QuestionExpliquee question = QuestionDeLExercice(*this);
+            ExplicationMontree = ExplicationDeLErreur(question, valeurJugee_);
+            // The kind of mistake on a line of its own; a colon never
+            // starts a line.
+            explication_->setText(ExplicationDeLErreur(question, valeurJugee_, QStringLiteral("\n"))
+                                      .replace(QStringLiteral(" :"), QStringLiteral("\u00A0:")));
+            explication_->show();
+            explication_->raise();
+        }
         // And a reader hears it: the description's change is announced.
         DecrireLaLigne();
-        // A box centred on the screen would hide the middle of the line.
+        // A box centred on the screen would hide the middle of the line,
+        // and the explanation under it.
         ligne = QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size());
+        if (explication_->isVisible())
+            ligne |= QRect(explication_->mapToGlobal(QPoint(0, 0)), explication_->size());
     }
     {
-        const auto fin = qScopeGuard([this] { CorrectionMontree = false; });
+        const auto fin = qScopeGuard([this] {
+            CorrectionMontree = false;
+            ExplicationMontree.clear();
+            explication_->hide();
+        });
         platform::BoxRequest boite = platform::MessageDlgRequest(QString::fromUtf8(TexteFaux),
                                                                  platform::DialogType::Warning);
         boite.keepVisible = ligne;
         // A reader's focus is on the box, not on the line that shows the
-        // answer: the box says it too.
+        // answer and why: the box says them too.
         if (CorrectionMontree)
-            boite.readerText =
-                CeQueDitLaCorrection(LigneDuPlan(*TavoPlan1(), *this, SourisX, true));
+            boite.readerText = CeQueDitLaCorrection(LigneDecrite());
         boite.beforeClose = [this] { AnnoncerQuestionSuivante(); };
         platform::ShowBox(boite);
     }
     QuestionSuivante();
+}
+
+void TForm1::NoterAuJournal(ReponseDonnee reponse) {
+    valeurJugee_ = reponse.Valeur;
+    if (!journalVoulu_)
+        return;
+    reponse.DureeMs = chrono_.isValid() ? chrono_.elapsed() : 0;
+    const TTavoPlan* plan = TavoPlan1();
+    const scores::LigneJournal ligne =
+        LigneDeJournal(*this, reponse, EtendueVisible(*this, plan->Xmin(), plan->Xmax()),
+                       TavoScore1()->Programme(), QDateTime::currentDateTime());
+    scores::FileJournal::Programme().Ajouter(scores::CodeEleve(), ligne);
 }
 
 void TForm1::CrediterQuestion() {
@@ -225,6 +271,20 @@ void TForm1::ConclureExercice(bool& CanClose) {
     if (!enregistre)
         resume +=
             QLatin1Char('\r') + QString::fromUtf8(TexteScoreNonEnregistre) + QLatin1Char('\r');
+    // Nor answers that did not reach the journal. Without a score file
+    // nothing of the pupil is kept, and the summary says so of the score.
+    if (journalVoulu_) {
+        scores::FileJournal& journal = scores::FileJournal::Programme();
+        // The last appends are on their way; the window still paints
+        // meanwhile. One still held up by a stalled folder is not kept.
+        QDeadlineTimer limite(AttenteJournalMs);
+        while (!journal.Attendre(10) && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (journal.EnCours() || journal.Echecs() > 0)
+            JournalTenu = false;
+    }
+    if (!JournalTenu)
+        resume += QLatin1Char('\r') + QString::fromUtf8(TexteJournalPerdu) + QLatin1Char('\r');
     platform::MessageDlg(resume, platform::DialogType::Information);
     if (!Reponses.empty() && platform::ReglageOuiNon(QStringLiteral("Revue"), false)) {
         TFormRevue revue(Reponses, score.Note(), this, ModeLire);
@@ -251,6 +311,9 @@ void TForm1::BitBtn4Click() {
     // question stays as it was.
     const bool juste = ReponseLueJuste();
     Reponses.push_back({TexteAbscisse(*QuestionCourante), ui_->Edit1->text(), juste});
+    NoterAuJournal(
+        {ui_->Edit1->text(), ValeurDeLaReponse(*this, ui_->Edit1->text()), juste, 0,
+         QString::fromLatin1(paveUtilise_ ? scores::journal::kPave : scores::journal::kClavier)});
     if (juste)
         ReponseJuste();
     else
@@ -270,10 +333,11 @@ void TForm1::TavoPlan1Click() {
     // recorded.
     const bool juste = PointPlaceJuste();
     TTavoPlan* plan = TavoPlan1();
-    Reponses.push_back(
-        {TexteAbscisse(*QuestionCourante),
-         ValeurSousLaColonne(*this, AbscisseDePixel(*plan, SourisX, SourisY), plan->PixelsPourX()),
-         juste});
+    const QString clique =
+        ValeurSousLaColonne(*this, AbscisseDePixel(*plan, SourisX, SourisY), plan->PixelsPourX());
+    Reponses.push_back({TexteAbscisse(*QuestionCourante), clique, juste});
+    NoterAuJournal({clique, ValeurDeLaReponse(*this, clique), juste, 0,
+                    Saisie.isEmpty() ? QString::fromLatin1(scores::journal::kSouris) : Saisie});
     if (juste)
         ReponseJuste();
     else
@@ -311,6 +375,7 @@ void TForm1::TavoPlan1KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
     case Qt::Key_Enter:
     case Qt::Key_Space:
         Key = 0;
+        Saisie = QString::fromLatin1(scores::journal::kClavier);
         TavoPlan1Click();
         return;
     default:
@@ -326,9 +391,15 @@ void TForm1::TavoPlan1KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
     annonce_->Annoncer(PlaceDuPointA(LigneDuPlan(*plan, *this, SourisX)));
 }
 
+LigneVue TForm1::LigneDecrite() const {
+    LigneVue ligne = LigneDuPlan(*TavoPlan1(), *this, SourisX, CorrectionMontree);
+    ligne.Explication = ExplicationMontree;
+    return ligne;
+}
+
 void TForm1::DecrireLaLigne() {
     TTavoPlan* plan = TavoPlan1();
-    const LigneVue ligne = LigneDuPlan(*plan, *this, SourisX, CorrectionMontree);
+    const LigneVue ligne = LigneDecrite();
     TTavoPlan::TLectureEcran lecture;
     lecture.Description = DescriptionDeLaLigne(ligne);
     lecture.Valeur = PlaceDuPointA(ligne);
@@ -368,6 +439,7 @@ void TForm1::PaveNumerique1Touche(int Key, const QString& Texte) {
     // Through the box's own key handling, Enter included: the pad answers
     // exactly as the keyboard does.
     QLineEdit* edit = ui_->Edit1;
+    paveUtilise_ = true;
     QKeyEvent appui(QEvent::KeyPress, Key, Qt::NoModifier, Texte);
     QCoreApplication::sendEvent(edit, &appui);
     QKeyEvent relache(QEvent::KeyRelease, Key, Qt::NoModifier, Texte);

@@ -61,9 +61,11 @@ QString Reglage(const QString& key, const QString& defaultValue) {
 
 int LireOuiNon(const QString& text) {
     const QString value = text.trimmed().toLower();
-    if (value == QLatin1String("1") || value == QLatin1String("oui") || value == QLatin1String("true"))
+    if (value == QLatin1String("1") || value == QLatin1String("oui") ||
+        value == QLatin1String("true"))
         return 1;
-    if (value == QLatin1String("0") || value == QLatin1String("non") || value == QLatin1String("false"))
+    if (value == QLatin1String("0") || value == QLatin1String("non") ||
+        value == QLatin1String("false"))
         return 0;
     return -1;
 }

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -103,6 +104,51 @@ QString DossierCacheImages() {
     return base.isEmpty() ? QString() : base + QStringLiteral("/images");
 }
 
+namespace {
+
+// A cached picture: this head, then its pixels as the program draws them
+// (32-bit premultiplied ARGB, row after row). Read back with one read and
+// one copy: neither decoding nor an image plugin at start-up.
+constexpr char kEnteteImage[8] = {'T', 'A', 'V', 'O', 'I', 'M', 'G', '1'};
+
+QImage LireImageEnCache(const QString& chemin, QSize taille) {
+    QFile fichier(chemin);
+    const qsizetype octets = qsizetype(taille.width()) * taille.height() * 4;
+    if (!fichier.open(QIODevice::ReadOnly) || fichier.size() != qint64(sizeof kEnteteImage) + 8 + octets)
+        return QImage();
+    const QByteArray tout = fichier.readAll();
+    quint32 w = 0, h = 0;
+    if (tout.size() != qsizetype(sizeof kEnteteImage) + 8 + octets ||
+        std::memcmp(tout.constData(), kEnteteImage, sizeof kEnteteImage) != 0)
+        return QImage();
+    std::memcpy(&w, tout.constData() + 8, 4);
+    std::memcpy(&h, tout.constData() + 12, 4);
+    if (int(w) != taille.width() || int(h) != taille.height())
+        return QImage();
+    QImage image(taille, QImage::Format_ARGB32_Premultiplied);
+    const char* pixels = tout.constData() + 16;
+    for (int y = 0; y < taille.height(); ++y)
+        std::memcpy(image.scanLine(y), pixels + qsizetype(y) * taille.width() * 4,
+                    size_t(taille.width()) * 4);
+    return image;
+}
+
+void EcrireImageEnCache(const QString& chemin, const QImage& image) {
+    QSaveFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly))
+        return;
+    const quint32 w = quint32(image.width()), h = quint32(image.height());
+    QByteArray tout(kEnteteImage, sizeof kEnteteImage);
+    tout.append(reinterpret_cast<const char*>(&w), 4);
+    tout.append(reinterpret_cast<const char*>(&h), 4);
+    for (int y = 0; y < image.height(); ++y)
+        tout.append(reinterpret_cast<const char*>(image.constScanLine(y)), qsizetype(w) * 4);
+    if (fichier.write(tout) == tout.size())
+        fichier.commit();
+}
+
+} // namespace
+
 QImage ImageSvgEnCache(const QByteArray& svg, const QString& nom, QSize taille,
                        const QString& dossierCache) {
     if (taille.isEmpty() || svg.isEmpty())
@@ -113,17 +159,16 @@ QImage ImageSvgEnCache(const QByteArray& svg, const QString& nom, QSize taille,
         QCryptographicHash::hash(svg, QCryptographicHash::Sha256).toHex().left(32));
     QString chemin;
     if (!dossierCache.isEmpty()) {
-        chemin = QStringLiteral("%1/%2-%3x%4-%5.png")
+        chemin = QStringLiteral("%1/%2-%3x%4-%5.argb")
                      .arg(dossierCache, nom)
                      .arg(taille.width())
                      .arg(taille.height())
                      .arg(empreinte);
-        // Named as a PNG: read by Qt's own reader, without asking every
-        // image plugin what the file is. Anything else than a picture of
-        // the right size (a file cut short, garbage) is rendered again.
-        QImage image;
-        if (QFileInfo(chemin).isFile() && image.load(chemin, "PNG") && image.size() == taille)
-            return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // Anything else than a picture of the right size (a file cut
+        // short, garbage) is drawn again.
+        QImage image = LireImageEnCache(chemin, taille);
+        if (!image.isNull())
+            return image;
     }
     QSvgRenderer rendu(svg);
     if (!rendu.isValid())
@@ -136,11 +181,8 @@ QImage ImageSvgEnCache(const QByteArray& svg, const QString& nom, QSize taille,
     }
     // A cache that cannot be written costs a rendering at each start, no
     // more; the file appears whole or not at all.
-    if (!chemin.isEmpty() && QDir().mkpath(dossierCache)) {
-        QSaveFile fichier(chemin);
-        if (fichier.open(QIODevice::WriteOnly) && image.save(&fichier, "PNG"))
-            fichier.commit();
-    }
+    if (!chemin.isEmpty() && QDir().mkpath(dossierCache))
+        EcrireImageEnCache(chemin, image);
     return image;
 }
 

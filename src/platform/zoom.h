@@ -65,8 +65,8 @@ int PremierPixelEcran(int pixelDessin, double f);
 void AdapterImages(QWidget* forme);
 
 // The picture of an SVG source at a device size, from the user's cache
-// when it was drawn before (a PNG named after the picture, the size and the
-// source's checksum, in dossierCache), otherwise drawn and written there
+// when it was drawn before (a file of its pixels named after the picture,
+// the size and the source's checksum, in dossierCache), otherwise drawn and written there
 // for the next start. An empty dossierCache asks for no cache. A cached
 // file that does not read as a picture of that size is drawn again; a cache
 // that cannot be written is only slower. Null for an invalid source.

@@ -66,8 +66,9 @@ void DessinerCarte(QPainter& p, const QRectF& carte, const TCarte& c, double mm,
     p.setPen(Qt::black);
     TexteAjuste(p, QRectF(dedans.left(), dedans.top() + 0.12 * h, dedans.width(), 0.2 * h), grande,
                 c.Prenom + QLatin1Char(' ') + c.Nom, Qt::AlignLeft | Qt::AlignVCenter);
-    TexteAjuste(p, QRectF(dedans.left(), dedans.top() + 0.32 * h, dedans.width(), 0.14 * h), normale,
-                QStringLiteral("Classe : %1").arg(c.Classe), Qt::AlignLeft | Qt::AlignVCenter);
+    TexteAjuste(p, QRectF(dedans.left(), dedans.top() + 0.32 * h, dedans.width(), 0.14 * h),
+                normale, QStringLiteral("Classe : %1").arg(c.Classe),
+                Qt::AlignLeft | Qt::AlignVCenter);
     p.setFont(normale);
     p.drawText(QRectF(dedans.left(), dedans.top() + 0.46 * h, dedans.width(), 0.14 * h),
                Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Ton code :"));
@@ -106,7 +107,8 @@ void DessinerCoupes(QPainter& p, const QRectF& grille, int lignes, double mm) {
     }
     for (int l = 0; l <= lignes; ++l) {
         const double y = grille.top() + l * hauteur;
-        p.drawLine(QPointF(grille.left() - 1 * mm, y), QPointF(grille.left() - (1 + kTrait) * mm, y));
+        p.drawLine(QPointF(grille.left() - 1 * mm, y),
+                   QPointF(grille.left() - (1 + kTrait) * mm, y));
         p.drawLine(QPointF(grille.right() + 1 * mm, y),
                    QPointF(grille.right() + (1 + kTrait) * mm, y));
     }

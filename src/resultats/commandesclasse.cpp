@@ -7,6 +7,16 @@
 
 namespace resultats {
 
+namespace {
+
+int DossierIllisible(const QString& dossier, QTextStream& erreurs) {
+    erreurs << QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.\n").arg(dossier);
+    erreurs.flush();
+    return kSortieDossierIllisible;
+}
+
+} // namespace
+
 QString LigneApercu(const TEleveImporte& e) {
     QString ligne = QStringLiteral("ligne %1 : ").arg(e.Ligne);
     if (e.Etat == TEtatImport::Inutilisable)
@@ -36,11 +46,8 @@ QString BilanApercu(const QList<TEleveImporte>& eleves) {
 int ExecuterImport(const TOptions& options, QTextStream& sortie, QTextStream& erreurs) {
     const QString dossier = DossierDe(options);
     const TDossierLu lu = LireDossier(dossier);
-    if (!lu.Lisible) {
-        erreurs << QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.\n").arg(dossier);
-        erreurs.flush();
-        return kSortieDossierIllisible;
-    }
+    if (!lu.Lisible)
+        return DossierIllisible(dossier, erreurs);
     const TListeEleves liste = LireFichierListe(options.Importer);
     if (!liste.Erreur.isEmpty()) {
         erreurs << liste.Erreur << QLatin1Char('\n');
@@ -74,11 +81,8 @@ int ExecuterImport(const TOptions& options, QTextStream& sortie, QTextStream& er
 int ExecuterCartes(const TOptions& options, QTextStream& erreurs) {
     const QString dossier = DossierDe(options);
     const TDossierLu lu = LireDossier(dossier);
-    if (!lu.Lisible) {
-        erreurs << QStringLiteral("Le dossier des scores « %1 » ne peut pas être lu.\n").arg(dossier);
-        erreurs.flush();
-        return kSortieDossierIllisible;
-    }
+    if (!lu.Lisible)
+        return DossierIllisible(dossier, erreurs);
     if (const QString refus = RefusExport(options.Cartes); !refus.isEmpty()) {
         erreurs << refus << QLatin1Char('\n');
         erreurs.flush();
@@ -86,7 +90,8 @@ int ExecuterCartes(const TOptions& options, QTextStream& erreurs) {
     }
     const QList<TCarte> cartes = CartesDe(lu, options.Classe);
     if (EcrireCartesPdf(options.Cartes, cartes, options.ParPage) == 0) {
-        erreurs << QStringLiteral("Le fichier « %1 » ne peut pas être écrit.\n").arg(options.Cartes);
+        erreurs
+            << QStringLiteral("Le fichier « %1 » ne peut pas être écrit.\n").arg(options.Cartes);
         erreurs.flush();
         return kSortieErreur;
     }

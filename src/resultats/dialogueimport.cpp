@@ -39,8 +39,9 @@ TDialogueImport::TDialogueImport(const QString& dossier, const QString& chemin,
     if (!liste.TitreClasse.isEmpty())
         colonnes << QStringLiteral("« %1 »").arg(liste.TitreClasse);
     auto* source = new QLabel(
-        QStringLiteral("Liste : %1\nCodage %2, séparateur %3, colonnes %4 (en-tête à la ligne %5).\n"
-                       "Dossier des scores : %6")
+        QStringLiteral(
+            "Liste : %1\nCodage %2, séparateur %3, colonnes %4 (en-tête à la ligne %5).\n"
+            "Dossier des scores : %6")
             .arg(chemin, liste.Codage, NomSeparateur(liste.Separateur),
                  colonnes.join(QStringLiteral(", ")))
             .arg(liste.LigneEnTete)
@@ -67,8 +68,8 @@ TDialogueImport::TDialogueImport(const QString& dossier, const QString& chemin,
     layout->addWidget(bilan_);
 
     auto* boutons = new QDialogButtonBox;
-    inscrire_ = boutons->addButton(QStringLiteral("&Inscrire les élèves"),
-                                   QDialogButtonBox::AcceptRole);
+    inscrire_ =
+        boutons->addButton(QStringLiteral("&Inscrire les élèves"), QDialogButtonBox::AcceptRole);
     boutons->addButton(QStringLiteral("&Annuler"), QDialogButtonBox::RejectRole);
     connect(boutons, &QDialogButtonBox::accepted, this, &TDialogueImport::accept);
     connect(boutons, &QDialogButtonBox::rejected, this, &TDialogueImport::reject);

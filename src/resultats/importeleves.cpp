@@ -126,24 +126,31 @@ enum TSorte { SorteNom, SortePrenom, SorteClasse, NbSortes };
 // The headers that registers and spreadsheets use, best first: the first
 // one found in the list's header names the column.
 const QStringList& Titres(TSorte sorte) {
-    static const QStringList nom = {
-        QStringLiteral("nom"),           QStringLiteral("nom de famille"),
-        QStringLiteral("nom d usage"),   QStringLiteral("nom eleve"),
-        QStringLiteral("nom de l eleve"), QStringLiteral("nom legal"),
-        QStringLiteral("nom patronymique"), QStringLiteral("patronyme"),
-        QStringLiteral("nom de naissance"), QStringLiteral("last name"),
-        QStringLiteral("surname")};
+    static const QStringList nom = {QStringLiteral("nom"),
+                                    QStringLiteral("nom de famille"),
+                                    QStringLiteral("nom d usage"),
+                                    QStringLiteral("nom eleve"),
+                                    QStringLiteral("nom de l eleve"),
+                                    QStringLiteral("nom legal"),
+                                    QStringLiteral("nom patronymique"),
+                                    QStringLiteral("patronyme"),
+                                    QStringLiteral("nom de naissance"),
+                                    QStringLiteral("last name"),
+                                    QStringLiteral("surname")};
     static const QStringList prenom = {
         QStringLiteral("prenom"),         QStringLiteral("prenom usuel"),
         QStringLiteral("premier prenom"), QStringLiteral("prenom 1"),
         QStringLiteral("prenom eleve"),   QStringLiteral("prenom de l eleve"),
         QStringLiteral("prenoms"),        QStringLiteral("first name")};
-    static const QStringList classe = {
-        QStringLiteral("classe"),          QStringLiteral("classe de l eleve"),
-        QStringLiteral("division"),        QStringLiteral("div"),
-        QStringLiteral("classe actuelle"), QStringLiteral("groupe classe"),
-        QStringLiteral("niveau"),          QStringLiteral("niveau de classe"),
-        QStringLiteral("class")};
+    static const QStringList classe = {QStringLiteral("classe"),
+                                       QStringLiteral("classe de l eleve"),
+                                       QStringLiteral("division"),
+                                       QStringLiteral("div"),
+                                       QStringLiteral("classe actuelle"),
+                                       QStringLiteral("groupe classe"),
+                                       QStringLiteral("niveau"),
+                                       QStringLiteral("niveau de classe"),
+                                       QStringLiteral("class")};
     switch (sorte) {
     case SorteNom:
         return nom;
@@ -178,6 +185,17 @@ constexpr int kLignesAvantEnTete = 20;
 
 QString Champ(const QStringList& champs, int colonne) {
     return colonne >= 0 && colonne < champs.size() ? Nettoyer(champs[colonne]) : QString();
+}
+
+// The letters and signs that code page 850 lacks and that no accent
+// stripping brings back, with what the registers' users would write.
+QString Remplacement(char32_t c) {
+    static const QHash<char32_t, QString> table = {
+        {U'Œ', QStringLiteral("OE")}, {U'œ', QStringLiteral("oe")}, {U'Ł', QStringLiteral("L")},
+        {U'ł', QStringLiteral("l")},  {U'Đ', QStringLiteral("D")},  {U'đ', QStringLiteral("d")},
+        {U'‘', QStringLiteral("'")},  {U'’', QStringLiteral("'")},  {U'ʼ', QStringLiteral("'")},
+        {U'‐', QStringLiteral("-")},  {U'–', QStringLiteral("-")},  {U'—', QStringLiteral("-")}};
+    return table.value(c);
 }
 
 // Capital ASCII letters and digits of a name, accents dropped.
@@ -255,37 +273,9 @@ QString VersCodePage850(const QString& texte) {
             sortie += QString::fromUcs4(&c, 1);
             continue;
         }
-        switch (c) {
-        case U'Œ':
-            sortie += QStringLiteral("OE");
+        if (const QString proche = Remplacement(c); !proche.isEmpty()) {
+            sortie += proche;
             continue;
-        case U'œ':
-            sortie += QStringLiteral("oe");
-            continue;
-        case U'Ł':
-            sortie += u'L';
-            continue;
-        case U'ł':
-            sortie += u'l';
-            continue;
-        case U'Đ':
-            sortie += u'D';
-            continue;
-        case U'đ':
-            sortie += u'd';
-            continue;
-        case U'‘':
-        case U'’':
-        case U'ʼ':
-            sortie += u'\'';
-            continue;
-        case U'‐':
-        case U'–':
-        case U'—':
-            sortie += u'-';
-            continue;
-        default:
-            break;
         }
         // A letter with an accent that the code page lacks keeps its
         // letter and the accents that the code page has, if any.
@@ -384,8 +374,8 @@ QList<TEleveImporte> ProposerImport(const TListeEleves& liste, const TDossierLu&
     // Every name in the folder is taken, a damaged file's too: its pupil
     // would find his code gone.
     QStringList pris;
-    QHash<QString, int> existants; // person's key -> index in dossier.Eleves
-    QHash<QString, QList<int>> homonymes; // names' key -> indexes
+    QHash<QString, int> existants;                  // person's key -> index in dossier.Eleves
+    QHash<QString, QList<int>> homonymes;           // names' key -> indexes
     QMap<QString, QMap<QString, int>> orthographes; // class key -> spelling -> count (folder)
     for (int i = 0; i < dossier.Eleves.size(); ++i) {
         const TEleveLu& e = dossier.Eleves[i];
@@ -409,12 +399,13 @@ QList<TEleveImporte> ProposerImport(const TListeEleves& liste, const TDossierLu&
         if (classe.isEmpty())
             return classe;
         const QString cle = CleClasse(classe);
-        const auto& source = orthographes.contains(cle) ? orthographes[cle] : orthographesListe[cle];
+        const auto& source =
+            orthographes.contains(cle) ? orthographes[cle] : orthographesListe[cle];
         QString meilleure;
         int compte = -1;
         for (auto it = source.cbegin(); it != source.cend(); ++it)
-            if (it.value() > compte ||
-                (it.value() == compte && premiereVue.value(it.key()) < premiereVue.value(meilleure))) {
+            if (it.value() > compte || (it.value() == compte && premiereVue.value(it.key()) <
+                                                                    premiereVue.value(meilleure))) {
                 meilleure = it.key();
                 compte = it.value();
             }
@@ -482,11 +473,12 @@ int Importer(const QString& dossier, QList<TEleveImporte>& eleves) {
         try {
             e.Cree = scores::ScoreInit(e.Code, e.Fiche);
             if (!e.Cree)
-                e.Echec = scores::TrouverFichierScore(e.Code).isEmpty()
-                              ? QStringLiteral("le fichier %1.sco ne peut pas être créé").arg(e.Code)
-                              : QStringLiteral("un fichier %1.sco est apparu entre-temps : "
-                                               "il n'a pas été touché")
-                                    .arg(e.Code);
+                e.Echec =
+                    scores::TrouverFichierScore(e.Code).isEmpty()
+                        ? QStringLiteral("le fichier %1.sco ne peut pas être créé").arg(e.Code)
+                        : QStringLiteral("un fichier %1.sco est apparu entre-temps : "
+                                         "il n'a pas été touché")
+                              .arg(e.Code);
         } catch (const platform::PlatformError& erreur) {
             e.Echec = erreur.Message();
         }

@@ -27,11 +27,11 @@ struct TRangeeListe {
 };
 
 struct TListeEleves {
-    QString Codage;           // "UTF-8", "UTF-16" or "Windows-1252"
-    QChar Separateur;         // ';', ',' or '\t'
-    int LigneEnTete = 0;      // the header's line, from 1; 0 when none was found
-    QString TitreNom;         // the headers of the columns used, as written
-    QString TitrePrenom;      // empty when the list has no such column
+    QString Codage;      // "UTF-8", "UTF-16" or "Windows-1252"
+    QChar Separateur;    // ';', ',' or '\t'
+    int LigneEnTete = 0; // the header's line, from 1; 0 when none was found
+    QString TitreNom;    // the headers of the columns used, as written
+    QString TitrePrenom; // empty when the list has no such column
     QString TitreClasse;
     QList<TRangeeListe> Rangees; // the rows after the header, blank rows left out
     QString Erreur;              // why the list cannot be used, in words; empty when it can

@@ -91,9 +91,8 @@ TDialogueReglages::TDialogueReglages(const QString& dossier, QWidget* parent)
     }
     grille->setColumnStretch(1, 1);
     layout->addLayout(grille);
-    imposer_->setChecked(
-        platform::LireOuiNon(
-            platform::ProfileValue(contenu, section, QLatin1String(platform::kCleImposer))) == 1);
+    imposer_->setChecked(platform::LireOuiNon(platform::ProfileValue(
+                             contenu, section, QLatin1String(platform::kCleImposer))) == 1);
     layout->addWidget(imposer_);
     auto* fichier = new QLabel(QStringLiteral("Fichier : %1").arg(fichier_));
     fichier->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -125,10 +124,11 @@ bool TDialogueReglages::Enregistrer() {
     try {
         platform::WriteProfileStrings(
             fichier_, QLatin1String(platform::kSectionReglages), valeurs,
-            QByteArrayLiteral("; Réglages de l'exercice TAVODPR pour toute la classe, écrits par "
-                              "rodazuve-resultats.\n; Une valeur vide : le réglage du compte, sinon "
-                              "celui par défaut. Imposer=1 : ces valeurs passent avant celles du "
-                              "compte.\n"));
+            QByteArrayLiteral(
+                "; Réglages de l'exercice TAVODPR pour toute la classe, écrits par "
+                "rodazuve-resultats.\n; Une valeur vide : le réglage du compte, sinon "
+                "celui par défaut. Imposer=1 : ces valeurs passent avant celles du "
+                "compte.\n"));
     } catch (const platform::PlatformError& erreur) {
         platform::SystemMessageBox(this, erreur.Message(), kTitre, platform::BoxIcon::Warning);
         return false;

@@ -10,11 +10,18 @@
 #include <QVarLengthArray>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace scores {
 
@@ -131,8 +138,14 @@ QByteArray TexteLigneJournal(const LigneJournal& l) {
     // Local time to the second, with its offset, whatever the time spec the
     // caller used.
     const QDateTime local = l.date.toLocalTime();
-    QDateTime seconde = local.addMSecs(-local.time().msec());
-    const QString date = seconde.toOffsetFromUtc(seconde.offsetFromUtc()).toString(Qt::ISODate);
+    // "+00:00" rather than "Z", so that every line reads alike.
+    const int offset = local.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    const QString date = local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+                         (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+                         QStringLiteral("%1:%2")
+                             .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                             .arg(minutes % 60, 2, 10, QLatin1Char('0'));
     const QStringList champs = {
         QString::number(kVersionJournal),
         date,
@@ -336,18 +349,87 @@ bool EcrireJournal(const QString& chemin, const LigneJournal& ligne) {
     return Calls().Close(file.Release()) == 0 || errno == EINTR;
 }
 
-bool AjouterAuJournal(const QString& code, const LigneJournal& ligne) {
+AjoutJournal AjouterAuJournal(const QString& code, const LigneJournal& ligne) {
     try {
         const VerrouScore verrou(code);
         const QString score = TrouverFichierScore(CouperCode(code));
         if (score.isEmpty())
-            return false;
-        return EcrireJournal(CheminJournal(score), ligne);
-    } catch (const platform::PlatformError&) {
-        return false;
+            return AjoutJournal::SansFichierDeScore;
+        return EcrireJournal(CheminJournal(score), ligne) ? AjoutJournal::Ecrit
+                                                          : AjoutJournal::Echec;
     } catch (const std::exception&) {
-        return false;
+        // The score file kept locked by another station beyond the wait.
+        return AjoutJournal::Echec;
     }
+}
+
+// ---------------------------------------------------------------- the journal's thread
+
+struct FileJournal::Etat {
+    std::mutex mutex;
+    std::condition_variable travail; // something to append
+    std::condition_variable fait;    // an append done
+    std::deque<std::pair<QString, LigneJournal>> file;
+    qint64 donnes = 0;
+    qint64 faits = 0;
+    int echecs = 0;
+    bool lance = false;
+};
+
+FileJournal::FileJournal() : etat_(std::make_shared<Etat>()) {}
+
+FileJournal& FileJournal::Programme() {
+    static FileJournal file;
+    return file;
+}
+
+void FileJournal::Ajouter(const QString& code, const LigneJournal& ligne) {
+    std::unique_lock<std::mutex> verrou(etat_->mutex);
+    etat_->file.emplace_back(code, ligne);
+    ++etat_->donnes;
+    if (!etat_->lance) {
+        etat_->lance = true;
+        // Detached, holding the state: an append that waits on a stalled
+        // server must not hold up the program's end.
+        std::thread([etat = etat_] {
+            std::unique_lock<std::mutex> verrou(etat->mutex);
+            for (;;) {
+                etat->travail.wait(verrou, [&] { return !etat->file.empty(); });
+                const auto [code, ligne] = std::move(etat->file.front());
+                etat->file.pop_front();
+                verrou.unlock();
+                const AjoutJournal resultat = AjouterAuJournal(code, ligne);
+                verrou.lock();
+                if (resultat == AjoutJournal::Echec)
+                    ++etat->echecs;
+                ++etat->faits;
+                etat->fait.notify_all();
+            }
+        }).detach();
+    }
+    etat_->travail.notify_one();
+}
+
+bool FileJournal::Attendre(int ms) {
+    std::unique_lock<std::mutex> verrou(etat_->mutex);
+    const qint64 attendus = etat_->donnes;
+    return etat_->fait.wait_for(verrou, std::chrono::milliseconds(std::max(0, ms)),
+                                [&] { return etat_->faits >= attendus; });
+}
+
+int FileJournal::Echecs() const {
+    std::lock_guard<std::mutex> verrou(etat_->mutex);
+    return etat_->echecs;
+}
+
+void FileJournal::OublierEchecs() {
+    std::lock_guard<std::mutex> verrou(etat_->mutex);
+    etat_->echecs = 0;
+}
+
+bool FileJournal::EnCours() const {
+    std::lock_guard<std::mutex> verrou(etat_->mutex);
+    return etat_->faits < etat_->donnes;
 }
 
 // ---------------------------------------------------------------- reading

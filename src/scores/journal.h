@@ -18,6 +18,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace scores {
@@ -89,12 +90,48 @@ std::optional<double> ValeurDemande(QStringView demande);
 // length before the call. Never throws: false when nothing was kept.
 bool EcrireJournal(const QString& chemin, const LigneJournal& ligne);
 
+// What became of an append.
+enum class AjoutJournal {
+    Ecrit,
+    SansFichierDeScore, // no score file for this code: nowhere to keep it
+    Echec,              // the lock out of reach, a read-only folder, a full disk...
+};
+
 // The exercise's append: the journal beside the pupil's score file in
 // DossierScores(), under the same lock as the score file's save
-// (VerrouScore). False, without a report, when it was not written: no score
-// file for this code, the lock out of reach, a read-only folder, a full
-// disk. Never throws.
-bool AjouterAuJournal(const QString& code, const LigneJournal& ligne);
+// (VerrouScore), which it holds no longer than the one write and flush.
+// Never throws, never touches the score file.
+AjoutJournal AjouterAuJournal(const QString& code, const LigneJournal& ligne);
+
+// The exercise's appends, made on a thread of their own one after the other
+// in the order given, so that the window never waits for the journal's
+// folder (a stalled server, the score file's lock held by another
+// station): the box of an answer shows as fast with the journal as without.
+class FileJournal {
+public:
+    // The program's one.
+    static FileJournal& Programme();
+
+    // Queues the append of one line for the code's journal (AjouterAuJournal
+    // on the journal's thread); returns at once.
+    void Ajouter(const QString& code, const LigneJournal& ligne);
+    // Waits until every append queued so far is done, at most `ms`
+    // milliseconds: false when some still wait or run.
+    bool Attendre(int ms);
+    // The appends that ended in AjoutJournal::Echec since the last
+    // OublierEchecs.
+    int Echecs() const;
+    void OublierEchecs();
+    // Appends queued and not yet done: the program's end must not wait for
+    // them (an append that comes is whole, or torn and skipped by readers).
+    bool EnCours() const;
+
+    struct Etat;
+
+private:
+    FileJournal();
+    std::shared_ptr<Etat> etat_;
+};
 
 // What a reading met besides the lines handed out.
 struct BilanJournal {

@@ -33,15 +33,7 @@ using pilotex::Fenetres;
 using pilotex::Xdotool;
 
 QString Attendre(const QString& titre, int delai = 10000) {
-    QElapsedTimer horloge;
-    horloge.start();
-    while (horloge.elapsed() < delai) {
-        const QStringList ids = Fenetres(titre);
-        if (!ids.isEmpty())
-            return ids.last();
-        QTest::qWait(20);
-    }
-    return QString();
+    return pilotex::AttendreFenetre(titre, delai);
 }
 
 // The abscissae the program will ask for, from the same seed in a window of

@@ -18,6 +18,7 @@
 #include "plane/tavoplan.h"
 #include "platform/application.h"
 #include "platform/zoom.h"
+#include "scores/journal.h"
 #include "scores/scorefile.h"
 
 #include <QDir>
@@ -245,7 +246,8 @@ void TestBoutEnBout::newPupilThenKnownPupil() {
                              "\\r\\r    Faut-il faire une inscription ?    \\r\n" +
                                  bienDix + bravo);
     const QByteArray fiche = eleves::Fiche("DUPONT", "Pierre", "CM2");
-    QCOMPARE(QDir(dossier).entryList(QDir::Files), QStringList{"NOUVEAU1.sco"});
+    // Beside the score file, the journal of its ten answers.
+    QCOMPARE(QDir(dossier).entryList(QDir::Files), (QStringList{"NOUVEAU1.jrn", "NOUVEAU1.sco"}));
     QCOMPARE(eleves::Lire(dossier + "/NOUVEAU1.sco"),
              fiche + eleves::Ligne("Placer3", "TAVODPR", 1, 100));
 
@@ -263,6 +265,19 @@ void TestBoutEnBout::newPupilThenKnownPupil() {
     QCOMPARE(Trace(second), bienDix + bravo);
     QCOMPARE(eleves::Lire(dossier + "/NOUVEAU1.sco"),
              fiche + eleves::Ligne("Placer3", "TAVODPR", 2, 100));
+    // Every answer of both series, in order, read back whole.
+    QStringList questions;
+    const scores::BilanJournal bilan =
+        scores::LireJournal(dossier + "/NOUVEAU1.jrn", [&](const scores::LigneJournal& l) {
+            if (l.theme == "Placer3" && l.mode == "placer" && l.cas == 3 && l.juste &&
+                l.ecart && l.pae && l.erreur.isEmpty())
+                questions << QString::number(l.question);
+            return true;
+        });
+    QCOMPARE(bilan.abimees + bilan.inconnues, 0);
+    QVERIFY(!bilan.dechiree);
+    const QString serie = "1 2 3 4 5 6 7 8 9 10";
+    QCOMPARE(questions.join(' '), serie + ' ' + serie);
 }
 
 // A settings file the administrator made read-only, already naming the

@@ -3,9 +3,11 @@
 // What the end-to-end drivers share to steer the real program on the X
 // server: running a helper program, xdotool, and finding windows by title.
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 namespace pilotex {
 
@@ -34,6 +36,20 @@ inline QStringList Fenetres(const QString& titre) {
     const QString ids =
         Xdotool({"search", "--onlyvisible", "--name", QLatin1Char('^') + titre + QLatin1Char('$')});
     return ids.isEmpty() ? QStringList() : ids.split(QLatin1Char('\n'));
+}
+
+// The last visible window of that title to appear within the delay, or an
+// empty string.
+inline QString AttendreFenetre(const QString& titre, int delai = 10000) {
+    QElapsedTimer horloge;
+    horloge.start();
+    while (horloge.elapsed() < delai) {
+        const QStringList ids = Fenetres(titre);
+        if (!ids.isEmpty())
+            return ids.last();
+        QTest::qWait(20);
+    }
+    return QString();
 }
 
 } // namespace pilotex

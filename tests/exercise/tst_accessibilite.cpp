@@ -481,9 +481,11 @@ void TestAccessibilite::correctionDite() {
         return vu;
     };
     QStringList dites;
+    QStringList explications;
     std::vector<bool> annoncees;
     boxes.onBox = [&](const BoxRequest&) {
         dites << i->text(QAccessible::Description);
+        explications << form.ExplicationMontree;
         annoncees.push_back(annonce());
     };
     auto* edit = form.findChild<QLineEdit*>("Edit1");
@@ -500,9 +502,11 @@ void TestAccessibilite::correctionDite() {
         QTest::keyClick(form.ModeLire ? static_cast<QWidget*>(edit) : plan, Qt::Key_Return);
         // The last one is followed by the summary.
         QCOMPARE(dites.size(), q < 9 ? q + 1 : 11);
-        QCOMPARE(dites[q], avant + QLatin1Char(' ') + phrase);
-        // A reader is on the box, not on the line: the box says it too.
-        QCOMPARE(boxes.Boxes()[size_t(q)].readerText, phrase);
+        // The correction, then why.
+        QVERIFY(!explications[q].isEmpty());
+        QCOMPARE(dites[q], avant + QLatin1Char(' ') + phrase + QLatin1Char(' ') + explications[q]);
+        // A reader is on the box, not on the line: the box says them too.
+        QCOMPARE(boxes.Boxes()[size_t(q)].readerText, phrase + QLatin1Char(' ') + explications[q]);
         QVERIFY(annoncees[size_t(q)]);
     }
     QCOMPARE(boxes.Count(), 11);

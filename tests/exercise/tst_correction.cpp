@@ -173,9 +173,11 @@ void TestCorrection::correctionSurLaDroite() {
 
     QImage pendant;
     QString decritePendant;
+    QString explication;
     boxes.onBox = [&](const BoxRequest&) {
         pendant = Peinte(*plan);
         decritePendant = plan->accessibleDescription();
+        explication = form.ExplicationMontree;
     };
     if (form.ModeLire)
         QTest::keyClick(edit, Qt::Key_Return);
@@ -185,8 +187,14 @@ void TestCorrection::correctionSurLaDroite() {
     QVERIFY(BoiteFausse(boxes.Last()));
     QVERIFY(!pendant.isNull());
     // The box must not hide the answer it shows: it leaves the line visible.
-    QCOMPARE(boxes.Last().keepVisible,
-             montree ? QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size()) : QRect());
+    // Nor the explanation beside it.
+    QRect gardee;
+    if (montree) {
+        const auto* label = form.findChild<QLabel*>(QStringLiteral("LabelExplication"));
+        gardee = QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size()) |
+                 QRect(label->mapToGlobal(QPoint(0, 0)), label->size());
+    }
+    QCOMPARE(boxes.Last().keepVisible, gardee);
 
     // The value under the axis, centred on the graduation as the labelled
     // ones are; a cross on the axis in place mode only (A is the cross in
@@ -205,7 +213,11 @@ void TestCorrection::correctionSurLaDroite() {
         QCOMPARE(pendant, avant);
     }
     // A screen reader hears the same answer, after what it heard before.
-    QCOMPARE(decritePendant, phrase.isEmpty() ? decrite : decrite + QLatin1Char(' ') + phrase);
+    // Then why, as the window shows it beside the line.
+    QCOMPARE(explication.startsWith(QString::fromUtf8("Une graduation vaut ")), montree);
+    QCOMPARE(decritePendant, phrase.isEmpty()
+                                 ? decrite
+                                 : decrite + QLatin1Char(' ') + phrase + QLatin1Char(' ') + explication);
 
     QVERIFY(!form.CorrectionMontree);
     QCOMPARE(form.IndexQuestion, int16_t(1));

@@ -9,6 +9,7 @@
 #include "platform/messagebox.h"
 #include "platform/numberformat.h"
 #include "scores/enregistrement.h"
+#include "scores/journal.h"
 #include "scores/scorefile.h"
 #include "scores/tavoscore.h"
 
@@ -97,6 +98,8 @@ void TestSauvegardeFenetre::echecEnFinDeSerie() {
         for (int k = 0; k < 9; ++k)
             Repondre(form);
     }
+    // The journal's thread has kept those nine before the folder goes.
+    QVERIFY(scores::FileJournal::Programme().Attendre(5000));
     ConnexionCoupee coupee;
     std::unique_ptr<eleves::ServeurMuet> muet;
     FileCalls* avant = nullptr;
@@ -139,7 +142,10 @@ void TestSauvegardeFenetre::echecEnFinDeSerie() {
             pendant.save(capture + "/sauvegarde-en-attente.png");
     }
 
-    // The folder back, Quitter tries again.
+    // The folder back, Quitter tries again; the tenth answer met the lost
+    // connection on its way to the journal first.
+    if (!muet)
+        QVERIFY(scores::FileJournal::Programme().Attendre(5000));
     if (muet)
         muet->Relacher();
     else
@@ -148,7 +154,12 @@ void TestSauvegardeFenetre::echecEnFinDeSerie() {
     QTest::mouseClick(form.findChild<QPushButton*>("TavoBitBtn1"), Qt::LeftButton);
     QVERIFY(!form.isVisible());
     QCOMPARE(boxes.Count(), 1);
-    QCOMPARE(boxes.Last().text, Resume(100));
+    // The tenth answer met the lost connection on its way to the journal
+    // too; the stalled server let it through once it answered again.
+    QCOMPARE(boxes.Last().text,
+             panne == "connexion"
+                 ? Resume(100) + QChar('\r') + QString::fromUtf8(TForm1::TexteJournalPerdu) + QChar('\r')
+                 : Resume(100));
     QCOMPARE(eleves::Lire(Fichier()),
              fiche_ + eleves::Ligne("Lire1", ProgramName().left(8).toLatin1(), 1, 100));
     if (avant || !muet)

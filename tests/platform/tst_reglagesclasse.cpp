@@ -72,8 +72,8 @@ void TestReglagesClasse::precedence_data() {
     QTest::newRow("no file: the default") << QByteArray() << QByteArray() << "defaut";
     QTest::newRow("class alone") << QByteArray() << classe << "fort";
     QTest::newRow("account's own key wins") << compte << classe << "normal";
-    QTest::newRow("account without the key: the class's") << QByteArray("[TAVODPR]\nZoom=2\n")
-                                                          << classe << "fort";
+    QTest::newRow("account without the key: the class's")
+        << QByteArray("[TAVODPR]\nZoom=2\n") << classe << "fort";
     QTest::newRow("Imposer=1: the class's wins") << compte << imposee << "fort";
     QTest::newRow("Imposer=oui, any letter case")
         << compte << QByteArray("[tavodpr]\nimposer = Oui\ncontraste=fort\n") << "fort";
@@ -146,9 +146,8 @@ void TestReglagesClasse::ecritEtRelu() {
              (QStringList{".reglages-classe.ini.lock", "reglages-classe.ini"}));
     // A file that cannot be replaced says so and stays.
     QVERIFY(QDir().mkpath(dir_->filePath("dossier.ini")));
-    QVERIFY_THROWS_EXCEPTION(PlatformError,
-                             WriteProfileStrings(dir_->filePath("dossier.ini"), "TAVODPR",
-                                                 {{"Zoom", "2"}}));
+    QVERIFY_THROWS_EXCEPTION(PlatformError, WriteProfileStrings(dir_->filePath("dossier.ini"),
+                                                                "TAVODPR", {{"Zoom", "2"}}));
 }
 
 void TestReglagesClasse::attendLeVerrou() {

@@ -14,9 +14,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QScreen>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,19 +35,14 @@ const QString kPrincipale = QStringLiteral("Dizuvedid ir avedez udavodadu");
 const QColor kFond(128, 0, 128);
 
 QColor Pixel(const QPoint& p) {
-    return QGuiApplication::primaryScreen()->grabWindow(0, p.x(), p.y(), 1, 1).toImage().pixelColor(0, 0);
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, p.x(), p.y(), 1, 1)
+        .toImage()
+        .pixelColor(0, 0);
 }
 
-QString Attendre(const QString& titre, int delai = 10000) {
-    QElapsedTimer horloge;
-    horloge.start();
-    while (horloge.elapsed() < delai) {
-        const QStringList ids = Fenetres(titre);
-        if (!ids.isEmpty())
-            return ids.first();
-        QTest::qWait(50);
-    }
-    return QString();
+QString Attendre(const QString& titre) {
+    return pilotex::AttendreFenetre(titre);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "resultats/cartescode.h"
 #include "resultats/fichiers.h"
 
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -53,6 +54,7 @@ private slots:
     void pages();
     void texteDUneCarte();
     void fichierImpossible();
+    void impression();
 
 private:
     QTemporaryDir dir_;
@@ -63,13 +65,14 @@ void TestCartesCode::cartesDuDossier() {
     Ecrire(dossier + "/ZOE.sco", Fiche("Lef\x8Avre", "Zo\x82", "CM2"));
     Ecrire(dossier + "/PAUL.sco", Fiche("Durand", "Paul", "CM1"));
     Ecrire(dossier + "/ANA.sco", Fiche("Abel", "Ana", "CM2"));
-    Ecrire(dossier + "/court.sco", "abc");                           // damaged: no name
+    Ecrire(dossier + "/court.sco", "abc");                            // damaged: no name
     Ecrire(dossier + "/TROPLONG9.sco", Fiche("Long", "Code", "CM2")); // no code a pupil can type
     const TDossierLu lu = LireDossier(dossier);
     QStringList tous;
     for (const TCarte& c : CartesDe(lu, QString()))
         tous << c.Classe + " " + c.Nom + " " + c.Prenom + " " + c.Code;
-    QCOMPARE(tous, (QStringList{"CM1 Durand Paul PAUL", "CM2 Abel Ana ANA", "CM2 Lefèvre Zoé ZOE"}));
+    QCOMPARE(tous,
+             (QStringList{"CM1 Durand Paul PAUL", "CM2 Abel Ana ANA", "CM2 Lefèvre Zoé ZOE"}));
     QCOMPARE(CartesDe(lu, "CM1").size(), 1);
     QCOMPARE(CartesDe(lu, "CM3").size(), 0);
 }
@@ -105,6 +108,18 @@ void TestCartesCode::texteDUneCarte() {
 void TestCartesCode::fichierImpossible() {
     QCOMPARE(EcrireCartesPdf(dir_.filePath("absent/cartes.pdf"), Classe(3), 8), 0);
     QVERIFY(!QFile::exists(dir_.filePath("absent")));
+}
+
+void TestCartesCode::impression() {
+    // What "Imprimer les cartes de code…" sends: the same drawing on a
+    // printer, here one that prints to a file.
+    const QString pdf = dir_.filePath("imprime.pdf");
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(pdf);
+    QCOMPARE(DessinerCartes(imprimante, Classe(9), 8), 2);
+    QCOMPARE(PagesPdf(pdf), 2);
+    QVERIFY(TextePdf(pdf).contains("CODE8"));
 }
 
 QTEST_MAIN(TestCartesCode)

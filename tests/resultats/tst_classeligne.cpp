@@ -38,15 +38,16 @@ private:
 void TestClasseLigne::executer_data() {
     QTest::addColumn<QStringList>("arguments"); // "@" stands for the test's folder
     QTest::addColumn<int>("code");
-    QTest::addColumn<QStringList>("sortie");    // lines the output holds
-    QTest::addColumn<QStringList>("fichiers");  // the scores folder afterwards
+    QTest::addColumn<QStringList>("sortie");   // lines the output holds
+    QTest::addColumn<QStringList>("fichiers"); // the scores folder afterwards
     QTest::addColumn<QString>("erreur");
     const QStringList avant{"PIERRE.sco"};
     const QStringList apres{"PIERRE.sco", "ZOELE.sco"};
     QTest::newRow("import")
         << QStringList{"--importer", "@/liste.csv"} << 0
         << QStringList{"ligne 2 : PIERRE   DUPONT Pierre (CM2) - déjà inscrit",
-                       "ligne 3 : ZOELE    Lefèvre Zoé (CM2) - nouveau : classe « cm2 » écrite « CM2 »",
+                       "ligne 3 : ZOELE    Lefèvre Zoé (CM2) - nouveau : classe « cm2 » écrite « "
+                       "CM2 »",
                        "ligne 4 : Sans - ignoré : pas de nom",
                        "1 élève(s) à inscrire, 1 déjà inscrit(s), 1 ligne(s) ignorée(s)",
                        "1 élève(s) inscrit(s) dans @/scores"}
@@ -55,12 +56,15 @@ void TestClasseLigne::executer_data() {
         << QStringList{"--importer", "@/liste.csv", "--essai"} << 0
         << QStringList{"Essai : rien n'a été écrit."} << avant << "";
     QTest::newRow("one class for all")
-        << QStringList{"--dossier", "@/scores", "--importer", "@/liste.csv", "--classe", "CM2 B"} << 0
+        << QStringList{"--dossier", "@/scores", "--importer", "@/liste.csv", "--classe", "CM2 B"}
+        << 0
         << QStringList{"ligne 2 : PIERRDU  DUPONT Pierre (CM2 B) - nouveau : classe « CM2 » écrite "
-                       "« CM2 B » ; un élève de même nom est inscrit en classe « CM2 » sous le code PIERRE"}
+                       "« CM2 B » ; un élève de même nom est inscrit en classe « CM2 » sous le "
+                       "code PIERRE"}
         << QStringList{"PIERRDU.sco", "PIERRE.sco", "ZOELE.sco"} << "";
-    QTest::newRow("list missing") << QStringList{"--importer", "@/absente.csv"} << 1 << QStringList()
-                                  << avant << "La liste « @/absente.csv » ne peut pas être lue.";
+    QTest::newRow("list missing") << QStringList{"--importer", "@/absente.csv"} << 1
+                                  << QStringList() << avant
+                                  << "La liste « @/absente.csv » ne peut pas être lue.";
     QTest::newRow("folder missing")
         << QStringList{"--dossier", "@/rien", "--importer", "@/liste.csv"} << 2 << QStringList()
         << avant << "Le dossier des scores « @/rien » ne peut pas être lu.";
@@ -69,11 +73,13 @@ void TestClasseLigne::executer_data() {
     QTest::newRow("cards over a score file")
         << QStringList{"--cartes", "@/scores/PIERRE.sco"} << 1 << QStringList() << avant
         << "« @/scores/PIERRE.sco » est un fichier de scores : il n'est jamais remplacé.";
-    QTest::newRow("bad count of cards") << QStringList{"--cartes", "@/c.pdf", "--par-page", "9"} << 1
-                                        << QStringList() << avant << "--par-page vaut 8 ou 10.";
+    QTest::newRow("bad count of cards")
+        << QStringList{"--cartes", "@/c.pdf", "--par-page", "9"} << 1 << QStringList() << avant
+        << "--par-page vaut 8 ou 10.";
     QTest::newRow("import and cards together")
         << QStringList{"--cartes", "@/c.pdf", "--importer", "@/liste.csv"} << 1 << QStringList()
-        << avant << "--csv, --importer, --cartes, --difficultes et --historique ne vont pas ensemble.";
+        << avant
+        << "--csv, --importer, --cartes, --difficultes et --historique ne vont pas ensemble.";
 }
 
 void TestClasseLigne::executer() {
@@ -92,8 +98,8 @@ void TestClasseLigne::executer() {
     env.insert("XDG_DATA_HOME", racine_->filePath("data"));
     env.remove("DISPLAY");
     QVERIFY(QDir().mkpath(racine_->filePath("run")));
-    QFile(racine_->filePath("run")).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                   QFileDevice::ExeOwner);
+    QFile(racine_->filePath("run"))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     env.insert("XDG_RUNTIME_DIR", racine_->filePath("run"));
     env.insert("QT_QPA_PLATFORM", "none-at-all"); // no window may be needed
     p.setProcessEnvironment(env);

@@ -1,6 +1,6 @@
 #include "common/eleves.h"
-#include "resultats/fichiers.h"
 #include "resultats/dialogueimport.h"
+#include "resultats/fichiers.h"
 #include "resultats/importeleves.h"
 
 #include "platform/messagebox.h"
@@ -10,8 +10,8 @@
 #include "scores/scorefile.h"
 
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,8 +51,8 @@ QByteArray Cp1252(const char* utf8) {
 }
 
 QByteArray Utf16(QStringView texte) {
-    return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(texte.utf16()),
-                                                texte.size() * 2);
+    return QByteArray("\xFF\xFE") +
+           QByteArray(reinterpret_cast<const char*>(texte.utf16()), texte.size() * 2);
 }
 
 // Open fails with ENOSPC for one file name, as a full or refusing share
@@ -64,7 +64,8 @@ public:
         // The file itself, or the temporary one its header is written to
         // first.
         const QByteArray chemin(path);
-        if ((flags & O_CREAT) && (chemin.endsWith("/" + nom_) || chemin.contains("/." + nom_ + "."))) {
+        if ((flags & O_CREAT) &&
+            (chemin.endsWith("/" + nom_) || chemin.contains("/." + nom_ + "."))) {
             errno = ENOSPC;
             return -1;
         }
@@ -121,27 +122,32 @@ void TestImportEleves::lecture_data() {
         << QByteArray("\xEF\xBB\xBFNom;Pr\xC3\xA9nom;Classe;Date de naissance\r\n"
                       "Dupont;Marie;CM2 A;01/02/2015\r\n"
                       "L\xC3\xA9vy;J\xC3\xA9r\xC3\xB4me;CM2 A;03/04/2015\r\n")
-        << "UTF-8" << ";" << QStringList{"2:Dupont|Marie|CM2 A", "3:Lévy|Jérôme|CM2 A"};
+        << "UTF-8"
+        << ";" << QStringList{"2:Dupont|Marie|CM2 A", "3:Lévy|Jérôme|CM2 A"};
     QTest::newRow("Windows-1252, commas, quoted fields")
         << Cp1252("NOM,PRENOM,DIVISION\r\n\"Œuvray, dit Max\",Zoé,6A\r\nGarçon,\"Noël\",6A\r\n")
-        << "Windows-1252" << ","
-        << QStringList{"2:Œuvray, dit Max|Zoé|6A", "3:Garçon|Noël|6A"};
+        << "Windows-1252"
+        << "," << QStringList{"2:Œuvray, dit Max|Zoé|6A", "3:Garçon|Noël|6A"};
     QTest::newRow("TAB, UTF-8 without BOM, LF only")
-        << QByteArray("Classe\tNom\tPr\xC3\xA9nom\nCE1\tMartin\tL\xC3\xA9" "a\n") << "UTF-8"
+        << QByteArray("Classe\tNom\tPr\xC3\xA9nom\nCE1\tMartin\tL\xC3\xA9"
+                      "a\n")
+        << "UTF-8"
         << "\t" << QStringList{"2:Martin|Léa|CE1"};
     QTest::newRow("headers in other cases and with accents, title lines first")
-        << QByteArray("Liste de la classe;;\r\n;;\r\n"
-                      "NOM DE FAMILLE;Pr\xC3\xA9nom Usuel;Niveau\r\n  Durand  ; Paul   Henri ;CP\r\n")
-        << "UTF-8" << ";" << QStringList{"4:Durand|Paul Henri|CP"};
+        << QByteArray(
+               "Liste de la classe;;\r\n;;\r\n"
+               "NOM DE FAMILLE;Pr\xC3\xA9nom Usuel;Niveau\r\n  Durand  ; Paul   Henri ;CP\r\n")
+        << "UTF-8"
+        << ";" << QStringList{"4:Durand|Paul Henri|CP"};
     QTest::newRow("blank rows left out, missing fields empty")
-        << QByteArray("Nom;Pr\xC3\xA9nom\r\n;\r\n\r\nSeul\r\n") << "UTF-8" << ";"
-        << QStringList{"4:Seul||"};
+        << QByteArray("Nom;Pr\xC3\xA9nom\r\n;\r\n\r\nSeul\r\n") << "UTF-8"
+        << ";" << QStringList{"4:Seul||"};
     QTest::newRow("UTF-16 with BOM, TAB (spreadsheets' Unicode text)")
-        << Utf16(u"Nom\tPrénom\r\nBo\tAl\r\n")
-        << "UTF-16" << "\t" << QStringList{"2:Bo|Al|"};
+        << Utf16(u"Nom\tPrénom\r\nBo\tAl\r\n") << "UTF-16"
+        << "\t" << QStringList{"2:Bo|Al|"};
     QTest::newRow("Classe preferred to Niveau")
-        << QByteArray("Niveau;Nom;Prenom;Classe\nCM2;Roy;Ana;CM2 B\n") << "UTF-8" << ";"
-        << QStringList{"2:Roy|Ana|CM2 B"};
+        << QByteArray("Niveau;Nom;Prenom;Classe\nCM2;Roy;Ana;CM2 B\n") << "UTF-8"
+        << ";" << QStringList{"2:Roy|Ana|CM2 B"};
 }
 
 void TestImportEleves::lecture() {
@@ -166,8 +172,10 @@ void TestImportEleves::listeSansNom() {
 void TestImportEleves::cleTexte_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("cle");
-    QTest::newRow("accents, case, apostrophe") << "Prénom de l'Élève" << "prenom de l eleve";
-    QTest::newRow("blanks") << "  NOM   D'USAGE " << "nom d usage";
+    QTest::newRow("accents, case, apostrophe") << "Prénom de l'Élève"
+                                               << "prenom de l eleve";
+    QTest::newRow("blanks") << "  NOM   D'USAGE "
+                            << "nom d usage";
 }
 
 void TestImportEleves::cleTexte() {
@@ -181,20 +189,23 @@ void TestImportEleves::codes_data() {
     QTest::addColumn<QString>("prenom");
     QTest::addColumn<QStringList>("pris");
     QTest::addColumn<QString>("code");
-    QTest::newRow("first name then name") << "Dupont" << "Marie" << QStringList() << "MARIEDU";
-    QTest::newRow("short first name takes more of the name")
-        << "Martin" << "Léa" << QStringList() << "LEAMA";
-    QTest::newRow("accents and signs dropped") << "N'Diaye-Bâ" << "Aïcha" << QStringList()
-                                               << "AICHAND";
-    QTest::newRow("taken: a digit at the end") << "Dupuis" << "Marie" << QStringList{"MARIEDU"}
-                                               << "MARIEDU2";
+    QTest::newRow("first name then name") << "Dupont"
+                                          << "Marie" << QStringList() << "MARIEDU";
+    QTest::newRow("short first name takes more of the name") << "Martin"
+                                                             << "Léa" << QStringList() << "LEAMA";
+    QTest::newRow("accents and signs dropped") << "N'Diaye-Bâ"
+                                               << "Aïcha" << QStringList() << "AICHAND";
+    QTest::newRow("taken: a digit at the end") << "Dupuis"
+                                               << "Marie" << QStringList{"MARIEDU"} << "MARIEDU2";
     QTest::newRow("taken up to 9: two digits, never past 8")
-        << "Dupuis" << "Marie"
-        << QStringList{"MARIEDU", "MARIEDU2", "MARIEDU3", "MARIEDU4", "MARIEDU5", "MARIEDU6",
-                       "MARIEDU7", "MARIEDU8", "MARIEDU9"}
+        << "Dupuis"
+        << "Marie" << QStringList{"MARIEDU",  "MARIEDU2", "MARIEDU3", "MARIEDU4", "MARIEDU5",
+                                  "MARIEDU6", "MARIEDU7", "MARIEDU8", "MARIEDU9"}
         << "MARIED10";
-    QTest::newRow("no Latin letter") << "王" << "伟" << QStringList() << "ELEVE";
-    QTest::newRow("ß and Œ folded") << "Strauß" << "Œdipe" << QStringList() << "OEDIPST";
+    QTest::newRow("no Latin letter") << "王"
+                                     << "伟" << QStringList() << "ELEVE";
+    QTest::newRow("ß and Œ folded") << "Strauß"
+                                    << "Œdipe" << QStringList() << "OEDIPST";
 }
 
 void TestImportEleves::codes() {
@@ -229,7 +240,8 @@ void TestImportEleves::proposition_data() {
     QTest::newRow("30-character name, cut as stored")
         << QByteArray("Nom;Prénom;Classe\nAbcdefghijklmnopqrstuvwxyzABCD;Li;CE2\n")
         << QStringList{"nouveau LIAB Abcdefghijklmnopqrst|Li|CE2"}
-        << QStringList{"nom trop long (plus de 20 caractères), enregistré « Abcdefghijklmnopqrst »"};
+        << QStringList{
+               "nom trop long (plus de 20 caractères), enregistré « Abcdefghijklmnopqrst »"};
     QTest::newRow("Œ and Ğ outside code page 850, ß inside")
         << QByteArray("Nom;Prénom;Classe\nŒuvray;Ğül;CE2\nStrauß;Jürgen;CE2\n")
         << QStringList{"nouveau GULOE OEuvray|Gül|CE2", "nouveau JURGEST Strauß|Jürgen|CE2"}
@@ -274,9 +286,14 @@ void TestImportEleves::octetsCommeLInscription_data() {
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("prenom");
     QTest::addColumn<QString>("classe");
-    QTest::newRow("accents") << "Lefèvre" << "Zoé" << "CM2 A";
-    QTest::newRow("ß") << "Strauß" << "Jürgen" << "6e";
-    QTest::newRow("longest fields") << "Abcdefghijklmnopqrst" << "Uvwxyzabcdefghijklmn"
+    QTest::newRow("accents") << "Lefèvre"
+                             << "Zoé"
+                             << "CM2 A";
+    QTest::newRow("ß") << "Strauß"
+                       << "Jürgen"
+                       << "6e";
+    QTest::newRow("longest fields") << "Abcdefghijklmnopqrst"
+                                    << "Uvwxyzabcdefghijklmn"
                                     << "ABCDEFGHIJ";
 }
 
@@ -289,7 +306,8 @@ void TestImportEleves::octetsCommeLInscription() {
     const QString parImport = Dossier() + "/import";
     QVERIFY(QDir().mkpath(parInscription) && QDir().mkpath(parImport));
     QList<TEleveImporte> eleves = ProposerImport(
-        LireListeEleves(QStringLiteral("Nom;Prénom;Classe\n%1;%2;%3\n").arg(nom, prenom, classe).toUtf8()),
+        LireListeEleves(
+            QStringLiteral("Nom;Prénom;Classe\n%1;%2;%3\n").arg(nom, prenom, classe).toUtf8()),
         LireDossier(parImport), QString());
     QCOMPARE(eleves.size(), 1);
     QCOMPARE(eleves[0].Etat, TEtatImport::Nouveau);
@@ -320,7 +338,8 @@ void TestImportEleves::octetsCommeLInscription() {
 void TestImportEleves::secondImportNeCreeRien() {
     const QByteArray liste = "Nom;Prénom;Classe\nDupont;Marie;CM2\nDupuis;Marie;CM2\n"
                              "Abcdefghijklmnopqrstuvwxyz;Ğül;cm2\n";
-    QList<TEleveImporte> premier = ProposerImport(LireListeEleves(liste), LireDossier(Dossier()), {});
+    QList<TEleveImporte> premier =
+        ProposerImport(LireListeEleves(liste), LireDossier(Dossier()), {});
     QCOMPARE(Importer(Dossier(), premier), 3);
     const QStringList fichiers = QDir(Dossier()).entryList(QDir::Files, QDir::Name);
     QCOMPARE(fichiers, (QStringList{"GULAB.sco", "MARIEDU.sco", "MARIEDU2.sco"}));
@@ -328,7 +347,8 @@ void TestImportEleves::secondImportNeCreeRien() {
     for (const QString& f : fichiers)
         avant << Lire(Dossier() + "/" + f);
 
-    QList<TEleveImporte> second = ProposerImport(LireListeEleves(liste), LireDossier(Dossier()), {});
+    QList<TEleveImporte> second =
+        ProposerImport(LireListeEleves(liste), LireDossier(Dossier()), {});
     QCOMPARE(Propositions(second),
              (QStringList{"déjà inscrit MARIEDU Dupont|Marie|CM2",
                           "déjà inscrit MARIEDU2 Dupuis|Marie|CM2",
@@ -360,9 +380,9 @@ void TestImportEleves::fichierImpossibleACreer() {
 }
 
 void TestImportEleves::classeDonneePourTous() {
-    const QList<TEleveImporte> eleves = ProposerImport(
-        LireListeEleves("Nom;Prénom;Classe\nDupont;Marie;cm2a\nRoy;Ana;\n"), LireDossier(Dossier()),
-        " CM2  A ");
+    const QList<TEleveImporte> eleves =
+        ProposerImport(LireListeEleves("Nom;Prénom;Classe\nDupont;Marie;cm2a\nRoy;Ana;\n"),
+                       LireDossier(Dossier()), " CM2  A ");
     QCOMPARE(Propositions(eleves),
              (QStringList{"nouveau MARIEDU Dupont|Marie|CM2 A", "nouveau ANARO Roy|Ana|CM2 A"}));
     // A class longer than the file's 10 characters is cut as stored.

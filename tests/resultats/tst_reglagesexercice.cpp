@@ -47,7 +47,8 @@ private slots:
 
     void enregistreEtRelit() {
         // The account has its own Contraste and Revue.
-        Ecrire(platform::SettingsFilePath("rodazuve.ini"), "[TAVODPR]\nContraste=normal\nRevue=0\n");
+        Ecrire(platform::SettingsFilePath("rodazuve.ini"),
+               "[TAVODPR]\nContraste=normal\nRevue=0\n");
         {
             TDialogueReglages dialogue(dir_->path());
             QComboBox* contraste = dialogue.Choix("Contraste");
@@ -90,7 +91,8 @@ private slots:
         TDialogueReglages dialogue(dir_->path());
         QVERIFY(!dialogue.Enregistrer());
         QCOMPARE(boxes.Count(), 1);
-        QVERIFY2(boxes.Last().text.startsWith("Ne peut écrire dans"), qPrintable(boxes.Last().text));
+        QVERIFY2(boxes.Last().text.startsWith("Ne peut écrire dans"),
+                 qPrintable(boxes.Last().text));
     }
 
 private:

@@ -307,6 +307,10 @@ void TestJournal::lignesEcritesRelues() {
     QCOMPARE(l.saisie, relue.saisie);
     QCOMPARE(l.erreur, relue.erreur);
     QVERIFY(Lire(Chemin()).size() < 2 * kLongueurLigneJournal);
+    // The offset always written out, "+00:00" in UTC too.
+    QVERIFY(QRegularExpression("\\t\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d\\t")
+                .match(QString::fromUtf8(TexteLigneJournal(ligne)))
+                .hasMatch());
 }
 
 // The bytes a spreadsheet opens: the first line, then TAB-separated fields.
@@ -518,14 +522,14 @@ void TestJournal::echecsSansException() {
     calls.error = error;
     calls.part = part;
     FileCalls* previous = SetFileCalls(&calls);
-    bool ecrit = true;
+    AjoutJournal ecrit = AjoutJournal::Ecrit;
     try {
         ecrit = AjouterAuJournal("PIERRE", Reponse(2));
     } catch (...) {
         QFAIL("an exception left the journal's writer");
     }
     SetFileCalls(previous);
-    QVERIFY(!ecrit);
+    QCOMPARE(ecrit, AjoutJournal::Echec);
     QCOMPARE(Lire(Chemin()), before);
     QCOMPARE(Lire(dir_->path() + "/PIERRE.sco"), eleves::Fiche("DUPONT", "Pierre", "CM2"));
 }
@@ -537,9 +541,9 @@ void TestJournal::ajoutSousLeVerrouDuScore() {
     eleves::Ecrire(score, eleves::Fiche("DUPONT", "Pierre", "CM2"));
     CrashCalls calls;
     FileCalls* previous = SetFileCalls(&calls);
-    const bool ecrit = AjouterAuJournal("PIERRE", Reponse(1));
+    const AjoutJournal ecrit = AjouterAuJournal("PIERRE", Reponse(1));
     SetFileCalls(previous);
-    QVERIFY(ecrit);
+    QCOMPARE(ecrit, AjoutJournal::Ecrit);
     const QString journal = dir_->path() + "/pierre.jrn";
     QCOMPARE(Toutes(journal).size(), 1);
     QVERIFY(!calls.locked.isEmpty());
@@ -556,8 +560,8 @@ void TestJournal::ajoutSousLeVerrouDuScore() {
 }
 
 void TestJournal::ajoutSansFichierDeScore() {
-    QVERIFY(!AjouterAuJournal("PAUL", Reponse(1)));
-    QVERIFY(!AjouterAuJournal("../x", Reponse(1)));
+    QCOMPARE(AjouterAuJournal("PAUL", Reponse(1)), AjoutJournal::SansFichierDeScore);
+    QCOMPARE(AjouterAuJournal("../x", Reponse(1)), AjoutJournal::SansFichierDeScore);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
 }
 
