@@ -25,8 +25,12 @@ TPaveNumerique::TPaveNumerique(QWidget* parent)
     for (int d = 0; d < 10; ++d)
         connect(chiffres[d], &QPushButton::clicked, this,
                 [this, d] { emit Touche(Qt::Key_0 + d, QString(QChar('0' + d))); });
-    connect(ui_->ToucheMoins, &QPushButton::clicked, this,
-            [this] { emit Touche(Qt::Key_Minus, QStringLiteral("-")); });
+    connect(ui_->ToucheMoins, &QPushButton::clicked, this, [this] {
+        if (fractions_)
+            emit Touche(Qt::Key_Slash, QStringLiteral("/"));
+        else
+            emit Touche(Qt::Key_Minus, QStringLiteral("-"));
+    });
     connect(ui_->ToucheSeparateur, &QPushButton::clicked, this,
             [this] { emit Touche(separateur_.unicode(), QString(separateur_)); });
     connect(ui_->ToucheEffacer, &QPushButton::clicked, this,
@@ -41,6 +45,14 @@ TPaveNumerique::~TPaveNumerique() = default;
 void TPaveNumerique::SetSeparateur(QChar separateur) {
     separateur_ = separateur;
     ui_->ToucheSeparateur->setText(QString(separateur));
+}
+
+void TPaveNumerique::SetFractions(bool fractions) {
+    fractions_ = fractions;
+    ui_->ToucheMoins->setText(fractions ? QStringLiteral("/") : QStringLiteral("-"));
+    // Said as what it types; the minus key keeps the name its text gives.
+    ui_->ToucheMoins->setAccessibleName(fractions ? QStringLiteral("Barre de fraction")
+                                                  : QString());
 }
 
 bool PaveNumeriqueVoulu() {

@@ -26,12 +26,19 @@ public:
     QChar Separateur() const { return separateur_; }
     void SetSeparateur(QChar separateur);
 
+    // On a question of fractions the minus key types the fraction bar:
+    // every such answer can be written as one fraction (7/4), and none is
+    // negative, so a pupil with the pad alone can answer them all.
+    bool Fractions() const { return fractions_; }
+    void SetFractions(bool fractions);
+
 signals:
     void Touche(int key, const QString& texte);
 
 private:
     std::unique_ptr<Ui::PaveNumerique> ui_;
     QChar separateur_;
+    bool fractions_ = false;
 };
 
 // Whether read mode shows the pad: the teacher's Pave setting, "1" always,

@@ -92,6 +92,7 @@ void TForm1::QuestionSuivante() {
         ui_->Edit1->setFocus(Qt::OtherFocusReason);
         plan->setCursor(Qt::CrossCursor);
         pave_->SetSeparateur(platform::DecimalSeparator());
+        pave_->SetFractions(QuestionCourante->EstFraction());
         pave_->setVisible(PaveMontre);
     } else {
         ui_->Label2->setText(QString::fromUtf8(SousTitrePlacer));

@@ -30,11 +30,18 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+#include <ctime>
+
 namespace resultats {
 
 namespace {
 
 constexpr int kSondageMs = 3000;
+// One poll in this many lists the folder even when its times say nothing
+// changed: a change in place by a program that takes no lock file shows
+// within half a minute.
+constexpr int kSondagesParLecture = 10;
 constexpr int kAttenteMs = 300;
 // Past this many files, only the folder is watched (a change of one file's
 // content then shows at the next poll), to stay far from the system's limit
@@ -204,6 +211,30 @@ void TFenetreResultats::Actualiser(bool force) {
     }
     Surveiller();
     setWindowTitle(QStringLiteral("Résultats des élèves - %1").arg(dossier_));
+}
+
+void TFenetreResultats::Sonder() {
+    if (dossier_.isEmpty())
+        return;
+    struct stat st {};
+    QByteArray etat;
+    bool calme = false;
+    if (::stat(QFile::encodeName(dossier_).constData(), &st) == 0) {
+        etat = QByteArray::number(qulonglong(st.st_dev)) + ':' +
+               QByteArray::number(qulonglong(st.st_ino)) + ':' +
+               QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
+               QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ':' +
+               QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.' +
+               QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
+        // 2 s: the coarsest times, on FAT.
+        calme = st.st_mtim.tv_sec + 2 < ::time(nullptr);
+    }
+    if (calme && etat == etatDossier_ && ++sondagesSautes_ < kSondagesParLecture)
+        return;
+    etatDossier_ = etat;
+    sondagesSautes_ = 0;
+    ++lecturesSondage_;
+    Actualiser(false);
 }
 
 void TFenetreResultats::Surveiller() {

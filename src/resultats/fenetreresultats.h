@@ -77,7 +77,15 @@ public:
 
     // What the fall-back poll does every few seconds: read the folder again
     // if its files changed.
-    void Sonder() { Actualiser(false); }
+    // Cheap when nothing changed, whatever the folder's size: one look at
+    // the folder's own identity and times, and the whole listing only when
+    // they changed, when the folder changed within the last seconds (coarse
+    // times could hide a second change), or at every kSondagesParLecture-th
+    // poll (a program that rewrites a file in place changes no time of the
+    // folder's; the watcher sees those where it works).
+    void Sonder();
+    // How many polls read the whole listing, for the tests.
+    int LecturesDuSondage() const { return lecturesSondage_; }
 
     // The summary and the chart of the rows shown, at once (they follow the
     // rows by themselves once the current event is over).
@@ -122,6 +130,9 @@ private:
     QTimer resume_;
     QString dossier_;
     QByteArray empreinte_;
+    QByteArray etatDossier_;   // the folder's identity and times at the last poll
+    int sondagesSautes_ = 0;   // polls since the last whole listing
+    int lecturesSondage_ = 0;
 };
 
 } // namespace resultats

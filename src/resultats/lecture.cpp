@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -31,11 +33,17 @@ QString MarqueInachevee() {
     return QStringLiteral("inscription inachevée");
 }
 
+QString MarqueNomMalCode() {
+    return QStringLiteral("nom de fichier mal codé");
+}
+
 QString TEleveLu::Etat() const {
     QString etat = Illisible   ? MarqueIllisible()
                    : Abime     ? MarqueAbime()
                    : Inachevee ? MarqueInachevee()
                                : QString();
+    if (NomMalCode)
+        etat += (etat.isEmpty() ? QString() : QStringLiteral(", ")) + MarqueNomMalCode();
     if (Journal.Abime())
         etat += (etat.isEmpty() ? QString() : QStringLiteral(", ")) + MarqueJournalAbime();
     return etat;
@@ -51,14 +59,16 @@ enum class Lecture { Lu, Illisible, PasUnFichier };
 
 // The whole file, opened for reading only. Only regular files count (a pipe
 // would block the listing).
-Lecture LireOctets(const QString& chemin, QByteArray& octets) {
-    const int fd =
-        ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+// The file, opened for reading only, up to kTailleScoreMax bytes: whatever
+// its size, the reading costs at most that much memory. Only regular files
+// count (a pipe would block the listing). trop: the file holds more.
+Lecture LireOctets(const QByteArray& chemin, QByteArray& octets, bool& trop) {
+    trop = false;
+    const int fd = ::open(chemin.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         struct stat st {};
-        return ::stat(QFile::encodeName(chemin).constData(), &st) == 0 && S_ISREG(st.st_mode)
-                   ? Lecture::Illisible
-                   : Lecture::PasUnFichier;
+        return ::stat(chemin.constData(), &st) == 0 && S_ISREG(st.st_mode) ? Lecture::Illisible
+                                                                            : Lecture::PasUnFichier;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -66,26 +76,28 @@ Lecture LireOctets(const QString& chemin, QByteArray& octets) {
         return Lecture::PasUnFichier;
     }
     bool ok = true;
-    {
-        octets.resize(static_cast<qsizetype>(st.st_size));
-        qsizetype lus = 0;
-        for (;;) {
-            if (lus == octets.size())
-                octets.resize(lus + 4096); // the file grew while we read it
-            const ssize_t n =
-                ::read(fd, octets.data() + lus, static_cast<size_t>(octets.size() - lus));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                ok = false;
+    // One byte past the bound tells a file that holds more.
+    octets.resize(static_cast<qsizetype>(std::min<long long>(st.st_size, kTailleScoreMax) + 1));
+    qsizetype lus = 0;
+    for (;;) {
+        if (lus == octets.size()) {
+            if (lus > kTailleScoreMax)
                 break;
-            }
-            if (n == 0)
-                break;
-            lus += n;
+            octets.resize(std::min<qsizetype>(lus + 4096, kTailleScoreMax + 1)); // it grew
         }
-        octets.resize(lus);
+        const ssize_t n = ::read(fd, octets.data() + lus, static_cast<size_t>(octets.size() - lus));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        lus += n;
     }
+    trop = lus > kTailleScoreMax;
+    octets.resize(std::min<qsizetype>(lus, kTailleScoreMax));
     ::close(fd);
     return ok ? Lecture::Lu : Lecture::Illisible;
 }
@@ -160,24 +172,16 @@ TEleveLu LireEleveDepuis(const QString& fichier, const QByteArray& octets) {
     return LireEleve(fichier, octets, textes);
 }
 
-namespace {
-
-QStringList FichiersDe(const QString& dossier) {
-    // The listing of the scores module, over the folder asked for.
-    return scores::FichiersScoresDe(dossier);
-}
-
-} // namespace
 
 QByteArray EmpreinteDossier(const QString& dossier) {
     QByteArray empreinte;
     if (!DossierLisible(dossier))
         return empreinte;
-    for (const QString& fichier : FichiersDe(dossier)) {
+    const QByteArray prefixe = QFile::encodeName(dossier) + '/';
+    for (const QByteArray& nom : scores::NomsFichiersScoresDe(dossier)) {
         struct stat st {};
-        const QByteArray nom = QFile::encodeName(fichier);
         empreinte += nom;
-        if (::stat(QFile::encodeName(dossier + QLatin1Char('/') + fichier).constData(), &st) == 0)
+        if (::stat((prefixe + nom).constData(), &st) == 0)
             empreinte += QByteArray::number(static_cast<qlonglong>(st.st_size)) + ':' +
                          QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_sec)) + '.' +
                          QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_nsec));
@@ -199,25 +203,36 @@ TDossierLu LireDossier(const QString& dossier) {
     lu.Lisible = DossierLisible(dossier);
     if (!lu.Lisible)
         return lu;
-    const QStringList fichiers = FichiersDe(dossier);
+    const QList<QByteArray> fichiers = scores::NomsFichiersScoresDe(dossier);
     lu.Eleves.reserve(fichiers.size());
+    const QByteArray prefixe = QFile::encodeName(dossier) + '/';
     QByteArray octets;
     Textes textes;
-    for (const QString& fichier : fichiers) {
-        switch (LireOctets(dossier + QLatin1Char('/') + fichier, octets)) {
+    for (const QByteArray& brut : fichiers) {
+        // A name that is not UTF-8 shows with replacement marks, and its
+        // row says so: the teacher still sees the pupil.
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString fichier = utf8(brut);
+        const bool malCode = utf8.hasError();
+        bool trop = false;
+        switch (LireOctets(prefixe + brut, octets, trop)) {
         case Lecture::Lu:
             lu.Eleves.append(LireEleve(fichier, octets, textes));
+            // Bigger than any score file can be: what was read is kept.
+            lu.Eleves.back().Abime |= trop;
             break;
         case Lecture::Illisible: {
             TEleveLu eleve = LireEleveDepuis(fichier, QByteArray());
             eleve.Abime = false;
+            eleve.Inachevee = false;
             eleve.Illisible = true;
             lu.Eleves.append(eleve);
             break;
         }
         case Lecture::PasUnFichier: // a folder named *.sco, or a file that vanished
-            break;
+            continue;
         }
+        lu.Eleves.back().NomMalCode = malCode;
     }
     LireJournaux(lu);
     return lu;

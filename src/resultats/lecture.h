@@ -34,14 +34,25 @@ struct TEleveLu {
     // no name and no score, and the pupil's next registration replaces it;
     // nothing was lost, so it is not counted as damaged.
     bool Inachevee = false;
+    // A file name that is not valid UTF-8: Fichier and Code show it with
+    // replacement marks.
+    bool NomMalCode = false;
     // The sums of the answer journal beside it. A pupil known by a journal
     // alone has no Fichier and no names.
     TBilanJournal Journal;
 
     // "fichier abîmé", "fichier illisible", "inscription inachevée" or "",
-    // then "journal abîmé" after a comma when the journal is.
+    // then "nom de fichier mal codé" and "journal abîmé", each after a
+    // comma, when they apply.
     QString Etat() const;
 };
+
+// The most a score file of the family can hold, and far more: the header
+// and 2,976 lines, one per exercise (theme and programme) a pupil ever did,
+// where the whole family has a few hundred at most. A bigger file is read
+// up to this and marked damaged: a sparse or runaway file never costs more
+// memory than that.
+inline constexpr qsizetype kTailleScoreMax = 64 * 1024;
 
 struct TDossierLu {
     QString Dossier;
@@ -64,5 +75,6 @@ QByteArray EmpreinteDossier(const QString& dossier);
 QString MarqueAbime();     // "fichier abîmé"
 QString MarqueIllisible(); // "fichier illisible"
 QString MarqueInachevee(); // "inscription inachevée"
+QString MarqueNomMalCode(); // "nom de fichier mal codé"
 
 } // namespace resultats

@@ -592,6 +592,23 @@ QStringList FichiersScoresDe(const QString& dossier) {
     return found;
 }
 
+QList<QByteArray> NomsFichiersScoresDe(const QString& dossier) {
+    const std::string names = ReadScoreNames(dossier);
+    QList<std::pair<QString, QByteArray>> sorted;
+    for (size_t at = 0; at < names.size();) {
+        const size_t end = names.find('\0', at);
+        const QByteArray stored(names.data() + at, qsizetype(end - at));
+        sorted.append({QFile::decodeName(stored), stored});
+        at = end + 1;
+    }
+    std::sort(sorted.begin(), sorted.end());
+    QList<QByteArray> out;
+    out.reserve(sorted.size());
+    for (auto& [text, stored] : sorted)
+        out.append(std::move(stored));
+    return out;
+}
+
 // ---------------------------------------------------------------- routines
 
 QString CouperCode(const QString& code) {

@@ -207,6 +207,10 @@ QStringList FichiersScores();
 // The same for any folder, its path whole (DossierScores keeps only its
 // first kLongueurDossier characters).
 QStringList FichiersScoresDe(const QString& dossier);
+// The same names as the folder stores them, bytes and all: a name that is
+// not valid UTF-8 (made by an older machine or another tool) could not be
+// opened again from its text. In the sorted order of their texts.
+QList<QByteArray> NomsFichiersScoresDe(const QString& dossier);
 
 // The path of the code's existing score file in DossierScores (the code used
 // as given: callers cut it): the name code + ".sco" when it exists, else the

@@ -4,8 +4,11 @@
 #include "plane/tavoplan.h"
 #include "platform/application.h"
 #include "platform/color.h"
+#include "platform/folders.h"
 #include "platform/messagebox.h"
 
+#include <QDir>
+#include <QFile>
 #include <QtTest>
 
 namespace fenetre {
@@ -46,6 +49,19 @@ bool BoiteFausse(const BoxRequest& box) {
     return box.kind == BoxKind::MessageDialog && box.caption == "Avertissement" &&
            box.icon == BoxIcon::Warning && box.buttons == BoxButtons::Ok &&
            box.text == "Erreur, passons à la suite ...";
+}
+
+// The folders are the test's own: the CMake helper points XDG_CONFIG_HOME
+// at a temporary folder.
+void EcrireReglages(const QByteArray& contenu) {
+    const QString chemin = SettingsFilePath(QStringLiteral("rodazuve.ini"));
+    QFile::remove(chemin);
+    if (contenu.isNull())
+        return;
+    QDir().mkpath(ConfigHome());
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contenu);
 }
 
 int LigneAxe(const TTavoPlan& plan) {

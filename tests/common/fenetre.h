@@ -28,4 +28,8 @@ bool BoiteFausse(const platform::BoxRequest& box);
 // The row of the axis on the line, as the plane maps y = 0.
 int LigneAxe(const TTavoPlan& plan);
 
+// The teacher's settings file rodazuve.ini written with this content; a
+// null content leaves no file at all.
+void EcrireReglages(const QByteArray& contenu);
+
 } // namespace fenetre

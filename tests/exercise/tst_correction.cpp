@@ -31,18 +31,6 @@ using namespace fenetre;
 
 namespace {
 
-// The teacher's settings; a null content leaves no file at all.
-void EcrireReglages(const QByteArray& contenu) {
-    const QString chemin = SettingsFilePath(QStringLiteral("rodazuve.ini"));
-    QFile::remove(chemin);
-    if (contenu.isNull())
-        return;
-    QDir().mkpath(ConfigHome());
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(contenu);
-}
-
 // A cross of 9 pixels each way (Fleche 5) centred on the pixel.
 bool Croix(const QImage& image, TColor couleur, int colonne, int ligne) {
     for (int d = -4; d <= 4; ++d)

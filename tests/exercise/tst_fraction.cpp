@@ -1,12 +1,9 @@
 // Fractions held exactly: lowest terms, the pupil's writing of them, and
 // the reading of typed answers with their messages.
 
+#include "common/fenetre.h"
 #include "exercise/fraction.h"
-#include "platform/folders.h"
 #include "platform/numberformat.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <QtTest>
 
@@ -216,16 +213,10 @@ void TestFraction::reglage_data() {
 void TestFraction::reglage() {
     QFETCH(QString, ini);
     QFETCH(EcritureFraction, ecriture);
-    const QString chemin = SettingsFilePath(QStringLiteral("rodazuve.ini"));
-    QFile::remove(chemin);
-    if (!ini.isNull()) {
-        QDir().mkpath(ConfigHome());
-        QFile f(chemin);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(("[Installation]\n[TAVODPR]\n" + ini).toUtf8());
-    }
+    fenetre::EcrireReglages(ini.isNull() ? QByteArray()
+                                         : ("[Installation]\n[TAVODPR]\n" + ini).toUtf8());
     const EcritureFraction lue = EcritureFractionDuReglage();
-    QFile::remove(chemin);
+    fenetre::EcrireReglages(QByteArray());
     QCOMPARE(lue, ecriture);
 }
 

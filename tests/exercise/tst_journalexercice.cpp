@@ -32,17 +32,6 @@ using namespace fenetre;
 
 namespace {
 
-void EcrireReglages(const QByteArray& contenu) {
-    const QString chemin = SettingsFilePath(QStringLiteral("rodazuve.ini"));
-    QFile::remove(chemin);
-    if (contenu.isNull())
-        return;
-    QDir().mkpath(ConfigHome());
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(contenu);
-}
-
 // One answer as the table gives it: the text typed ("k:..." typed on the
 // keys, "p:..." on the pad), or the column clicked ("c:259") or reached by
 // the keys from the middle ("f:+2": two grid steps right, then Enter).

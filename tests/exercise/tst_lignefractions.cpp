@@ -5,6 +5,7 @@
 #include "common/eleves.h"
 #include "common/fenetre.h"
 #include "exercise/casfractions.h"
+#include "exercise/pavenumerique.h"
 #include "exercise/unit1.h"
 #include "plane/tavoplan.h"
 #include "platform/application.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include <cmath>
@@ -28,6 +30,8 @@
 
 using namespace platform;
 using namespace fenetre;
+
+Q_DECLARE_METATYPE(std::vector<int>)
 
 namespace {
 
@@ -52,17 +56,6 @@ std::vector<int16_t> ColonnesAttendues(int d) {
     return colonnes;
 }
 
-void EcrireReglages(const QByteArray& contenu) {
-    const QString chemin = SettingsFilePath(QStringLiteral("rodazuve.ini"));
-    QFile::remove(chemin);
-    if (contenu.isNull())
-        return;
-    QDir().mkpath(ConfigHome());
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(contenu);
-}
-
 // Draws for a fractions series whose first question is 7/4 (quarters,
 // the graduation drawn sixth).
 const std::vector<int> SeptQuarts = {2, 5};
@@ -82,6 +75,8 @@ private slots:
     void lireUneFraction();
     void texteQuiNEstPasUneFraction();
     void ecritureMixte();
+    void paveTapeLaBarre_data();
+    void paveTapeLaBarre();
     void serieMelangeeRedessineLaLigne();
 };
 
@@ -279,6 +274,44 @@ void TestLigneFractions::ecritureMixte() {
     QVERIFY2(correction.contains("La bonne réponse était la graduation d'abscisse 1 3/4."),
              qPrintable(correction));
     QCOMPARE(form.Reponses[0].Demande, QString("1 3/4"));
+}
+
+void TestLigneFractions::paveTapeLaBarre_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<std::vector<int>>("tirages");
+    QTest::addColumn<QStringList>("touches");
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QString>("barre");
+    QTest::newRow("fractions: 7/4") << "/-7" << SeptQuarts << QStringList{"7", "Moins", "4"}
+                                    << "7/4"
+                                    << "/";
+    // Units: the key is the minus sign again (-7).
+    QTest::newRow("units: -7") << "/-1" << std::vector<int>{3} << QStringList{"Moins", "7"}
+                               << "-7"
+                               << "-";
+}
+
+// With the pad alone a pupil types any fraction: its minus key becomes the
+// fraction bar on a question of fractions, and stays minus elsewhere.
+void TestLigneFractions::paveTapeLaBarre() {
+    QFETCH(QString, argument);
+    QFETCH(std::vector<int>, tirages);
+    QFETCH(QStringList, touches);
+    QFETCH(QString, tape);
+    QFETCH(QString, barre);
+    EcrireReglages("[TAVODPR]\nPave=1\n");
+    BoxRecorder boxes;
+    RandomScript script(tirages);
+    TForm1 form;
+    Demarrer(form, argument);
+    auto* pave = form.PaveNumerique1();
+    QVERIFY(pave->isVisible());
+    QCOMPARE(pave->findChild<QPushButton*>("ToucheMoins")->text(), barre);
+    for (const QString& t : touches)
+        QTest::mouseClick(pave->findChild<QPushButton*>("Touche" + t), Qt::LeftButton);
+    QCOMPARE(Control<QLineEdit>(&form, "Edit1")->text(), tape);
+    QTest::mouseClick(pave->findChild<QPushButton*>("ToucheVerification"), Qt::LeftButton);
+    QVERIFY(BoiteJuste(boxes.Last()));
 }
 
 // Each question of a mixed series on its own line: the plane's step and

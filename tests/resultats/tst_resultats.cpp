@@ -24,6 +24,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace resultats;
 using eleves::Fiche;
 using eleves::Ligne;
@@ -192,6 +196,79 @@ private slots:
         QCOMPARE(noms,
                  (QStringList{"ANNE:Martin,Anne,6A", "COURT:,,", "NEUF:Petit,Paul,6B",
                               "NOEL:Garçon,Noël,6B", "TORN:Durand,Luc,6A!", "ZOE:Lefèvre,Zoé,6A"}));
+    }
+
+    // A file far bigger than any score file (here 4 GB, sparse: a runaway
+    // program or a damaged disk): read up to the bound, marked damaged with
+    // what was read, and the other pupils all listed. Its rows are bounded
+    // by the bound, never by the file's size.
+    void fichierTropGrand_data() {
+        QTest::addColumn<qint64>("taille");
+        QTest::addColumn<bool>("abime");
+        QTest::newRow("4 Go") << qint64(4) * 1024 * 1024 * 1024 << true;
+        QTest::newRow("juste au-dessus de la borne") << qint64(kTailleScoreMax) + 1 << true;
+        QTest::newRow("à la borne, des lignes entières")
+            << qint64(53 + (kTailleScoreMax - 53) / 22 * 22) << false;
+    }
+    void fichierTropGrand() {
+        QFETCH(qint64, taille);
+        QFETCH(bool, abime);
+        Ecrire(dossier_.filePath("ANNE.sco"), Fiche("Martin", "Anne", "6A"));
+        Ecrire(dossier_.filePath("ZOE.sco"), Fiche("Lef\x8Avre", "Zo\x82", "6A"));
+        QByteArray debut = Fiche("Grand", "Paul", "6B") + Ligne("Lire1", "TAVODPR", 3, 80);
+        Ecrire(dossier_.filePath("PAUL.sco"), debut);
+        QFile paul(dossier_.filePath("PAUL.sco"));
+        QVERIFY(paul.resize(taille)); // the rest reads as zero bytes, stored nowhere
+        const TDossierLu lu = LireDossier(dossier_.path());
+        QStringList codes;
+        for (const TEleveLu& e : lu.Eleves)
+            codes << e.Code;
+        QCOMPARE(codes, (QStringList{"ANNE", "PAUL", "ZOE"}));
+        const TEleveLu& grand = lu.Eleves[1];
+        QCOMPARE(grand.Nom, QString("Grand"));
+        QCOMPARE(grand.Abime, abime);
+        QCOMPARE(grand.Etat(), abime ? QString("fichier abîmé") : QString());
+        QCOMPARE(grand.Scores.size(), (kTailleScoreMax - 53) / 22);
+        QCOMPARE(grand.Scores.first().Theme, QString("Lire1"));
+        QCOMPARE(grand.Scores.first().Essais, 3);
+        QCOMPARE(lu.Eleves[2].Prenom, QString("Zoé"));
+        QVERIFY(paul.remove());
+    }
+
+    // Names made by an older machine or another tool, in Latin-1 or code
+    // page 850: the pupil is listed, his code with replacement marks, and
+    // the row says why.
+    void nomNonUtf8_data() {
+        QTest::addColumn<QByteArray>("nom");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("Latin-1") << QByteArray("\xC9LODIE.sco") << QString::fromUtf8("\uFFFDLODIE");
+        QTest::newRow("code page 850")
+            << QByteArray("L\x90" "A.sco") << QString::fromUtf8("L\uFFFDA");
+        QTest::newRow("UTF-8 accents, no mark") << QByteArray("\xC3\x89LODIE.sco")
+                                                << QString::fromUtf8("ÉLODIE");
+    }
+    void nomNonUtf8() {
+        QFETCH(QByteArray, nom);
+        QFETCH(QString, code);
+        const QByteArray chemin = QFile::encodeName(dossier_.path()) + '/' + nom;
+        const QByteArray octets = Fiche("Martin", "\x90lodie", "6A") + Ligne("Lire1", "TAVODPR", 2, 60);
+        {
+            const int fd = ::open(chemin.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, octets.constData(), size_t(octets.size())), ssize_t(octets.size()));
+            ::close(fd);
+        }
+        Ecrire(dossier_.filePath("ANNE.sco"), Fiche("Martin", "Anne", "6A"));
+        const TDossierLu lu = LireDossier(dossier_.path());
+        ::unlink(chemin.constData());
+        QCOMPARE(lu.Eleves.size(), 2);
+        const TEleveLu& e = lu.Eleves[0].Code == "ANNE" ? lu.Eleves[1] : lu.Eleves[0];
+        QCOMPARE(e.Code, code);
+        QCOMPARE(e.Prenom, QString("Élodie"));
+        QCOMPARE(e.Scores.size(), 1);
+        const bool malCode = code.contains(QChar(0xFFFD));
+        QCOMPARE(e.NomMalCode, malCode);
+        QCOMPARE(e.Etat(), malCode ? QString("nom de fichier mal codé") : QString());
     }
 
     void dossierIllisible() {
@@ -701,6 +778,56 @@ private slots:
         // What the poll finds without any notice from the system.
         fenetre.Sonder();
         QCOMPARE(fenetre.Modele()->Dossier().Eleves.size(), 7);
+    }
+
+    // Idle on a big folder, the poll looks at the folder alone: it reads
+    // the whole listing a small part of the time, yet still finds a change
+    // made in place (by a program that changes none of the folder's times)
+    // and at once a new file.
+    void sondageAuRepos() {
+        for (int i = 0; i < 300; ++i)
+            Ecrire(dossier_.filePath(QString("E%1.sco").arg(i)),
+                   Fiche("Eleve", "N" + QByteArray::number(i), "6A"));
+        const QByteArray dossier = QFile::encodeName(dossier_.path());
+        const auto reculer = [&] { // the folder's times an hour back, as rsync -t leaves them
+            const timespec heures[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+            QCOMPARE(::utimensat(AT_FDCWD, dossier.constData(), heures, 0), 0);
+        };
+        reculer();
+        TFenetreResultats fenetre;
+        fenetre.OuvrirDossier(dossier_.path());
+        const int avant = fenetre.LecturesDuSondage();
+        constexpr int kSondages = 40;
+        for (int i = 0; i < kSondages; ++i)
+            fenetre.Sonder();
+        QVERIFY2(fenetre.LecturesDuSondage() - avant <= kSondages / 10 + 1,
+                 qPrintable(QString::number(fenetre.LecturesDuSondage() - avant)));
+
+        // A score rewritten in place: no time of the folder's changes.
+        {
+            QFile f(dossier_.filePath("E7.sco"));
+            QVERIFY(f.open(QIODevice::ReadWrite | QIODevice::Append));
+            f.write(Ligne("Lire1", "TAVODPR", 1, 90));
+        }
+        int sondages = 0;
+        const auto vu = [&] {
+            for (const TEleveLu& e : fenetre.Modele()->Dossier().Eleves)
+                if (e.Code == "E7")
+                    return e.Scores.size() == 1;
+            return false;
+        };
+        while (!vu() && sondages < 10) {
+            fenetre.Sonder();
+            ++sondages;
+        }
+        QVERIFY(vu());
+
+        // A new pupil changes the folder: the next poll shows him.
+        Ecrire(dossier_.filePath("NINA.sco"), Fiche("Roux", "Nina", "6A"));
+        fenetre.Sonder();
+        QCOMPARE(fenetre.Modele()->Dossier().Eleves.size(), 301);
+        for (int i = 0; i < 300; ++i)
+            QFile::remove(dossier_.filePath(QString("E%1.sco").arg(i)));
     }
 
 private:
