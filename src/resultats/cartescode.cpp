@@ -1,5 +1,7 @@
 #include "resultats/cartescode.h"
 
+#include "resultats/importeleves.h"
+
 #include <QCollator>
 #include <QFont>
 #include <QFontMetricsF>
@@ -121,7 +123,7 @@ QList<TCarte> CartesDe(const TDossierLu& dossier, const QString& classe) {
     for (const TEleveLu& e : dossier.Eleves) {
         if (e.Illisible || e.Nom.isEmpty() || !CodeTapable(e.Code))
             continue;
-        if (!classe.isEmpty() && e.Classe != classe)
+        if (!classe.isEmpty() && CleClasse(e.Classe) != CleClasse(classe))
             continue;
         cartes.append({e.Nom, e.Prenom, e.Classe, e.Code});
     }

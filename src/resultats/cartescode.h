@@ -21,8 +21,8 @@ struct TCarte {
 };
 
 // The cards of the folder's pupils (of one class when classe is not
-// empty, compared as the table's filter does), by class, name and first
-// name. A file that could not be read, holds no name, or whose name is no
+// empty, its letter case, accents and blanks ignored: "cm2a" is "CM2 A"),
+// by class, name and first name. A file that could not be read, holds no name, or whose name is no
 // code a pupil can type (1 to 8 ASCII letters or digits) gets no card.
 QList<TCarte> CartesDe(const TDossierLu& dossier, const QString& classe);
 

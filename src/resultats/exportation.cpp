@@ -2,8 +2,8 @@
 
 #include "resultats/feuilleclasse.h"
 #include "resultats/impression.h"
-#include "resultats/tableur.h"
 #include "resultats/nomsexercices.h"
+#include "resultats/tableur.h"
 
 #include <QChart>
 #include <QFileInfo>

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -89,27 +90,60 @@ bool TFenetreResultats::ExporterCartes(const QString& chemin, int parPage) {
     return true;
 }
 
+namespace {
+
+// 8 or 10 cards on a page, as the teacher picks; 0 when he cancels.
+int DemanderParPage(QWidget* parent) {
+    bool ok = false;
+    const QStringList choix{QStringLiteral("8 cartes par page"),
+                            QStringLiteral("10 cartes par page (plus petites)")};
+    const QString pris =
+        QInputDialog::getItem(parent, QStringLiteral("Cartes de code"),
+                              QStringLiteral("Cartes par page A4 :"), choix, 0, false, &ok);
+    if (!ok)
+        return 0;
+    return pris == choix[1] ? 10 : 8;
+}
+
+// A file name from a class's name: a class such as "CM1/CM2" must not
+// name a folder.
+QString NomDeFichier(const QString& classe) {
+    QString nom;
+    for (QChar c : classe)
+        nom += c.isLetterOrNumber() ? c : QChar(u'-');
+    return nom;
+}
+
+} // namespace
+
 void TFenetreResultats::DemanderCartes() {
+    const int parPage = DemanderParPage(this);
+    if (parPage == 0)
+        return;
     const QString classe = ui_->ComboClasse->currentData().toString();
-    const QString nom = classe.isEmpty() ? QStringLiteral("cartes-de-code.pdf")
-                                         : QStringLiteral("cartes-%1.pdf").arg(classe);
+    const QString nom = classe.isEmpty()
+                            ? QStringLiteral("cartes-de-code.pdf")
+                            : QStringLiteral("cartes-%1.pdf").arg(NomDeFichier(classe));
     const QString chemin = QFileDialog::getSaveFileName(
         this, QStringLiteral("Cartes de code en PDF"), QDir::homePath() + QLatin1Char('/') + nom,
         QStringLiteral("Documents PDF (*.pdf)"));
     if (!chemin.isEmpty())
-        ExporterCartes(chemin);
+        ExporterCartes(chemin, parPage);
 }
 
 void TFenetreResultats::ImprimerCartes() {
     const QList<TCarte> cartes =
         CartesDe(modele_->Dossier(), ui_->ComboClasse->currentData().toString());
+    const int parPage = DemanderParPage(this);
+    if (parPage == 0)
+        return;
     QPrinter imprimante(QPrinter::HighResolution);
     imprimante.setPageSize(QPageSize(QPageSize::A4));
     QPrintDialog dialogue(&imprimante, this);
     dialogue.setWindowTitle(QStringLiteral("Imprimer les cartes de code"));
     if (dialogue.exec() != QDialog::Accepted)
         return;
-    if (DessinerCartes(imprimante, cartes, 8) == 0)
+    if (DessinerCartes(imprimante, cartes, parPage) == 0)
         Avertir(QStringLiteral("Les cartes n'ont pas pu être imprimées."));
 }
 

@@ -269,6 +269,10 @@ void TFenetreResultats::ChoisirFiltres(const TFiltres& filtres) {
         if (valeur.isEmpty())
             return;
         int at = combo->findData(valeur);
+        // From the command line, typed in any letter case.
+        for (int i = 0; i < combo->count() && at < 0; ++i)
+            if (combo->itemData(i).toString().compare(valeur, Qt::CaseInsensitive) == 0)
+                at = i;
         if (at < 0) {
             combo->addItem(valeur, valeur);
             at = combo->count() - 1;
@@ -548,9 +552,9 @@ void TFenetreResultats::Demander(TFormat format) {
     };
     for (const auto& d : kDialogues)
         if (d.format == format) {
-            const QString chemin = DemanderFichierExport(
-                this, QString::fromUtf8(d.titre), QString::fromUtf8(d.filtre),
-                ExtensionDe(format), ClasseMontree());
+            const QString chemin =
+                DemanderFichierExport(this, QString::fromUtf8(d.titre), QString::fromUtf8(d.filtre),
+                                      ExtensionDe(format), ClasseMontree());
             if (!chemin.isEmpty())
                 Exporter(chemin, format);
         }

@@ -215,14 +215,6 @@ QString LettresDeCode(const QString& texte) {
     return code;
 }
 
-// The key of a class: its spelling without case, accents and blanks, so
-// that "cm2a", "CM2 A" and "Cm2A" are one class.
-QString CleClasse(const QString& classe) {
-    QString cle = CleTexte(classe);
-    cle.remove(u' ');
-    return cle;
-}
-
 QString ClePersonne(const QString& nom, const QString& prenom, const QString& classe) {
     return CleTexte(nom) + QChar(0) + CleTexte(prenom) + QChar(0) + CleClasse(classe);
 }
@@ -264,6 +256,12 @@ QString CleTexte(const QString& texte) {
         sans += c.isLetterOrNumber() ? c.toCaseFolded() : QChar(u' ');
     }
     return sans.simplified();
+}
+
+QString CleClasse(const QString& classe) {
+    QString cle = CleTexte(classe);
+    cle.remove(u' ');
+    return cle;
 }
 
 QString VersCodePage850(const QString& texte) {

@@ -45,6 +45,9 @@ TListeEleves LireFichierListe(const QString& chemin);
 // A header or a name without letter case, accents and punctuation, blanks
 // made single: "Prénom de l'élève" and "PRENOM DE L ELEVE" are the same.
 QString CleTexte(const QString& texte);
+// The same without any blank, for a class: "cm2a", "CM2 A" and "Cm2 a" are
+// one class.
+QString CleClasse(const QString& classe);
 
 enum class TEtatImport {
     Nouveau,     // will be registered under Code

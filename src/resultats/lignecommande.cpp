@@ -28,6 +28,10 @@ TOptions LireOptions(const QStringList& arguments) {
             valeur = &options.Programme;
         else if (a == QLatin1String("--csv"))
             valeur = &options.Csv;
+        else if (a == QLatin1String("--export"))
+            valeur = &options.Export;
+        else if (a == QLatin1String("--feuille"))
+            valeur = &options.Feuille;
         else if (a == QLatin1String("--historique"))
             valeur = &options.Historique;
         else if (a == QLatin1String("--difficultes")) {
@@ -60,12 +64,20 @@ TOptions LireOptions(const QStringList& arguments) {
         if (options.ParPage != 8 && options.ParPage != 10)
             options.Erreur = QStringLiteral("--par-page vaut 8 ou 10.");
     }
-    const int actions = int(!options.Csv.isEmpty()) + int(!options.Importer.isEmpty()) +
+    TFormat format;
+    if (options.Erreur.isEmpty() && !options.Export.isEmpty() &&
+        !FormatSelonExtension(options.Export, format))
+        options.Erreur = QStringLiteral("--export : « %1 » ne finit ni par .csv, ni par .ods, "
+                                        "ni par .xlsx, ni par .pdf.")
+                             .arg(options.Export);
+    const int actions = int(!options.Csv.isEmpty()) + int(!options.Export.isEmpty()) +
+                        int(!options.Feuille.isEmpty()) + int(!options.Importer.isEmpty()) +
                         int(!options.Cartes.isEmpty()) + int(options.Difficultes) +
                         int(!options.Historique.isEmpty());
     if (options.Erreur.isEmpty() && actions > 1)
         options.Erreur = QStringLiteral(
-            "--csv, --importer, --cartes, --difficultes et --historique ne vont pas ensemble.");
+            "--csv, --export, --feuille, --importer, --cartes, --difficultes et --historique "
+            "ne vont pas ensemble.");
     return options;
 }
 
@@ -73,13 +85,17 @@ QString TexteUsage() {
     return QStringLiteral(
         "Usage : rodazuve-resultats [--dossier DOSSIER] [--classe CLASSE] [--theme THEME]\n"
         "                           [--programme PROGRAMME]\n"
-        "                           [--csv FICHIER | --difficultes | --historique CODE]\n"
-        "       rodazuve-resultats [--dossier DOSSIER] --importer LISTE [--classe CLASSE] [--essai]\n"
+        "                           [--csv FICHIER | --export FICHIER | --feuille FICHIER.pdf\n"
+        "                            | --difficultes | --historique CODE]\n"
+        "       rodazuve-resultats [--dossier DOSSIER] --importer LISTE [--classe CLASSE] "
+        "[--essai]\n"
         "       rodazuve-resultats [--dossier DOSSIER] --cartes FICHIER.pdf [--classe CLASSE]\n"
         "                           [--par-page 8|10]\n"
         "Montre les résultats des élèves du dossier des scores (par défaut celui de\n"
         "rodazuve.ini). Avec --csv, écrit le CSV des lignes retenues par les filtres\n"
-        "(« - » : la sortie standard) sans ouvrir de fenêtre.\n"
+        "(« - » : la sortie standard) sans ouvrir de fenêtre. Avec --export, écrit ces\n"
+        "lignes au format que donne l'extension du fichier (.csv, .ods, .xlsx ou .pdf) ;\n"
+        "avec --feuille, la feuille de classe en PDF. Les filtres ignorent la casse.\n"
         "Avec --difficultes, écrit sur la sortie standard le CSV des « Élèves en\n"
         "difficulté » retenus par les filtres (code, noms, classe, exercice, raison).\n"
         "Avec --historique CODE, écrit sur la sortie standard le CSV des séries et des\n"
@@ -96,7 +112,8 @@ QString TexteUsage() {
         "donne la même classe à tous ; --essai montre ce qui serait fait sans rien écrire.\n"
         "Avec --cartes, écrit les cartes de code des élèves (de la classe donnée) en PDF.\n"
         "Codes de sortie : 0 réussi, 1 erreur d'argument ou d'écriture, 2 dossier illisible,\n"
-        "3 des élèves n'ont pas pu être inscrits.\n");
+        "3 aucune ligne ne correspond aux filtres (--csv, --export, --feuille) ou des élèves\n"
+        "n'ont pas pu être inscrits (--importer).\n");
 }
 
 QString DossierDe(const TOptions& options) {
@@ -104,7 +121,8 @@ QString DossierDe(const TOptions& options) {
 }
 
 bool SansFenetre(const TOptions& options) {
-    return !options.Csv.isEmpty() || options.Difficultes || !options.Historique.isEmpty();
+    return !options.Csv.isEmpty() || !options.Export.isEmpty() || !options.Feuille.isEmpty() ||
+           options.Difficultes || !options.Historique.isEmpty();
 }
 
 TFiltres FiltresDe(const TOptions& options) {
@@ -112,6 +130,8 @@ TFiltres FiltresDe(const TOptions& options) {
     f.Classe = options.Classe;
     f.Theme = options.Theme;
     f.Programme = options.Programme;
+    // Typed by hand in a script: « cm2a » is the class CM2A.
+    f.SansCasse = true;
     return f;
 }
 
@@ -129,32 +149,56 @@ bool ChargerPourCommande(const TOptions& options, TModeleResultats& modele, QTex
 }
 
 int ExecuterCsv(const TOptions& options, QTextStream& erreurs) {
+    return ExecuterExport(options, erreurs);
+}
+
+int ExecuterExport(const TOptions& options, QTextStream& erreurs) {
+    const auto dire = [&](const QString& message) {
+        erreurs << message << QLatin1Char('\n');
+        erreurs.flush();
+    };
+    QString chemin = options.Csv;
+    TFormat format = TFormat::Csv;
+    if (!options.Export.isEmpty()) {
+        chemin = options.Export;
+        FormatSelonExtension(chemin, format);
+    } else if (!options.Feuille.isEmpty()) {
+        chemin = options.Feuille;
+        format = TFormat::Feuille;
+    }
     TModeleResultats modele;
     if (!ChargerPourCommande(options, modele, erreurs))
         return kSortieDossierIllisible;
     TFiltreResultats filtre;
     filtre.setSourceModel(&modele);
     filtre.SetFiltres(FiltresDe(options));
-    const QByteArray csv = TexteCsv(modele, filtre.RangeesMontrees(), QLocale());
-
-    if (const QString refus = RefusExport(options.Csv); !refus.isEmpty()) {
-        erreurs << refus << QLatin1Char('\n');
-        erreurs.flush();
+    const std::vector<int> rangees = filtre.RangeesMontrees();
+    if (const QString refus = RefusExport(chemin); !refus.isEmpty()) {
+        dire(refus);
         return kSortieErreur;
     }
+    if (rangees.empty()) {
+        dire(filtre.Filtres().EstVide()
+                 ? QStringLiteral("Le dossier des scores « %1 » ne contient aucun élève : rien "
+                                  "n'est écrit.")
+                       .arg(DossierDe(options))
+                 : QStringLiteral("Aucune ligne ne correspond aux filtres (%1) : rien n'est écrit.")
+                       .arg(DescriptionFiltres(filtre.Filtres())));
+        return kSortieAucuneLigne;
+    }
     bool ecrit = false;
-    if (options.Csv == QLatin1String("-")) {
+    if (chemin == QLatin1String("-") && format == TFormat::Csv) {
+        const QByteArray csv = TexteCsv(modele, rangees, QLocale());
         QFile sortie;
         ecrit = sortie.open(stdout, QIODevice::WriteOnly) && sortie.write(csv) == csv.size() &&
                 sortie.flush();
     } else {
-        QSaveFile fichier(options.Csv);
-        ecrit = fichier.open(QIODevice::WriteOnly) && fichier.write(csv) == csv.size() &&
-                fichier.commit();
+        const TEnTete enTete{DossierDe(options), QDateTime::currentDateTime(),
+                             DescriptionFiltres(filtre.Filtres())};
+        ecrit = EcrireExport(chemin, format, modele, rangees, enTete, QLocale());
     }
     if (!ecrit) {
-        erreurs << QStringLiteral("Le fichier « %1 » ne peut pas être écrit.\n").arg(options.Csv);
-        erreurs.flush();
+        dire(QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin));
         return kSortieErreur;
     }
     return kSortieOk;

@@ -7,8 +7,8 @@
 #include "platform/traductions.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -38,6 +38,14 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         return resultats::ExecuterCartes(options, erreurs);
+    }
+    if (!options.Feuille.isEmpty() || !options.Export.isEmpty()) {
+        // A PDF draws its text and charts with widgets' fonts and styles,
+        // never on a display: it is made from cron or ssh as well.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        platform::UseMetricCompatibleFonts();
+        return resultats::ExecuterExport(options, erreurs);
     }
     if (resultats::SansFenetre(options)) {
         // For scripts and cron: no display needed.

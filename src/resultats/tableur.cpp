@@ -252,9 +252,9 @@ bool EcrireXlsx(const QString& chemin, const TTableur& tableur) {
                              largeurs[c], nullptr);
     bool ok = true;
     for (int c = 0; c < tableur.Entetes.size(); ++c)
-        ok = ok && worksheet_write_string(feuille, 0, static_cast<lxw_col_t>(c),
-                                          tableur.Entetes[c].toUtf8().constData(),
-                                          gras) == LXW_NO_ERROR;
+        ok = ok &&
+             worksheet_write_string(feuille, 0, static_cast<lxw_col_t>(c),
+                                    tableur.Entetes[c].toUtf8().constData(), gras) == LXW_NO_ERROR;
     for (size_t r = 0; r < tableur.Lignes.size() && ok; ++r) {
         const auto& ligne = tableur.Lignes[r];
         const auto rangee = static_cast<lxw_row_t>(r + 1);

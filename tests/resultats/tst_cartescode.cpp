@@ -1,6 +1,11 @@
 #include "common/eleves.h"
 #include "resultats/cartescode.h"
+#include "resultats/fenetreresultats.h"
 #include "resultats/fichiers.h"
+
+#include "platform/messagebox.h"
+
+#include <QMenuBar>
 
 #include <QPrinter>
 #include <QProcess>
@@ -55,6 +60,7 @@ private slots:
     void texteDUneCarte();
     void fichierImpossible();
     void impression();
+    void depuisLaFenetre();
 
 private:
     QTemporaryDir dir_;
@@ -74,6 +80,7 @@ void TestCartesCode::cartesDuDossier() {
     QCOMPARE(tous,
              (QStringList{"CM1 Durand Paul PAUL", "CM2 Abel Ana ANA", "CM2 Lefèvre Zoé ZOE"}));
     QCOMPARE(CartesDe(lu, "CM1").size(), 1);
+    QCOMPARE(CartesDe(lu, "cm 2").size(), 2);
     QCOMPARE(CartesDe(lu, "CM3").size(), 0);
 }
 
@@ -120,6 +127,37 @@ void TestCartesCode::impression() {
     QCOMPARE(DessinerCartes(imprimante, Classe(9), 8), 2);
     QCOMPARE(PagesPdf(pdf), 2);
     QVERIFY(TextePdf(pdf).contains("CODE8"));
+}
+
+void TestCartesCode::depuisLaFenetre() {
+    const QString dossier = dir_.filePath("fenetre");
+    Ecrire(dossier + "/ZOE.sco", Fiche("Lef\x8Avre", "Zo\x82", "CM2"));
+    Ecrire(dossier + "/PAUL.sco", Fiche("Durand", "Paul", "CM1"));
+    TFenetreResultats fenetre;
+    fenetre.OuvrirDossier(dossier);
+    // The menus the teacher finds: the import and the cards in Fichier,
+    // the class's settings in Outils, before Aide.
+    for (const char* action :
+         {"ActionImporter", "ActionCartes", "ActionImprimerCartes", "ActionReglages"})
+        QVERIFY2(fenetre.findChild<QAction*>(action), action);
+    QStringList menus;
+    for (QAction* a : fenetre.menuBar()->actions())
+        menus << a->text();
+    QVERIFY2(menus.indexOf("&Outils") >= 0 && menus.indexOf("&Outils") < menus.indexOf("&Aide"),
+             qPrintable(menus.join(",")));
+    // The cards of the class chosen in the table's filter.
+    TFiltres filtres;
+    filtres.Classe = "CM1";
+    fenetre.ChoisirFiltres(filtres);
+    const QString pdf = dir_.filePath("fenetre.pdf");
+    QVERIFY(fenetre.ExporterCartes(pdf));
+    const QString texte = TextePdf(pdf);
+    QVERIFY2(texte.contains("PAUL") && !texte.contains("ZOE"), qPrintable(texte));
+    // Never over a score file.
+    platform::BoxRecorder boxes;
+    QVERIFY(!fenetre.ExporterCartes(dossier + "/ZOE.sco"));
+    QCOMPARE(boxes.Count(), 1);
+    QCOMPARE(fichiers::Lire(dossier + "/ZOE.sco"), Fiche("Lef\x8Avre", "Zo\x82", "CM2"));
 }
 
 QTEST_MAIN(TestCartesCode)

@@ -79,7 +79,8 @@ void TestClasseLigne::executer_data() {
     QTest::newRow("import and cards together")
         << QStringList{"--cartes", "@/c.pdf", "--importer", "@/liste.csv"} << 1 << QStringList()
         << avant
-        << "--csv, --importer, --cartes, --difficultes et --historique ne vont pas ensemble.";
+        << "--csv, --export, --feuille, --importer, --cartes, --difficultes et --historique "
+           "ne vont pas ensemble.";
 }
 
 void TestClasseLigne::executer() {

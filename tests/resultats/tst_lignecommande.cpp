@@ -1,8 +1,8 @@
 #include "common/eleves.h"
 #include "resultats/difficultes.h"
-#include "resultats/nomsexercices.h"
 #include "resultats/fichiers.h"
 #include "resultats/lignecommande.h"
+#include "resultats/nomsexercices.h"
 #include "scores/journal.h"
 
 #include <QDir>
@@ -72,6 +72,31 @@ private slots:
         QTest::newRow("csv sur un fichier de scores")
             << QStringList{"--csv", "#/ZOE.sco", "--dossier", "#"} << 1 << QByteArray("<absent>")
             << "« #/ZOE.sco » est un fichier de scores : il n'est jamais remplacé.\n";
+        QTest::newRow("classe en minuscules")
+            << QStringList{"--dossier", "#", "--classe", "6b", "--csv", csv} << 0 << kEnTete + kNoel
+            << "";
+        QTest::newRow("thème en minuscules")
+            << QStringList{"--csv", csv, "--dossier", "#", "--theme", "placer2"} << 0
+            << kEnTete + kZoePlacer << "";
+        QTest::newRow("classe absente")
+            << QStringList{"--csv", csv, "--dossier", "#", "--classe", "5C"} << 3
+            << QByteArray("<absent>")
+            << "Aucune ligne ne correspond aux filtres (classe 5C) : rien n'est écrit.\n";
+        QTest::newRow("thème absent de la classe")
+            << QStringList{"--csv", "-", "--dossier", "#", "--classe", "6b", "--theme", "Placer2"}
+            << 3 << QByteArray("<absent>")
+            << "Aucune ligne ne correspond aux filtres (classe 6b, thème Placer2) : rien n'est "
+               "écrit.\n";
+        QTest::newRow("dossier vide")
+            << QStringList{"--csv", csv, "--dossier", "@/config"} << 3 << QByteArray("<absent>")
+            << "Le dossier des scores « @/config » ne contient aucun élève : rien n'est écrit.\n";
+        QTest::newRow("export d'extension inconnue")
+            << QStringList{"--export", "@/r.txt", "--dossier", "#"} << 1 << QByteArray("<absent>")
+            << "--export : « @/r.txt » ne finit ni par .csv, ni par .ods, ni par .xlsx, ni par "
+               ".pdf.\n";
+        QTest::newRow("export en csv")
+            << QStringList{"--export", csv, "--dossier", "#", "--classe", "6B"} << 0
+            << kEnTete + kNoel << "";
         QTest::newRow("option inconnue")
             << QStringList{"--csv", csv, "--format", "x"} << 1 << QByteArray("<absent>")
             << "Option inconnue : --format\n";
@@ -96,6 +121,11 @@ private slots:
         env.insert("XDG_DATA_HOME", racine_.filePath("data"));
         env.remove("DISPLAY");
         env.insert("QT_QPA_PLATFORM", "none-at-all"); // no window may be needed
+        const QString run = racine_.filePath("run");
+        QDir().mkpath(run);
+        QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", run);
         p.setProcessEnvironment(env);
         p.start(RESULTATS_BINAIRE, arguments);
         QVERIFY(p.waitForFinished(30000));
@@ -110,6 +140,47 @@ private slots:
         QCOMPARE(Lire(racine_.filePath("config/rodazuve.ini")), ini);
         QCOMPARE(Lire(dossier_ + "/ZOE.sco"), zoe_);
         QVERIFY(!QFile::exists(racine_.filePath("data/rodazuve")));
+    }
+
+    // The other formats, by the file's extension; their content is the
+    // spreadsheet and PDF tests' business.
+    void exports_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<QByteArray>("debut");
+        QTest::newRow("ods") << QStringList{"--export", "@/r.ods"} << "r.ods"
+                             << QByteArray("PK\x03\x04");
+        QTest::newRow("xlsx en capitales")
+            << QStringList{"--export", "@/R.XLSX"} << "R.XLSX" << QByteArray("PK\x03\x04");
+        QTest::newRow("pdf") << QStringList{"--export", "@/r.pdf"} << "r.pdf"
+                             << QByteArray("%PDF-");
+        QTest::newRow("feuille de classe") << QStringList{"--feuille", "@/f.pdf", "--classe", "6a"}
+                                           << "f.pdf" << QByteArray("%PDF-");
+    }
+    void exports() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, fichier);
+        QFETCH(QByteArray, debut);
+        for (QString& a : arguments)
+            a.replace("@", racine_.path());
+        arguments << "--dossier" << dossier_;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        // The PDFs need a graphical application, which wants its runtime
+        // folder as a session gives it.
+        const QString run = racine_.filePath("run");
+        QDir().mkpath(run);
+        QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", run);
+        p.setProcessEnvironment(env);
+        p.start(RESULTATS_BINAIRE, arguments);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(Lire(racine_.filePath(fichier)).startsWith(debut));
+        QCOMPARE(Lire(dossier_ + "/ZOE.sco"), zoe_);
     }
 
     void sortieStandard() {
@@ -176,7 +247,8 @@ private slots:
             << QStringList{""} << "Aucun élève de code « ANNE » dans le dossier des scores.\n";
         QTest::newRow("deux sorties à la fois")
             << QStringList{"--difficultes", "--historique", "ANNE"} << 1 << QStringList{""}
-            << "--csv, --importer, --cartes, --difficultes et --historique ne vont pas ensemble.\n";
+            << "--csv, --export, --feuille, --importer, --cartes, --difficultes et --historique "
+               "ne vont pas ensemble.\n";
         QTest::newRow("difficultés d'un dossier illisible")
             << QStringList{"--difficultes", "--dossier", "%/absent"} << 2 << QStringList{""}
             << "Le dossier des scores « %/absent » ne peut pas être lu.\n";
