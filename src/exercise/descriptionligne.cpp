@@ -141,16 +141,24 @@ LigneVue LigneDuPlan(const TTavoPlan& plan, const TSerieExercice& exercice, int1
     if (!exercice.QuestionCourante)
         return ligne;
     ligne.AMontre = true;
-    if (exercice.QuestionCourante->EstFraction())
-        ligne.Partie = NomDeLaPartie(exercice.QuestionCourante->Denominateur);
+    const TData& question = *exercice.QuestionCourante;
+    QString valeur = exercice.TexteAbscisse(question);
+    if (question.EstFraction()) {
+        ligne.Partie = NomDeLaPartie(question.Denominateur);
+        // Said in words too: a reader spells "7/4" out sign by sign.
+        valeur += QStringLiteral(" (") +
+                  FractionEnMots(FractionReduite(question.Numerateur, question.Denominateur),
+                                 exercice.Ecriture) +
+                  QLatin1Char(')');
+    }
     if (correction)
-        ligne.Correction = exercice.TexteAbscisse(*exercice.QuestionCourante);
+        ligne.Correction = valeur;
     if (exercice.ModeLire) {
         plan.PixelDeValeur(exercice.PositionDeValeur(exercice.QuestionCourante->Abscisse), 0,
                            ligne.ColonneA, ligneAxe);
     } else {
         ligne.ColonneA = sourisX;
-        ligne.APlacer = exercice.TexteAbscisse(*exercice.QuestionCourante);
+        ligne.APlacer = valeur;
     }
     // Once the series is used up the last question stays on the line, unannounced.
     if (exercice.IndexQuestion < exercice.NbQuestions)

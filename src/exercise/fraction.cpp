@@ -201,6 +201,53 @@ LectureFraction LireFraction(const QString& texte) {
     return lecture;
 }
 
+namespace {
+
+QString NombreEnMots(uint64_t n) {
+    static const char* const unites[] = {"zéro",   "un",    "deux",     "trois",    "quatre",
+                                         "cinq",   "six",   "sept",     "huit",     "neuf",
+                                         "dix",    "onze",  "douze",    "treize",   "quatorze",
+                                         "quinze", "seize", "dix-sept", "dix-huit", "dix-neuf"};
+    if (n < 20)
+        return QString::fromUtf8(unites[n]);
+    if (n == 20)
+        return QStringLiteral("vingt");
+    if (n == 21)
+        return QStringLiteral("vingt et un");
+    if (n < 30)
+        return QStringLiteral("vingt-") + QString::fromUtf8(unites[n - 20]);
+    return QString::number(n);
+}
+
+// "trois quarts", "un tiers"; empty for a denominator without a name.
+QString PartiesEnMots(uint64_t num, uint64_t den) {
+    if (den > 10 || den == 7 || den == 9 || num >= 30)
+        return QString();
+    const QString nom = NomDeLaPartie(int(den)).mid(3); // without "un "
+    // Tiers is the same in the plural.
+    const bool pluriel = num > 1 && den != 3;
+    return NombreEnMots(num) + QLatin1Char(' ') + nom + (pluriel ? QStringLiteral("s") : QString());
+}
+
+} // namespace
+
+QString FractionEnMots(Fraction f, EcritureFraction ecriture) {
+    const QString signe = f.Num < 0 ? QStringLiteral("moins ") : QString();
+    const uint64_t num = f.Num < 0 ? uint64_t(0) - uint64_t(f.Num) : uint64_t(f.Num);
+    const uint64_t den = uint64_t(f.Den);
+    if (den == 1)
+        return signe + NombreEnMots(num);
+    if (ecriture == EcritureFraction::Mixte && num > den) {
+        const QString partie = PartiesEnMots(num % den, den);
+        if (!partie.isEmpty())
+            return signe + NombreEnMots(num / den) + QStringLiteral(" et ") + partie;
+    }
+    const QString parties = PartiesEnMots(num, den);
+    if (!parties.isEmpty())
+        return signe + parties;
+    return signe + QString::number(num) + QStringLiteral(" sur ") + QString::number(den);
+}
+
 QString NomDeLaPartie(int d) {
     switch (d) {
     case 2:

@@ -54,6 +54,13 @@ struct LectureFraction {
 // decimal mark of its example is the system's.
 LectureFraction LireFraction(const QString& texte);
 
+// The value as said aloud, for a screen reader that would read "7/4" as
+// seven, slash, four: "sept quarts", "un tiers", in the mixed writing "un
+// et trois quarts"; a whole number alone, "deux". Numbers past vingt-neuf
+// and denominators without a name of their own are said with digits ("31
+// sur 12").
+QString FractionEnMots(Fraction f, EcritureFraction ecriture);
+
 // The part of the unit one graduation stands for, as said aloud: "un demi",
 // "un tiers", "un quart", "un cinquième" ... ("un 12e" beyond the names
 // French gives). d must be at least 2.

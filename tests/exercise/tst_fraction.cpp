@@ -26,6 +26,8 @@ private slots:
     void texteTresLongEstCiteCoupe();
     void reglage_data();
     void reglage();
+    void enMots_data();
+    void enMots();
     void nomDeLaPartie_data();
     void nomDeLaPartie();
 };
@@ -218,6 +220,39 @@ void TestFraction::reglage() {
     const EcritureFraction lue = EcritureFractionDuReglage();
     fenetre::EcrireReglages(QByteArray());
     QCOMPARE(lue, ecriture);
+}
+
+void TestFraction::enMots_data() {
+    QTest::addColumn<qint64>("num");
+    QTest::addColumn<qint64>("den");
+    QTest::addColumn<QString>("impropre");
+    QTest::addColumn<QString>("mixte");
+    auto row = [](const char* nom, qint64 num, qint64 den, const char* impropre,
+                  const char* mixte) {
+        QTest::newRow(nom) << num << den << QString::fromUtf8(impropre) << QString::fromUtf8(mixte);
+    };
+    row("7/4", 7, 4, "sept quarts", "un et trois quarts");
+    row("1/2", 1, 2, "un demi", "un demi");
+    row("5/2", 5, 2, "cinq demis", "deux et un demi");
+    row("2/3 tiers invariable", 2, 3, "deux tiers", "deux tiers");
+    row("8/3", 8, 3, "huit tiers", "deux et deux tiers");
+    row("21/10", 21, 10, "vingt et un dixièmes", "deux et un dixième");
+    row("29/10", 29, 10, "vingt-neuf dixièmes", "deux et neuf dixièmes");
+    row("17/8", 17, 8, "dix-sept huitièmes", "deux et un huitième");
+    row("3/5", 3, 5, "trois cinquièmes", "trois cinquièmes");
+    row("whole", 2, 1, "deux", "deux");
+    row("no name", 31, 12, "31 sur 12", "31 sur 12");
+    row("negative", -7, 4, "moins sept quarts", "moins un et trois quarts");
+}
+
+void TestFraction::enMots() {
+    QFETCH(qint64, num);
+    QFETCH(qint64, den);
+    QFETCH(QString, impropre);
+    QFETCH(QString, mixte);
+    const Fraction f = FractionReduite(num, den);
+    QCOMPARE(FractionEnMots(f, EcritureFraction::Impropre), impropre);
+    QCOMPARE(FractionEnMots(f, EcritureFraction::Mixte), mixte);
 }
 
 void TestFraction::nomDeLaPartie_data() {

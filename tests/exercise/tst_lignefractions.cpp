@@ -175,7 +175,8 @@ void TestLigneFractions::placerAuClavier() {
     QCOMPARE(plan->PasGradu(), 1.0);
     const QString description = plan->LectureEcran().Description;
     QVERIFY2(description.contains("Chaque graduation vaut un quart."), qPrintable(description));
-    QVERIFY2(description.startsWith("Question 1 sur 10. Place le point A d'abscisse 7/4. "),
+    QVERIFY2(description.startsWith(
+                 "Question 1 sur 10. Place le point A d'abscisse 7/4 (sept quarts). "),
              qPrintable(description));
     QVERIFY2(description.contains("Déplace le point A avec les flèches"), qPrintable(description));
     QVERIFY2(description.contains("La graduation marquée 1 est la 4e graduation à droite de la "
@@ -271,7 +272,8 @@ void TestLigneFractions::ecritureMixte() {
     QCOMPARE(Control<QLabel>(&form, "Label4")->text(), QString("1 3/4 ."));
     QTest::keyClick(form.TavoPlan1(), Qt::Key_Return); // on 2: wrong
     QVERIFY(BoiteFausse(boxes.Last()));
-    QVERIFY2(correction.contains("La bonne réponse était la graduation d'abscisse 1 3/4."),
+    QVERIFY2(correction.contains("La bonne réponse était la graduation d'abscisse 1 3/4 (un et trois "
+                                 "quarts)."),
              qPrintable(correction));
     QCOMPARE(form.Reponses[0].Demande, QString("1 3/4"));
 }
