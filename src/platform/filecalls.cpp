@@ -43,11 +43,19 @@ int FileCalls::Lock(int fd, short type) {
 int FileCalls::Access(const char* path, int mode) {
     return ::access(path, mode);
 }
+int FileCalls::Stat(const char* path, struct stat* st) {
+    return ::stat(path, st);
+}
 int FileCalls::Unlink(const char* path) {
     return ::unlink(path);
 }
 int FileCalls::Link(const char* from, const char* to) {
     return ::link(from, to);
+}
+
+int RefreshAttributes(int fd) {
+    struct statx st {};
+    return ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE | STATX_MTIME, &st);
 }
 
 bool IsLostConnection(int error) {

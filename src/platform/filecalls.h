@@ -5,6 +5,7 @@
 // fail (at the n-th call, or part-way) and check what is left on disk.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -28,12 +29,19 @@ public:
     // EACCES when another holder is in the way.
     virtual int Lock(int fd, short type);
     virtual int Access(const char* path, int mode);
+    virtual int Stat(const char* path, struct stat* st);
     virtual int Unlink(const char* path);
     // A second name for a file; fails with EEXIST when `to` exists, which
     // makes it an exclusive way to put a file in place or back under a
     // name, whole, and only when nobody else did first.
     virtual int Link(const char* from, const char* to);
 };
+
+// Asks the file system for the open file's size and times afresh: a FUSE
+// mount (sshfs) otherwise trusts what it cached for up to a second, and a
+// read stops at a size that another station has since grown. Quiet: an
+// error shows at the next read. Gives the call's result (errno on -1).
+int RefreshAttributes(int fd);
 
 // An error that says the folder's server is out of reach (a network share
 // whose connection dropped, a mount whose server stopped answering), not

@@ -213,6 +213,34 @@ LockResult LockWithin(int fd, short type, int waitMs) {
     }
 }
 
+// The device of the scores folder as the last score file opened there
+// showed it. A network share whose connection ends may be unmounted
+// outright: its path is then an empty folder of the local disk, where every
+// pupil would seem unknown.
+struct SeenFolder {
+    QMutex lock;
+    QString folder;
+    dev_t device = 0;
+};
+
+SeenFolder& TheSeenFolder() {
+    static SeenFolder seen;
+    return seen;
+}
+
+void NoteFolderDevice(const QString& path, dev_t device) {
+    SeenFolder& seen = TheSeenFolder();
+    const QMutexLocker locker(&seen.lock);
+    seen.folder = QFileInfo(path).path();
+    seen.device = device;
+}
+
+bool FolderChangedDevice(const QString& folder, dev_t device) {
+    SeenFolder& seen = TheSeenFolder();
+    const QMutexLocker locker(&seen.lock);
+    return seen.folder == folder && seen.device != device;
+}
+
 // An open score file. Reads go through a buffer of a few kilobytes, so that
 // a search through the lines costs few system calls; the position is the
 // one of the bytes handed out, as an unbuffered file would have it.
@@ -250,6 +278,9 @@ public:
             fd_ = -1;
             return false;
         }
+        // Under the locks, what another station wrote must be seen whole.
+        platform::RefreshAttributes(fd_);
+        NoteFolderDevice(path, st.st_dev);
         if (!IsHeld(st)) {
             const short type = (flags & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK;
             const LockResult locked = LockWithin(fd_, type, kAttenteVerrouMs);
@@ -284,8 +315,13 @@ public:
 
     QByteArray ReadExactly(qsizetype count) {
         QByteArray out = ReadUpTo(count);
-        if (out.size() < count)
+        if (out.size() < count) {
+            // A share cut in the middle of the read ends it as if the file
+            // ended there.
+            if (platform::RefreshAttributes(fd_) != 0 && platform::IsLostConnection(errno))
+                LostConnectionError();
             ReadError();
+        }
         return out;
     }
 
@@ -553,13 +589,24 @@ QString ScoreNameIn(const QString& folder, const QString& wanted) {
 namespace {
 
 // The pupil's file for a save. Not found because the folder's server is out
-// of reach is no unknown pupil: that error goes to the pupil.
+// of reach is no unknown pupil: that error goes to the pupil. Asked with
+// stat, not access: a FUSE mount without an access call of its own answers
+// access from the kernel alone, even once its server is gone.
 QString FileToWrite(const QString& code) {
     const QString path = TrouverFichierScore(CouperCode(code));
-    if (path.isEmpty() &&
-        Calls().Access(QFile::encodeName(FolderToList()).constData(), F_OK) != 0 &&
-        platform::IsLostConnection(errno))
-        LostConnectionError();
+    if (!path.isEmpty())
+        return path;
+    const QString name = CouperCode(code);
+    for (const QString& probe :
+         {DossierScores() + QLatin1Char('/') + CapitalName(name) + ExtensionSco(), FolderToList()}) {
+        struct stat st {};
+        if (Calls().Stat(QFile::encodeName(probe).constData(), &st) != 0) {
+            if (platform::IsLostConnection(errno))
+                LostConnectionError();
+        } else if (probe == FolderToList() && FolderChangedDevice(DossierScores(), st.st_dev)) {
+            LostConnectionError();
+        }
+    }
     return path;
 }
 

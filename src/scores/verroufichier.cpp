@@ -26,11 +26,18 @@ using platform::Calls;
 namespace {
 
 constexpr const char* kEntete = "tavodpr-verrou 1 hote pid debut jeton\n";
-// A create refused while no lock file is there, this many times running:
-// the folder takes no new file (read-only, full). Once is not enough: over
-// SFTP a create that meets a lock file fails with EPERM, and the holder may
-// have removed it by the time we look.
-constexpr int kRefusSansVerrou = 3;
+// A create refused with EPERM (or another error that does not say why)
+// while no lock file is there, for this long without a sighting of one:
+// the folder takes no new file. Not at the first refusal: over SFTP a
+// create that meets a lock file fails with EPERM, and a station saving
+// again and again removes and makes its lock file between our create and
+// our look, many times running.
+constexpr int kRefusSansVerrouMs = 1000;
+
+// Errors that say the folder itself refuses a new file.
+bool DossierRefuse(int erreur) {
+    return erreur == EACCES || erreur == EROFS || erreur == ENOSPC || erreur == EDQUOT;
+}
 constexpr qsizetype kTexteMax = 512;
 
 QByteArray HostName() {
@@ -89,6 +96,7 @@ Lecture LireVerrou(const QByteArray& nom) {
         return l;
     }
     l.present = true;
+    platform::RefreshAttributes(fd);
     struct stat st {};
     if (::fstat(fd, &st) == 0)
         l.modifie = st.st_mtim.tv_sec;
@@ -240,7 +248,7 @@ VerrouFichier::VerrouFichier(const QString& cheminScore, QDeadlineTimer limite)
         QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
     texte_ = TexteVerrou(hote, ::getpid(), QDateTime::currentSecsSinceEpoch(), jeton);
     Juge juge(hote);
-    int refus = 0;
+    std::optional<QDeadlineTimer> refusDepuis;
     for (;;) {
         const int fd = Ouvrir(nom, O_WRONLY | O_CREAT | O_EXCL);
         if (fd >= 0) {
@@ -255,6 +263,7 @@ VerrouFichier::VerrouFichier(const QString& cheminScore, QDeadlineTimer limite)
                 Calls().Close(fd);
             if (ecrit) {
                 tenu_ = true;
+                tenuDepuis_.start();
                 const QMutexLocker locker(&VerrousTenusLock());
                 VerrousTenus().insert(texte_);
                 return;
@@ -280,11 +289,16 @@ VerrouFichier::VerrouFichier(const QString& cheminScore, QDeadlineTimer limite)
             present = true;
         }
         if (!present) {
-            if (++refus >= kRefusSansVerrou)
+            if (DossierRefuse(erreur))
                 return;
+            if (!refusDepuis)
+                refusDepuis = QDeadlineTimer(kRefusSansVerrouMs);
+            if (refusDepuis->hasExpired() || limite.hasExpired())
+                return;
+            ::usleep(2000 + QRandomGenerator::global()->bounded(4000));
             continue;
         }
-        refus = 0;
+        refusDepuis.reset();
         const Jugement j = juge.Juger(nom);
         if (j.parti)
             continue;
@@ -301,7 +315,11 @@ VerrouFichier::~VerrouFichier() {
 }
 
 // Only our own: a file judged stale by another station and made again by it
-// holds another text.
+// holds another text. That can only happen to a lock held for longer than
+// the limit, so only then is its text read first: on sshfs a file opened
+// just before its removal is renamed to a hidden ".fuse_hidden" file
+// instead (the close reaches the mount's daemon after the removal), which
+// would stay in the pupils' folder.
 void VerrouFichier::Liberer() {
     if (!tenu_)
         return;
@@ -311,11 +329,12 @@ void VerrouFichier::Liberer() {
         VerrousTenus().remove(texte_);
     }
     const QByteArray nom = QFile::encodeName(chemin_);
-    const Lecture l = LireVerrou(nom);
-    if (!l.present)
-        return;
-    if (!l.lu || l.texte == texte_)
-        Calls().Unlink(nom.constData());
+    if (tenuDepuis_.elapsed() > kVerrouPerimeS * 1000LL / 2) {
+        const Lecture l = LireVerrou(nom);
+        if (!l.present || (l.lu && l.texte != texte_))
+            return;
+    }
+    Calls().Unlink(nom.constData());
 }
 
 } // namespace scores

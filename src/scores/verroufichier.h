@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QString>
 
 namespace scores {
@@ -50,6 +51,7 @@ private:
     QString chemin_;
     QByteArray texte_;
     bool tenu_ = false;
+    QElapsedTimer tenuDepuis_;
 };
 
 // The text a lock file of ours holds, for `when` in seconds since the epoch.

@@ -82,9 +82,18 @@ public:
         return FileCalls::Lock(fd, type);
     }
     int Access(const char* path, int mode) override {
-        if (perdu_ || Coupe("lookup"))
+        if (perdu_)
             return Echec();
         return FileCalls::Access(path, mode);
+    }
+    int Stat(const char* path, struct stat* st) override {
+        if (perdu_ || Coupe("lookup"))
+            return Echec();
+        const int r = FileCalls::Stat(path, st);
+        // Unmounted: the folder's path is now a folder of another disk.
+        if (r == 0 && appel == QLatin1String("unmounted") && S_ISDIR(st->st_mode))
+            ++st->st_dev;
+        return r;
     }
     int Rename(const char* from, const char* to) override {
         return perdu_ ? Echec() : FileCalls::Rename(from, to);
@@ -172,6 +181,9 @@ void TestEnregistrement::connexionPerdue_data() {
     for (const char* appel : {"lookup", "open", "lock", "read", "write", "write landed", "sync",
                               "close"})
         QTest::addRow("%s, ENOTCONN", appel) << QString(appel) << ENOTCONN << une;
+    // The share unmounted when its connection ended: the folder's path is
+    // an empty folder of the local disk.
+    QTest::newRow("unmounted") << "unmounted" << 0 << une;
     QTest::newRow("open, EIO") << "open" << EIO << une;
     QTest::newRow("open, ESTALE") << "open" << ESTALE << une;
     QTest::newRow("open, ENETDOWN") << "open" << ENETDOWN << une;
@@ -192,8 +204,12 @@ void TestEnregistrement::connexionPerdue() {
     eleves::Ecrire(Score(), kFiche + before);
     const int avant = before.isEmpty() ? 0 : 3;
     // A mount whose server went away lists nothing.
+    // As at start-up, the pupil was found there.
+    LireFiche("PIERRE", FicheEleve());
+    QCOMPARE(FicheEleve().Nom.Bytes(), QByteArray("DUPONT"));
     const QString cache = dossier_->Chemin("PIERRE.cache");
-    if (appel == "lookup")
+    const bool cachee = appel == "lookup" || appel == "unmounted";
+    if (cachee)
         QVERIFY(QFile::rename(Score(), cache));
     Reseau reseau;
     reseau.appel = appel;
@@ -209,7 +225,7 @@ void TestEnregistrement::connexionPerdue() {
     }
     QCOMPARE(message, TexteConnexionPerdue());
     QVERIFY(message.contains(dossier_->path()));
-    if (appel == "lookup")
+    if (cachee)
         QVERIFY(QFile::rename(cache, Score()));
 
     // The connection back, the same save again: one attempt more than

@@ -128,7 +128,7 @@ private slots:
     void prise();
     void sortieSansVerrou_data();
     void sortieSansVerrou();
-    void verrouDUnAutreGarde();
+    void retireSansLecture();
     void tenuAilleursDansCeProcessus();
 
 private:
@@ -320,16 +320,25 @@ void TestVerrouFichier::sortieSansVerrou() {
     QVERIFY(!QFileInfo::exists(Verrou()));
 }
 
-// A holder whose lock file was judged stale and made again by another
-// station removes nothing at its end: the file is no longer its own.
-void TestVerrouFichier::verrouDUnAutreGarde() {
+// A save's end removes its lock file without opening it first: on sshfs a
+// file opened just before its removal is kept as a hidden ".fuse_hidden"
+// file in the pupils' folder.
+void TestVerrouFichier::retireSansLecture() {
     auto verrou = std::make_unique<VerrouFichier>(Score(), QDeadlineTimer(500));
     QVERIFY(verrou->Tenu());
-    const QByteArray autre = TexteVerrou("poste-b", 4242, Maintenant(), "00000000000000bb");
-    QVERIFY(QFile::remove(Verrou()));
-    eleves::Ecrire(Verrou(), autre);
-    verrou.reset();
-    QCOMPARE(eleves::Lire(Verrou()), autre);
+    struct Ouvertures : FileCalls {
+        int verrous = 0;
+        int Open(const char* path, int flags, int mode) override {
+            verrous += QByteArrayView(path).endsWith(".lck");
+            return FileCalls::Open(path, flags, mode);
+        }
+    } ouvertures;
+    {
+        Installe installe(&ouvertures);
+        verrou.reset();
+    }
+    QCOMPARE(ouvertures.verrous, 0);
+    QVERIFY(!QFileInfo::exists(Verrou()));
 }
 
 // Another thread of this process holds it (a save given up at its bound):

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Two "stations" on one sshfs share, on this machine: a private sshd on
+# 127.0.0.1 (a port of its own, keys made for the run) serves one folder,
+# mounted twice with sshfs (cache=no, ServerAliveInterval=5,
+# ServerAliveCountMax=2) as station A and station B. Then:
+#   1. SAVES saves from each station at once for the same pupil; the count
+#      on the server against the saves that said "saved": attempts lost;
+#   2. the sftp-server of station A stopped (SIGSTOP) for STALL seconds
+#      during its saves: how long a save and the window's events waited;
+#   3. the sftp-server of station B killed during its saves: the lost
+#      connection reported, and nothing counted twice.
+# Run by hand, as root (sshd, FUSE mounts): bench/partage/mesure-sshfs.sh BUILD
+# Needs openssh-server and sshfs. Everything is removed at the end.
+set -euo pipefail
+build=${1:-build}
+saves=${SAVES:-2000}
+stall=${STALL:-25}
+port=${PORT:-22923}
+sauveur=$build/bench/partage/partage_sauveur
+[ -x "$sauveur" ] || { echo "no $sauveur: build the project first" >&2; exit 1; }
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+
+w=$(mktemp -d /tmp/tavo-partage.XXXXXX)
+mkdir -p "$w/serveur" "$w/posteA" "$w/posteB" "$w/ssh"
+sshd_pid=
+finir() {
+  set +e
+  for m in posteA posteB; do
+    mountpoint -q "$w/$m" && fusermount -u -z "$w/$m"
+  done
+  [ -n "${pid_a:-}" ] && kill -CONT "$pid_a" 2>/dev/null
+  [ -n "$sshd_pid" ] && kill "$sshd_pid" 2>/dev/null
+  sleep 0.5
+  rm -rf "$w"
+}
+trap finir EXIT
+
+ssh-keygen -q -t ed25519 -N '' -f "$w/ssh/hote"
+ssh-keygen -q -t ed25519 -N '' -f "$w/ssh/client"
+cp "$w/ssh/client.pub" "$w/ssh/autorises"
+cat > "$w/ssh/sshd_config" <<CONF
+ListenAddress 127.0.0.1
+Port $port
+HostKey $w/ssh/hote
+AuthorizedKeysFile $w/ssh/autorises
+PasswordAuthentication no
+KbdInteractiveAuthentication no
+PermitRootLogin prohibit-password
+UsePAM no
+StrictModes no
+PidFile $w/ssh/sshd.pid
+Subsystem sftp /usr/lib/openssh/sftp-server
+CONF
+mkdir -p /run/sshd
+/usr/sbin/sshd -f "$w/ssh/sshd_config" -E "$w/ssh/sshd.log"
+for _ in $(seq 50); do [ -s "$w/ssh/sshd.pid" ] && break; sleep 0.1; done
+sshd_pid=$(cat "$w/ssh/sshd.pid")
+
+sftp_pids() { { pgrep -f "^/usr/lib/openssh/sftp-server" || true; } | sort -n; }
+monter() {
+  sshfs -o cache=no,IdentityFile="$w/ssh/client",Port="$port",StrictHostKeyChecking=no \
+    -o UserKnownHostsFile=/dev/null,ServerAliveInterval=5,ServerAliveCountMax=2,LogLevel=ERROR \
+    "root@127.0.0.1:$w/serveur" "$w/$1"
+}
+avant=$(sftp_pids)
+monter posteA
+pid_a=$(comm -13 <(echo "$avant") <(sftp_pids) | tail -1)
+avant=$(sftp_pids)
+monter posteB
+pid_b=$(comm -13 <(echo "$avant") <(sftp_pids) | tail -1)
+echo "sshd $sshd_pid on 127.0.0.1:$port; sftp-server of A $pid_a, of B $pid_b"
+
+# The pupil's file, written on the server: a 53-byte header.
+python3 - "$w/serveur/PIERRE.sco" <<'PY'
+import sys
+def s(t, n): return bytes([len(t)]) + t.ljust(n, b'\0')
+open(sys.argv[1], 'wb').write(s(b'DUPONT', 20) + s(b'Pierre', 20) + s(b'CM2', 10))
+PY
+essais() {
+  python3 - "$w/serveur/PIERRE.sco" <<'PY'
+import sys
+b = open(sys.argv[1], 'rb').read()
+n = 0
+for at in range(53, len(b) - 21, 22):
+    if b[at + 1:at + 1 + b[at]] == b'Lire1':
+        n = int.from_bytes(b[at + 18:at + 20], 'little', signed=True)
+print(n, len(b))
+PY
+}
+ok_de() { sed -n 's/.* ok \([0-9]*\) .*/\1/p' "$1"; }
+
+echo "== 1. $saves saves from each station at once, same pupil, same exercise"
+debut=$(date +%s.%N)
+"$sauveur" "$w/posteA" PIERRE "$saves" > "$w/a1.txt" 2>/dev/null &
+a=$!
+"$sauveur" "$w/posteB" PIERRE "$saves" > "$w/b1.txt" 2>/dev/null &
+b=$!
+wait "$a" "$b"
+fin=$(date +%s.%N)
+cat "$w/a1.txt" "$w/b1.txt"
+read -r compte taille < <(essais)
+ok=$(( $(ok_de "$w/a1.txt") + $(ok_de "$w/b1.txt") ))
+echo "saved $ok, counted on the server $compte, lost $(( ok - compte )), file $taille bytes," \
+  "$(python3 -c "print(f'{$fin - $debut:.1f}')") s"
+ls -a "$w/serveur"
+
+echo "== 2. station A's sftp-server stopped for ${stall} s during its saves"
+# A save given up and the next one are one attempt: the next finds the
+# first's write and counts nothing more.
+avant_a=$(essais | cut -d' ' -f1)
+"$sauveur" "$w/posteA" PIERRE 40 > "$w/a2.txt" &
+a=$!
+sleep 0.3
+kill -STOP "$pid_a"
+sleep "$stall"
+kill -CONT "$pid_a"
+wait "$a"
+cat "$w/a2.txt"
+compte=$(essais | cut -d' ' -f1)
+echo "counted before $avant_a, after $compte: +$(( compte - avant_a )) for $(ok_de "$w/a2.txt") saved"
+
+echo "== 3. station B's sftp-server killed during its saves"
+avant_b=$(essais | cut -d' ' -f1)
+"$sauveur" "$w/posteB" PIERRE 400 > "$w/b3.txt" &
+b=$!
+sleep 0.5
+kill -KILL "$pid_b"
+wait "$b"
+cat "$w/b3.txt"
+read -r compte taille < <(essais)
+echo "counted before $avant_b, after $compte: +$(( compte - avant_b )) for $(ok_de "$w/b3.txt") saved"
+ls -a "$w/serveur"
