@@ -257,7 +257,8 @@ void BM_MouvementSourisZoom(benchmark::State& state) {
         QMouseEvent move(QEvent::MouseMove, ici, p->mapToGlobal(ici), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(p.get(), &move);
-        // The event loop paints what the move asked for.
+        // The event loop draws what the move asked for, then paints it.
+        QApplication::processEvents();
         QApplication::processEvents();
     }
     if (peintes.peintures > 0)

@@ -131,6 +131,22 @@ void TTavoPlan::Rafraichir() {
     if (!testAttribute(Qt::WA_WState_Created))
         return;
     ++RafraichirRequests_;
+    if (Montre_.isNull() || !isVisible() || EchelleMontree_ != EchelleEcran() ||
+        Montre_.size() != BitmapFond_->Image().size()) {
+        update();
+        return;
+    }
+    // Drawn from the event loop, as a painting would be: never inside the
+    // caller (a focus change while the owner is being destroyed), and once
+    // for several requests in a row. Dropped with the control.
+    if (!BandeDemandee_) {
+        BandeDemandee_ = true;
+        QMetaObject::invokeMethod(this, [this] { DessinerBande(); }, Qt::QueuedConnection);
+    }
+}
+
+void TTavoPlan::DessinerBande() {
+    BandeDemandee_ = false;
     const double f = EchelleEcran();
     if (Montre_.isNull() || !isVisible() || EchelleMontree_ != f ||
         Montre_.size() != BitmapFond_->Image().size()) {

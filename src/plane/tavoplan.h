@@ -300,8 +300,12 @@ private:
     QImage Montre_;
     std::vector<platform::DeferredText> TextesMontres_;
     double EchelleMontree_ = 0;
-    // The design columns drawn by Rafraichir and not yet on the screen.
+    // The design columns drawn after Rafraichir and not yet on the screen.
     QRect Bande_;
+    bool BandeDemandee_ = false;
+    // What Rafraichir asks of the event loop: the new picture, and the
+    // columns where it differs put on the screen.
+    void DessinerBande();
     // The picture of a repaint: the background, the owner's OnPaint and the
     // focus frame, into the back buffer.
     void DessinerImage();

@@ -35,6 +35,10 @@ int TypeErreurDe(const QString& mot) {
     return ErreurAutre;
 }
 
+QString MotTypeErreur(int type) {
+    return type >= 0 && type < NbTypesErreur ? QLatin1String(kMotsErreur[type]) : QString();
+}
+
 QString TexteTypeErreur(int type) {
     switch (type) {
     case ErreurVirgule:

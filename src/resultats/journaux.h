@@ -34,6 +34,8 @@ enum TypeErreur : int {
 // The journal's word for a kind ("virgule" ...); ErreurAutre for a word
 // this program does not know, -1 for the empty field of a right answer.
 int TypeErreurDe(const QString& mot);
+// The journal's word for a kind ("" for none).
+QString MotTypeErreur(int type);
 // The kind in words, for the teacher: "virgule mal placée ou oubliée".
 QString TexteTypeErreur(int type);
 

@@ -16,11 +16,53 @@ QString Nombre(double v, const QLocale& locale) {
     return l.toString(v, 'g', 12);
 }
 
-QString Mot(int type) {
-    // The journal's own words stay: a spreadsheet filters on them.
-    static const char* const kMots[NbTypesErreur] = {
-        "virgule", "une_graduation", "graduation_comptee_1", "signe", "non_nombre", "autre"};
-    return type >= 0 && type < NbTypesErreur ? QLatin1String(kMots[type]) : QString();
+QStringList EntetesReponses() {
+    return {TitreColonne(ColCode),
+            TitreColonne(ColNom),
+            TitreColonne(ColPrenom),
+            TitreColonne(ColClasse),
+            QStringLiteral("Date"),
+            TitreColonne(ColProgramme),
+            TitreColonne(ColTheme),
+            QStringLiteral("Mode"),
+            QStringLiteral("Cas"),
+            QStringLiteral("Question"),
+            QStringLiteral("Demandé"),
+            QStringLiteral("Réponse"),
+            QStringLiteral("Valeur"),
+            QStringLiteral("Juste"),
+            QStringLiteral("Écart (graduations)"),
+            QStringLiteral("Erreur (% de la droite)"),
+            QStringLiteral("Durée (ms)"),
+            QStringLiteral("Saisie"),
+            QStringLiteral("Erreur")};
+}
+
+// One answer's cells, for the CSV and the spreadsheets alike: text, whole
+// numbers (int), measures (double) or nothing. The journal's own words
+// stay (mode, way of answering, kind of mistake): a spreadsheet filters on
+// them.
+std::vector<QVariant> Cellules(const TEleveLu& e, const TReponse& r, const QLocale& locale) {
+    const auto mesure = [&](double v) { return r.AvecValeur ? QVariant(v) : QVariant(); };
+    return {e.Code,
+            e.Nom,
+            e.Prenom,
+            e.Classe,
+            r.Date.toString(Qt::ISODate),
+            r.Programme,
+            r.Theme,
+            r.Lire ? QStringLiteral("lire") : QStringLiteral("placer"),
+            r.Cas,
+            r.Question,
+            TexteValeur(r.Demande, locale),
+            r.Reponse,
+            mesure(r.Valeur),
+            r.Juste ? QStringLiteral("oui") : QStringLiteral("non"),
+            mesure(r.Ecart),
+            mesure(r.Pae),
+            static_cast<int>(std::min<qint64>(r.DureeMs, std::numeric_limits<int>::max())),
+            r.Saisie,
+            MotTypeErreur(r.Erreur)};
 }
 
 } // namespace
@@ -28,21 +70,21 @@ QString Mot(int type) {
 qint64 EcrireCsvReponses(QByteArray& csv, const QString& dossier, const TEleveLu& eleve,
                          const std::function<bool(const TReponse&)>& retenue, const QLocale& locale,
                          bool enTete) {
-    auto ligne = [&](const QStringList& champs) {
+    auto ligne = [&](const std::vector<QVariant>& cellules) {
         QList<QByteArray> octets;
-        for (const QString& c : champs)
-            octets.append(ChampCsv(c));
+        for (const QVariant& c : cellules)
+            octets.append(c.typeId() == QMetaType::Double ? Nombre(c.toDouble(), locale).toUtf8()
+                          : c.typeId() == QMetaType::Int  ? QByteArray::number(c.toInt())
+                                                          : ChampCsv(c.toString()));
         csv += octets.join(';');
         csv += "\r\n";
     };
-    if (enTete)
-        ligne({TitreColonne(ColCode), TitreColonne(ColNom), TitreColonne(ColPrenom),
-               TitreColonne(ColClasse), QStringLiteral("Date"), TitreColonne(ColProgramme),
-               TitreColonne(ColTheme), QStringLiteral("Mode"), QStringLiteral("Cas"),
-               QStringLiteral("Question"), QStringLiteral("Demandé"), QStringLiteral("Réponse"),
-               QStringLiteral("Valeur"), QStringLiteral("Juste"),
-               QStringLiteral("Écart (graduations)"), QStringLiteral("Erreur (% de la droite)"),
-               QStringLiteral("Durée (ms)"), QStringLiteral("Saisie"), QStringLiteral("Erreur")});
+    if (enTete) {
+        std::vector<QVariant> titres;
+        for (const QString& t : EntetesReponses())
+            titres.emplace_back(t);
+        ligne(titres);
+    }
     if (!eleve.Journal.Present())
         return 0;
     qint64 lignes = 0;
@@ -50,25 +92,19 @@ qint64 EcrireCsvReponses(QByteArray& csv, const QString& dossier, const TEleveLu
         if (retenue && !retenue(r))
             return;
         ++lignes;
-        ligne({eleve.Code, eleve.Nom, eleve.Prenom, eleve.Classe, r.Date.toString(Qt::ISODate),
-               r.Programme, r.Theme, r.Lire ? QStringLiteral("lire") : QStringLiteral("placer"),
-               QString::number(r.Cas), QString::number(r.Question), TexteValeur(r.Demande, locale),
-               r.Reponse, r.AvecValeur ? Nombre(r.Valeur, locale) : QString(),
-               r.Juste ? QStringLiteral("oui") : QStringLiteral("non"),
-               r.AvecValeur ? Nombre(r.Ecart, locale) : QString(),
-               r.AvecValeur ? Nombre(r.Pae, locale) : QString(), QString::number(r.DureeMs),
-               r.Saisie, Mot(r.Erreur)});
+        ligne(Cellules(eleve, r, locale));
     });
     return lignes;
 }
 
-bool ExporterCsvReponses(QIODevice& sortie, const TModeleResultats& modele,
-                         const std::vector<int>& rangees, const QString& dossier,
-                         const QLocale& locale) {
-    QByteArray csv("\xEF\xBB\xBF");
-    bool enTete = true;
-    // The exercises shown of each pupil, in the order of the rows; a
-    // pupil's row without any line shows all of their answers.
+namespace {
+
+// Each pupil of the rows once, in their order, with what of their journal
+// the rows show: the exercises of their rows, or everything for a pupil's
+// row without any line.
+void ParEleve(const TModeleResultats& modele, const std::vector<int>& rangees,
+              const std::function<void(const TEleveLu&,
+                                       const std::function<bool(const TReponse&)>&)>& chaque) {
     const int nbEleves = static_cast<int>(modele.Dossier().Eleves.size());
     std::vector<int> ordre;
     std::vector<QStringList> exercices(static_cast<size_t>(nbEleves));
@@ -84,24 +120,54 @@ bool ExporterCsvReponses(QIODevice& sortie, const TModeleResultats& modele,
             tout[e] = 1;
     }
     for (int e : ordre) {
-        const auto k = static_cast<size_t>(e);
-        const QStringList& siens = exercices[k];
+        const QStringList& siens = exercices[static_cast<size_t>(e)];
         const auto retenue = [&siens](const TReponse& r) {
             return siens.contains(r.Programme + QChar(0) + r.Theme);
         };
-        EcrireCsvReponses(csv, dossier, modele.Dossier().Eleves[e],
-                          tout[k] ? std::function<bool(const TReponse&)>() : retenue, locale,
-                          enTete);
-        enTete = false;
-        if (csv.size() > (1 << 20)) {
-            if (sortie.write(csv) != csv.size())
-                return false;
-            csv.clear();
-        }
+        chaque(modele.Dossier().Eleves[e],
+               tout[static_cast<size_t>(e)] ? std::function<bool(const TReponse&)>() : retenue);
     }
+}
+
+} // namespace
+
+TTableur TableurReponses(const TModeleResultats& modele, const std::vector<int>& rangees,
+                         const QString& dossier) {
+    TTableur t;
+    t.Feuille = QStringLiteral("Réponses");
+    t.Entetes = EntetesReponses();
+    const QLocale locale;
+    ParEleve(modele, rangees,
+             [&](const TEleveLu& e, const std::function<bool(const TReponse&)>& retenue) {
+                 if (!e.Journal.Present())
+                     return;
+                 ParcourirJournal(dossier + QLatin1Char('/') + e.Journal.Fichier,
+                                  [&](const TReponse& r) {
+                                      if (!retenue || retenue(r))
+                                          t.Lignes.push_back(Cellules(e, r, locale));
+                                  });
+             });
+    return t;
+}
+
+bool ExporterCsvReponses(QIODevice& sortie, const TModeleResultats& modele,
+                         const std::vector<int>& rangees, const QString& dossier,
+                         const QLocale& locale) {
+    QByteArray csv("\xEF\xBB\xBF");
+    bool enTete = true;
+    bool ecrit = true;
+    ParEleve(modele, rangees,
+             [&](const TEleveLu& e, const std::function<bool(const TReponse&)>& retenue) {
+                 EcrireCsvReponses(csv, dossier, e, retenue, locale, enTete);
+                 enTete = false;
+                 if (csv.size() > (1 << 20)) {
+                     ecrit = ecrit && sortie.write(csv) == csv.size();
+                     csv.clear();
+                 }
+             });
     if (enTete)
         EcrireCsvReponses(csv, dossier, TEleveLu(), {}, locale, true);
-    return sortie.write(csv) == csv.size();
+    return ecrit && sortie.write(csv) == csv.size();
 }
 
 } // namespace resultats

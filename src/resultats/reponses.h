@@ -4,7 +4,9 @@
 // for the rows the teacher shows. Journals are streamed pupil after pupil
 // and the rows written as they come, so that no journal is held whole.
 
+#include "resultats/journaux.h"
 #include "resultats/modele.h"
+#include "resultats/tableur.h"
 
 #include <QLocale>
 
@@ -23,6 +25,12 @@ namespace resultats {
 qint64 EcrireCsvReponses(QByteArray& csv, const QString& dossier, const TEleveLu& eleve,
                          const std::function<bool(const TReponse&)>& retenue, const QLocale& locale,
                          bool enTete);
+
+// The answers of the rows shown as a spreadsheet's sheet for the .ods and
+// .xlsx writers: numbers as numbers, the rest as text. Unlike the CSV, the
+// sheet is held whole until written.
+TTableur TableurReponses(const TModeleResultats& modele, const std::vector<int>& rangees,
+                         const QString& dossier);
 
 // The whole export of the rows shown, written to sortie as it is made (the
 // byte-order mark first). False when a write failed.

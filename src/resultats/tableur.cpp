@@ -127,11 +127,15 @@ QByteArray ContenuOds(const TTableur& t) {
     for (const auto& ligne : t.Lignes) {
         w.writeStartElement(QStringLiteral("table:table-row"));
         for (const QVariant& v : ligne) {
-            if (v.typeId() == QMetaType::Int) {
+            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double) {
+                // A measure (a journal's error, a percentage) is a number too.
+                const QString nombre = v.typeId() == QMetaType::Int
+                                           ? QString::number(v.toInt())
+                                           : QString::number(v.toDouble(), 'g', 15);
                 w.writeStartElement(QStringLiteral("table:table-cell"));
                 w.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("float"));
-                w.writeAttribute(QStringLiteral("office:value"), QString::number(v.toInt()));
-                w.writeTextElement(QStringLiteral("text:p"), QString::number(v.toInt()));
+                w.writeAttribute(QStringLiteral("office:value"), nombre);
+                w.writeTextElement(QStringLiteral("text:p"), nombre);
                 w.writeEndElement();
             } else if (v.isNull() || v.toString().isEmpty()) {
                 w.writeEmptyElement(QStringLiteral("table:table-cell"));
@@ -261,8 +265,8 @@ bool EcrireXlsx(const QString& chemin, const TTableur& tableur) {
         for (size_t c = 0; c < ligne.size() && ok; ++c) {
             const QVariant& v = ligne[c];
             const auto colonne = static_cast<lxw_col_t>(c);
-            if (v.typeId() == QMetaType::Int)
-                ok = worksheet_write_number(feuille, rangee, colonne, v.toInt(), nullptr) ==
+            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double)
+                ok = worksheet_write_number(feuille, rangee, colonne, v.toDouble(), nullptr) ==
                      LXW_NO_ERROR;
             else if (!v.isNull() && !v.toString().isEmpty())
                 ok = worksheet_write_string(feuille, rangee, colonne,

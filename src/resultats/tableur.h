@@ -16,7 +16,7 @@
 
 namespace resultats {
 
-// A cell: a QString (text), an int (number) or nothing.
+// A cell: a QString (text), an int or a double (number) or nothing.
 struct TTableur {
     QString Feuille; // the sheet's name
     QStringList Entetes;

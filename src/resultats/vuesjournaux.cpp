@@ -1,5 +1,6 @@
 #include "resultats/vuesjournaux.h"
 
+#include "resultats/classecas.h"
 #include "resultats/exportation.h"
 #include "resultats/fenetredifficultes.h"
 #include "resultats/fenetrehistorique.h"
@@ -28,6 +29,11 @@ TFenetreDifficultes* Difficultes(TFenetreResultats* fenetre) {
                                                     Qt::FindDirectChildrenOnly);
 }
 
+TFenetreClasseCas* ClasseCas(TFenetreResultats* fenetre) {
+    return fenetre->findChild<TFenetreClasseCas*>(QStringLiteral("FenetreClasseCas"),
+                                                  Qt::FindDirectChildrenOnly);
+}
+
 void Avertir(QWidget* parent, const QString& texte) {
     platform::SystemMessageBox(parent, texte, QStringLiteral("Résultats des élèves"),
                                platform::BoxIcon::Warning);
@@ -51,6 +57,16 @@ void MontrerHistorique(TFenetreResultats* fenetre, int eleve) {
     h->show();
 }
 
+TFenetreClasseCas* MontrerClasseCas(TFenetreResultats* fenetre) {
+    TFenetreClasseCas* c = ClasseCas(fenetre);
+    if (!c)
+        c = new TFenetreClasseCas(fenetre);
+    c->Montrer(*fenetre->Modele(), fenetre->Filtre()->RangeesMontrees());
+    c->show();
+    c->raise();
+    return c;
+}
+
 TFenetreDifficultes* MontrerDifficultes(TFenetreResultats* fenetre) {
     TFenetreDifficultes* d = Difficultes(fenetre);
     if (!d) {
@@ -69,15 +85,23 @@ bool ExporterReponses(TFenetreResultats* fenetre, const QString& chemin) {
         Avertir(fenetre, refus);
         return false;
     }
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly) ||
-        !ExporterCsvReponses(fichier, *fenetre->Modele(), fenetre->Filtre()->RangeesMontrees(),
-                             fenetre->Dossier(), QLocale()) ||
-        !fichier.commit()) {
-        Avertir(fenetre, QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin));
-        return false;
+    TFormat format = TFormat::Csv;
+    FormatSelonExtension(chemin, format);
+    const std::vector<int> rangees = fenetre->Filtre()->RangeesMontrees();
+    bool ecrit = false;
+    if (format == TFormat::Ods || format == TFormat::Xlsx) {
+        const TTableur t = TableurReponses(*fenetre->Modele(), rangees, fenetre->Dossier());
+        ecrit = format == TFormat::Ods ? EcrireOds(chemin, t) : EcrireXlsx(chemin, t);
+    } else {
+        QSaveFile fichier(chemin);
+        ecrit = fichier.open(QIODevice::WriteOnly) &&
+                ExporterCsvReponses(fichier, *fenetre->Modele(), rangees, fenetre->Dossier(),
+                                    QLocale()) &&
+                fichier.commit();
     }
-    return true;
+    if (!ecrit)
+        Avertir(fenetre, QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin));
+    return ecrit;
 }
 
 void InstallerVuesJournaux(TFenetreResultats* fenetre) {
@@ -109,8 +133,12 @@ void InstallerVuesJournaux(TFenetreResultats* fenetre) {
                                                fenetre->Filtre()->mapToSource(index).row()));
                      });
 
+    QAction* cas = menu->addAction(QStringLiteral("Classe par &cas de précision…"));
+    cas->setObjectName(QStringLiteral("ActionClasseCas"));
+    QObject::connect(cas, &QAction::triggered, fenetre, [fenetre] { MontrerClasseCas(fenetre); });
+
     menu->addSeparator();
-    QAction* reponses = menu->addAction(QStringLiteral("Exporter les &réponses en CSV…"));
+    QAction* reponses = menu->addAction(QStringLiteral("Exporter les &réponses…"));
     reponses->setObjectName(QStringLiteral("ActionReponsesCsv"));
     QObject::connect(reponses, &QAction::triggered, fenetre, [fenetre] {
         const QString chemin =
@@ -128,6 +156,8 @@ void InstallerVuesJournaux(TFenetreResultats* fenetre) {
     QObject::connect(suivre, &QTimer::timeout, fenetre, [fenetre] {
         if (TFenetreDifficultes* d = Difficultes(fenetre); d && d->isVisible())
             d->Montrer(*fenetre->Modele(), fenetre->Filtre()->Filtres());
+        if (auto* c = ClasseCas(fenetre); c && c->isVisible())
+            c->Montrer(*fenetre->Modele(), fenetre->Filtre()->RangeesMontrees());
     });
     const auto plusTard = [suivre] { suivre->start(); };
     QObject::connect(fenetre->Filtre(), &QAbstractItemModel::modelReset, suivre, plusTard);

@@ -10,6 +10,7 @@ namespace resultats {
 
 class TFenetreResultats;
 class TFenetreDifficultes;
+class TFenetreClasseCas;
 
 void InstallerVuesJournaux(TFenetreResultats* fenetre);
 
@@ -17,11 +18,15 @@ void InstallerVuesJournaux(TFenetreResultats* fenetre);
 // (and kept up to date with the rows shown from then on).
 TFenetreDifficultes* MontrerDifficultes(TFenetreResultats* fenetre);
 
+// The window « Classe par cas de précision », made and shown (and kept up
+// to date with the rows shown from then on).
+TFenetreClasseCas* MontrerClasseCas(TFenetreResultats* fenetre);
+
 // Opens the history of the pupil of that source row of the model.
 void MontrerHistorique(TFenetreResultats* fenetre, int eleve);
 
-// The journals' answers of the rows shown, as CSV; false when not written
-// (the teacher has been told).
+// The journals' answers of the rows shown, as CSV, or as .ods or .xlsx by
+// the name's extension; false when not written (the teacher has been told).
 bool ExporterReponses(TFenetreResultats* fenetre, const QString& chemin);
 
 } // namespace resultats

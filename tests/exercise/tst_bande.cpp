@@ -91,6 +91,8 @@ void TestBande::commeUnRepeintEntier() {
         souris = int16_t(colonne);
         peintures.rects.clear();
         p.Rafraichir();
+        // The line draws from the event loop, then the screen is painted.
+        QApplication::processEvents();
         QApplication::processEvents();
         const QImage parBandes = Ecran(p);
         // Never more than the columns between A's old and new places, with

@@ -1,4 +1,5 @@
 #include "common/eleves.h"
+#include "resultats/classecas.h"
 #include "resultats/difficultes.h"
 #include "resultats/fenetredifficultes.h"
 #include "resultats/fenetrehistorique.h"
@@ -309,6 +310,93 @@ private slots:
         QCOMPARE(lignes.size(), 5);
         QCOMPARE(lignes[3].section(';', 5), QString("TAVODPR;Lire3;lire;3;1;2;deux;;non;;;2500;"
                                                     "clavier;autre"));
+        // The same rows for a spreadsheet: measures as numbers, a text that is
+        // no number as nothing.
+        const TTableur t = TableurReponses(modele, filtre.RangeesMontrees(), dossier_.path());
+        QCOMPARE(t.Entetes.size(), 19);
+        QCOMPARE(int(t.Lignes.size()), 3);
+        QCOMPARE(t.Lignes[1][8], QVariant(1));    // the case
+        QCOMPARE(t.Lignes[1][15], QVariant(5.0)); // the PAE
+        QVERIFY(t.Lignes[2][15].isNull());
+        QVERIFY(EcrireOds(dossier_.filePath("reponses.ods"), t));
+        QVERIFY(EcrireXlsx(dossier_.filePath("reponses.xlsx"), t));
+    }
+
+    // The class per exercise, case and week, of the rows shown.
+    void classeParCas_data() {
+        QTest::addColumn<QString>("theme"); // the theme filter
+        QTest::addColumn<QStringList>("exercices");
+        QTest::addColumn<QStringList>("cas");
+        QTest::addColumn<QStringList>("semaines");
+        QTest::newRow("every row")
+            << ""
+            << QStringList{"Lire3: 2 élèves, moyenne 20, médiane 20, 4 rép., PAE 15, virgule mal "
+                           "placée ou oubliée",
+                           "Placer1: 1 élèves, moyenne 50, médiane 50, 2 rép., PAE 2.5, une "
+                           "graduation d'écart"}
+            << QStringList{"lire 3: PAE 15", "placer 1: PAE 2.5"}
+            << QStringList{"2026-12-07: 5 rép., 2 justes", "2026-12-14: 1 rép., 0 justes"};
+        QTest::newRow("one exercise")
+            << "Placer1"
+            << QStringList{"Placer1: 1 élèves, moyenne 50, médiane 50, "
+                           "2 rép., PAE 2.5, une graduation d'écart"}
+            << QStringList{"placer 1: PAE 2.5"} << QStringList{"2026-12-07: 2 rép., 1 justes"};
+    }
+    void classeParCas() {
+        QFETCH(QString, theme);
+        QFETCH(QStringList, exercices);
+        QFETCH(QStringList, cas);
+        QFETCH(QStringList, semaines);
+        Ecrire(dossier_.filePath("ZOE.sco"), Fiche("Lef\x8Avre", "Zo\x82", "6A") +
+                                                 Ligne("Lire3", "TAVODPR", 1, 10) +
+                                                 Ligne("Placer1", "TAVODPR", 1, 50));
+        Journal(dossier_.filePath("ZOE.jrn"),
+                {"Lire3 q1 1.5 -> 1.5", "Lire3 q2 2 -> 22 pae 20 virgule",
+                 "Placer1 q1 4 -> 5 pae 5 une_graduation", "Placer1 q2 4 -> 4"});
+        Ecrire(dossier_.filePath("ANNE.sco"),
+               Fiche("Martin", "Anne", "6A") + Ligne("Lire3", "TAVODPR", 2, 30));
+        Journal(dossier_.filePath("ANNE.jrn"), {"Lire3 q1 2 -> 22 pae 20 virgule"});
+        scores::LigneJournal tard = Reponse("Lire3 q1 -1 -> 1 pae 20 signe");
+        tard.date = kDebut.addDays(7);
+        QVERIFY(scores::EcrireJournal(dossier_.filePath("ANNE.jrn"), tard));
+        TModeleResultats modele;
+        modele.Charger(LireDossier(dossier_.path()));
+        TFiltreResultats filtre;
+        filtre.setSourceModel(&modele);
+        TFiltres f;
+        f.Theme = theme;
+        filtre.SetFiltres(f);
+        const TClasseParCas c = ResumerParCas(modele, filtre.RangeesMontrees());
+        QStringList obtenus;
+        for (const TResumeCas& r : c.Exercices)
+            obtenus << QStringLiteral("%1: %2 élèves, moyenne %3, médiane %4, %5 rép., PAE %6, %7")
+                           .arg(r.Scores.Theme)
+                           .arg(r.Scores.Eleves)
+                           .arg(r.Scores.Moyenne)
+                           .arg(r.Scores.Mediane)
+                           .arg(r.Reponses.Reponses)
+                           .arg(r.Reponses.PaeMoyenne())
+                           .arg(TexteTypeErreur(r.Reponses.ErreurFrequente()));
+        QCOMPARE(obtenus, exercices);
+        obtenus.clear();
+        for (const TPaeCas& p : c.ParCas)
+            obtenus << QStringLiteral("%1 %2: PAE %3")
+                           .arg(p.Lire ? "lire" : "placer")
+                           .arg(p.Cas)
+                           .arg(p.Reponses.PaeMoyenne());
+        QCOMPARE(obtenus, cas);
+        obtenus.clear();
+        for (const TSemaineClasse& s : c.Semaines)
+            obtenus << QStringLiteral("%1: %2 rép., %3 justes")
+                           .arg(s.Lundi.toString(Qt::ISODate))
+                           .arg(s.Reponses.Reponses)
+                           .arg(s.Reponses.Justes);
+        QCOMPARE(obtenus, semaines);
+        // Its window shows them.
+        TFenetreClasseCas fenetre;
+        fenetre.Montrer(modele, filtre.RangeesMontrees());
+        QCOMPARE(fenetre.TableExercices()->rowCount(), exercices.size());
+        QCOMPARE(fenetre.TableSemaines()->rowCount(), semaines.size());
     }
 
     // The window: the list follows the rows and a new answer in a journal,
