@@ -12,6 +12,7 @@
 // the peak memory of a process showing 20,000 files, beside one showing an
 // empty folder.
 
+#include "resultats/exportation.h"
 #include "resultats/fenetreresultats.h"
 #include "resultats/lecture.h"
 #include "resultats/modele.h"
@@ -19,7 +20,9 @@
 #include <QApplication>
 #include <QChartView>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -207,6 +210,25 @@ int main(int argc, char* argv[]) {
         "\nRecherche (7 touches puis effacer, 3 fois), changement d'exercice du graphique:\n");
     for (const int n : {2000, 20000})
         MesurerRecherche(racine.filePath(QString::number(n)), n);
+
+    std::printf("\nExports de 20000 eleves x 20 lignes (mediane de 3):\n");
+    {
+        TModeleResultats modele;
+        modele.Charger(LireDossier(racine.filePath("20000")));
+        std::vector<int> rangees(static_cast<size_t>(modele.rowCount()));
+        for (int row = 0; row < modele.rowCount(); ++row)
+            rangees[static_cast<size_t>(row)] = row;
+        const TEnTete enTete{racine.path(), QDateTime::currentDateTime(), QStringLiteral("aucun")};
+        for (const TFormat f : {TFormat::Csv, TFormat::Ods, TFormat::Xlsx}) {
+            const QString chemin = racine.filePath("export." + ExtensionDe(f));
+            const double ms = Mediane(3, [&] {
+                EcrireExport(chemin, f, modele, rangees, enTete, QLocale(QLocale::French));
+            });
+            std::printf("%8s %10.1fms %10lld Ko\n", qPrintable(ExtensionDe(f)), ms,
+                        QFileInfo(chemin).size() / 1024);
+            std::fflush(stdout);
+        }
+    }
 
     const auto pic = [&](const QString& dossier) {
         QProcess p;

@@ -58,4 +58,30 @@ QString DemanderFichierExport(QWidget* parent, const QString& titre, const QStri
     return chemin;
 }
 
+void MemoriserSession(const TSession& session) {
+    QSettings& r = Reglages();
+    r.beginGroup(QStringLiteral("session"));
+    r.setValue(QStringLiteral("dossier"), session.Dossier);
+    r.setValue(QStringLiteral("classe"), session.Classe);
+    r.setValue(QStringLiteral("programme"), session.Programme);
+    r.setValue(QStringLiteral("theme"), session.Theme);
+    r.setValue(QStringLiteral("recherche"), session.Recherche);
+    r.setValue(QStringLiteral("graphique"), session.Graphique);
+    r.endGroup();
+    r.sync();
+}
+
+TSession SessionMemorisee() {
+    QSettings& r = Reglages();
+    r.beginGroup(QStringLiteral("session"));
+    TSession s{r.value(QStringLiteral("dossier")).toString(),
+               r.value(QStringLiteral("classe")).toString(),
+               r.value(QStringLiteral("programme")).toString(),
+               r.value(QStringLiteral("theme")).toString(),
+               r.value(QStringLiteral("recherche")).toString(),
+               r.value(QStringLiteral("graphique")).toString()};
+    r.endGroup();
+    return s;
+}
+
 } // namespace resultats

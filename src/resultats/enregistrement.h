@@ -34,4 +34,16 @@ QString DemanderFichierExport(QWidget* parent, const QString& titre, const QStri
 // The folder the next dialog proposes.
 QString DernierDossierExport();
 
+// The folder shown and its filters when the window was last closed.
+struct TSession {
+    QString Dossier;
+    QString Classe;
+    QString Programme;
+    QString Theme;
+    QString Recherche;
+    QString Graphique; // the exercise of the chart (CleExercice)
+};
+void MemoriserSession(const TSession& session);
+TSession SessionMemorisee();
+
 } // namespace resultats

@@ -13,7 +13,9 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCloseEvent>
 #include <QDateTime>
+#include <QShowEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -161,6 +163,47 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
 }
 
 TFenetreResultats::~TFenetreResultats() = default;
+
+void TFenetreResultats::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // In a session without a window manager nobody gives the window the
+    // keyboard (F1, the menus' keys): it takes it itself, as the
+    // exercise's window does.
+    if (!event->spontaneous())
+        activateWindow();
+}
+
+void TFenetreResultats::closeEvent(QCloseEvent* event) {
+    MemoriserSession(Session());
+    // The help window is the program's too: it goes with the main one, and
+    // the program ends.
+    platform::HelpCommand(platform::HelpCmd::Quit);
+    if (vueFeuille_)
+        vueFeuille_->close();
+    QMainWindow::closeEvent(event);
+}
+
+TSession TFenetreResultats::Session() const {
+    const TFiltres& f = filtre_->Filtres();
+    return {dossier_,    f.Classe, f.Programme, f.Theme, ui_->EditRecherche->text(),
+            ui_->ComboGraphique->currentData().toString()};
+}
+
+void TFenetreResultats::ReprendreSession(const TSession& session) {
+    if (session.Dossier.isEmpty() ||
+        QDir::cleanPath(QFileInfo(session.Dossier).absoluteFilePath()) != dossier_)
+        return;
+    TFiltres f;
+    f.Classe = session.Classe;
+    f.Programme = session.Programme;
+    f.Theme = session.Theme;
+    f.Recherche = session.Recherche;
+    ChoisirFiltres(f);
+    MettreAJourResume();
+    const int at = ui_->ComboGraphique->findData(session.Graphique);
+    if (at >= 0)
+        ui_->ComboGraphique->setCurrentIndex(at);
+}
 
 void TFenetreResultats::OuvrirDossier(const QString& dossier) {
     dossier_ = QDir::cleanPath(QFileInfo(dossier).absoluteFilePath());

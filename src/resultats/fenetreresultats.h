@@ -6,6 +6,7 @@
 // file but the exports the teacher asks for, the pupils of an imported
 // class list and the class's settings file.
 
+#include "resultats/enregistrement.h"
 #include "resultats/exportation.h"
 #include "resultats/feuilleclasse.h"
 #include "resultats/modele.h"
@@ -99,6 +100,16 @@ public:
     TFiltreResultats* Filtre() const { return filtre_; }
     Ui::TFenetreResultats* Formulaire() const { return ui_.get(); }
     QTimer& MinuterieSondage() { return sondage_; }
+
+    // The session to remember: the folder, the filters and the chart's
+    // exercise; and one given back (the filters apply when the folder is
+    // the one remembered).
+    TSession Session() const;
+    void ReprendreSession(const TSession& session);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FiltresChanges();

@@ -1,4 +1,5 @@
 #include "resultats/commandesclasse.h"
+#include "resultats/enregistrement.h"
 #include "resultats/fenetreresultats.h"
 #include "resultats/lignecommande.h"
 
@@ -9,7 +10,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTextStream>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -63,15 +67,26 @@ int main(int argc, char* argv[]) {
     platform::ChargerTraductionsQt();
     platform::SetHelpFile(platform::HelpFileNameFor(platform::ProgramFilePath()));
     resultats::TFenetreResultats fenetre;
-    fenetre.resize(1280, 760);
+    // The size it was designed at, or the screen's when that is smaller:
+    // a window past the screen's edge hides the chart's axis.
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    fenetre.resize(std::min(1280, ecran.width()), std::min(760, ecran.height()));
     fenetre.show();
-    const QString dossier = resultats::DossierDe(options);
+    // The folder and filters of the last session, unless the command line
+    // names others; a folder gone since is forgotten.
+    const resultats::TSession session = resultats::SessionMemorisee();
+    const bool ancienDossier = options.Dossier.isEmpty() && !session.Dossier.isEmpty() &&
+                               resultats::DossierLisible(session.Dossier);
+    const QString dossier = ancienDossier ? session.Dossier : resultats::DossierDe(options);
     fenetre.OuvrirDossier(dossier);
     resultats::TFiltres filtres;
     filtres.Classe = options.Classe;
     filtres.Theme = options.Theme;
     filtres.Programme = options.Programme;
-    fenetre.ChoisirFiltres(filtres);
+    if (filtres.EstVide())
+        fenetre.ReprendreSession(session);
+    else
+        fenetre.ChoisirFiltres(filtres);
     if (!resultats::DossierLisible(dossier))
         platform::SystemMessageBox(
             &fenetre,

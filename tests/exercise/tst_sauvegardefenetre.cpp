@@ -3,7 +3,7 @@
 // try again with Quitter, and the window lives on while the save waits.
 
 #include "common/eleves.h"
-#include "common/serveurmuet.h"
+#include "common/appels.h"
 #include "exercise/unit1.h"
 #include "platform/application.h"
 #include "platform/messagebox.h"

@@ -6,7 +6,9 @@
 #include "common/eleves.h"
 #include "resultats/fichiers.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -43,6 +45,16 @@ QString FenetreCommencantPar(const QString& debut, int delai = 15000) {
         QTest::qWait(100);
     }
     return QString();
+}
+
+// The whole screen as a picture, when the run is asked to keep them
+// (RESULTATS_CAPTURES names a folder): what a teacher saw, to look at.
+void Capturer(const QString& nom) {
+    const QString dossier = qEnvironmentVariable("RESULTATS_CAPTURES");
+    if (dossier.isEmpty() || QStandardPaths::findExecutable("import").isEmpty())
+        return;
+    QDir().mkpath(dossier);
+    QProcess::execute("import", {"-window", "root", dossier + "/" + nom + ".png"});
 }
 
 } // namespace
@@ -105,6 +117,86 @@ private slots:
         Xdo({"key", "ctrl+q"});
         QVERIFY(programme.waitForFinished(10000));
         QCOMPARE(programme.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(programme.exitCode(), 0);
+    }
+
+    // The class sheet seen, printed through Qt's print dialog (to the PDF
+    // file it proposes, there being no printer), and the class exported as
+    // a spreadsheet through the save dialog: both land in the folder the
+    // teacher used last, under the names proposed.
+    void feuilleEtClasseur() {
+        QTemporaryDir racine;
+        QVERIFY(racine.isValid());
+        const QString dossier = racine.filePath("classe");
+        QDir().mkpath(dossier);
+        const auto ecrire = [&](const QString& nom, const QByteArray& octets) {
+            QFile f(dossier + "/" + nom);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(octets);
+        };
+        ecrire("00123.sco", Fiche("Lef\x8Avre", "Zo\x82", "CM2A") +
+                                Ligne("Lire1", "TAVODPR", 3, 80) + Ligne("Placer3", "TAVODPR", 1, 40));
+        ecrire("0612.sco", Fiche("Dubois-Chevalier", "Cl\x82ment", "CM2A") +
+                               Ligne("Lire1", "TAVODPR", 2, 100));
+        ecrire("ANNE.sco", Fiche("Martin", "Anne", "CM2A"));
+        // The folder used last, in the program's own settings.
+        const QString reglages =
+            qEnvironmentVariable("XDG_CONFIG_HOME") + "/rodazuve/rodazuve-resultats.ini";
+        QDir().mkpath(QFileInfo(reglages).path());
+        QFile::remove(reglages);
+        {
+            QFile f(reglages);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[exports]\ndossier=" + racine.path().toUtf8() + "\n");
+        }
+        const QString jour = QDate::currentDate().toString("yyyy-MM-dd");
+
+        QProcess programme;
+        programme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        programme.start(RESULTATS_BINAIRE, {"--dossier", dossier});
+        QVERIFY(programme.waitForStarted());
+        const QString fenetre = FenetreCommencantPar("Résultats des élèves");
+        QVERIFY2(!fenetre.isEmpty(), "the main window never showed");
+        QTest::qWait(500);
+        Capturer("fenetre");
+
+        // Ctrl+L: the sheet on screen; Escape closes it.
+        Xdo({"key", "ctrl+l"});
+        const QString vue = FenetreCommencantPar("Feuille de classe");
+        QVERIFY2(!vue.isEmpty(), "the class sheet never showed");
+        QTest::qWait(400);
+        Capturer("feuille");
+        Xdo({"key", "Escape"});
+        QTest::qWait(300);
+
+        const QString pdf = racine.filePath("resultats-CM2A-" + jour + ".pdf");
+        Xdo({"windowfocus", "--sync", fenetre});
+        Xdo({"key", "ctrl+p"});
+        const QString impression = FenetreCommencantPar("Imprimer la feuille de classe");
+        QVERIFY2(!impression.isEmpty(), "the print dialog never showed");
+        QTest::qWait(500);
+        Capturer("impression");
+        Xdo({"key", "Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(Lire(pdf).startsWith("%PDF-") && Lire(pdf).contains("%%EOF"),
+                                 5000);
+
+        const QString ods = racine.filePath("resultats-CM2A-" + jour + ".ods");
+        Xdo({"windowfocus", "--sync", fenetre});
+        Xdo({"key", "ctrl+shift+o"});
+        const QString dialogue = FenetreCommencantPar("Exporter en classeur ODS");
+        QVERIFY2(!dialogue.isEmpty(), "the save dialog never showed");
+        QTest::qWait(500);
+        Xdo({"key", "Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ods), 10000);
+        QVERIFY(Lire(ods).startsWith("PK\x03\x04"));
+        QVERIFY(Lire(ods).contains("mimetypeapplication/vnd.oasis.opendocument.spreadsheet"));
+        QTest::qWait(300);
+        Capturer("exporte");
+
+        Xdo({"windowfocus", "--sync", fenetre});
+        Xdo({"key", "ctrl+q"});
+        QVERIFY(programme.waitForFinished(10000));
         QCOMPARE(programme.exitCode(), 0);
     }
 };

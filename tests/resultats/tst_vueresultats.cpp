@@ -3,6 +3,7 @@
 // labels never cut, and a big folder that stays usable.
 
 #include "common/eleves.h"
+#include "resultats/enregistrement.h"
 #include "resultats/fenetreresultats.h"
 #include "resultats/fichiers.h"
 #include "resultats/nomsexercices.h"
@@ -10,6 +11,7 @@
 #include "resultats/resume.h"
 
 #include <QAbstractBarSeries>
+#include <QAction>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -17,6 +19,12 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QHeaderView>
+#include <QLabel>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+
+#include "platform/application.h"
+#include "platform/help.h"
 #include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
@@ -62,7 +70,7 @@ TResumeTheme Resume(const QString& theme, std::array<int, kNbTranches> repartiti
     return r;
 }
 
-template <class T> T* Enfant(QWidget& fenetre, const char* nom) {
+template <class T> T* Enfant(QObject& fenetre, const char* nom) {
     T* enfant = fenetre.findChild<T*>(QLatin1String(nom));
     Q_ASSERT(enfant);
     return enfant;
@@ -304,6 +312,79 @@ private slots:
         auto* table = fenetre.findChild<QTableWidget*>("TableResume");
         QCOMPARE(table->item(0, 0)->text(), choix->itemText(0));
         QCOMPARE(table->item(0, 2)->text(), QString("2"));
+    }
+
+    // The folder and the filters come back at the next session, in the
+    // program's own settings; another folder starts without them.
+    void sessionMemorisee() {
+        QTemporaryDir racine;
+        const QString dossier = racine.filePath("classe");
+        Ecrire(dossier + "/A.sco",
+               Fiche("Martin", "Anne", "6A") + Ligne("Lire1", "TAVODPR", 1, 100));
+        Ecrire(dossier + "/B.sco",
+               Fiche("Petit", "Paul", "6B") + Ligne("Placer3", "TAVODPR", 1, 50));
+        {
+            TFenetreResultats fenetre;
+            fenetre.OuvrirDossier(dossier);
+            fenetre.ChoisirFiltres({"6B", "", "Placer3", "pet"});
+            fenetre.show();
+            fenetre.close();
+        }
+        QVERIFY(QFile::exists(Reglages().fileName()));
+        QVERIFY(!Reglages().fileName().endsWith("rodazuve.ini"));
+        const TSession session = SessionMemorisee();
+        QCOMPARE(session.Dossier, dossier);
+        TFenetreResultats apres;
+        apres.OuvrirDossier(session.Dossier);
+        apres.ReprendreSession(session);
+        QCOMPARE(apres.Filtre()->Filtres().Classe, QString("6B"));
+        QCOMPARE(apres.Filtre()->Filtres().Theme, QString("Placer3"));
+        QCOMPARE(Enfant<QLineEdit>(apres, "EditRecherche")->text(), QString("pet"));
+        QCOMPARE(apres.Filtre()->rowCount(), 1);
+        TFenetreResultats ailleurs;
+        ailleurs.OuvrirDossier(racine.path());
+        ailleurs.ReprendreSession(session);
+        QVERIFY(ailleurs.Filtre()->Filtres().EstVide());
+    }
+
+    // The summary stays when a menu's tip passes over the status bar; an
+    // export says where it went.
+    void barreDEtat() {
+        QTemporaryDir racine;
+        const QString dossier = racine.filePath("classe");
+        Ecrire(dossier + "/A.sco",
+               Fiche("Martin", "Anne", "6A") + Ligne("Lire1", "TAVODPR", 1, 100));
+        TFenetreResultats fenetre;
+        fenetre.OuvrirDossier(dossier);
+        fenetre.show();
+        fenetre.MettreAJourResume();
+        auto* etat = Enfant<QLabel>(fenetre, "LabelEtat");
+        QVERIFY(etat->text().startsWith("1 ligne(s) montrée(s) sur 1, 1 élève(s)"));
+        QStatusTipEvent passage(QString{});
+        QCoreApplication::sendEvent(&fenetre, &passage);
+        QCOMPARE(fenetre.Etat(), etat->text());
+        QVERIFY(etat->isVisible());
+        const QString csv = racine.filePath("a.csv");
+        QVERIFY(fenetre.ExporterCsv(csv));
+        QCOMPARE(fenetre.statusBar()->currentMessage(), QString("Exporté dans « %1 ».").arg(csv));
+        QVERIFY(etat->text().startsWith("1 ligne(s)"));
+    }
+
+    // Quitter closes the help window with the main one: nothing keeps the
+    // program alive.
+    void aideFermeeAvecLaFenetre() {
+        QTemporaryDir racine;
+        const QString aide = racine.filePath("aide.hlp");
+        Ecrire(aide, "<html><body><h1>Aide</h1></body></html>");
+        platform::SetHelpFile(aide);
+        TFenetreResultats fenetre;
+        fenetre.show();
+        Enfant<QAction>(fenetre, "ActionAide")->trigger();
+        QVERIFY(platform::help::CurrentWindow());
+        QTRY_VERIFY(platform::help::CurrentWindow()->isVisible());
+        Enfant<QAction>(fenetre, "ActionQuitter")->trigger();
+        QTRY_VERIFY(!platform::help::CurrentWindow() ||
+                    !platform::help::CurrentWindow()->isVisible());
     }
 };
 

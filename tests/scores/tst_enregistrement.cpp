@@ -4,7 +4,7 @@
 // that blocks never stops the window's events.
 
 #include "common/eleves.h"
-#include "common/serveurmuet.h"
+#include "common/appels.h"
 #include "platform/errors.h"
 #include "scores/enregistrement.h"
 #include "scores/scorefile.h"
@@ -120,15 +120,6 @@ private:
     QSet<int> scores_;
 };
 
-class Installe {
-public:
-    explicit Installe(FileCalls* calls) : avant_(SetFileCalls(calls)) {}
-    ~Installe() { SetFileCalls(avant_); }
-
-private:
-    FileCalls* avant_;
-};
-
 const QByteArray kFiche = eleves::Fiche("DUPONT", "Pierre", "CM2");
 
 QByteArray Ligne(int essais, int score) {
@@ -216,7 +207,7 @@ void TestEnregistrement::connexionPerdue() {
     reseau.erreur = erreur;
     QString message;
     {
-        Installe installe(&reseau);
+        eleves::AppelsInstalles installe(&reseau);
         try {
             score_->Enregistrer();
         } catch (const platform::PlatformError& e) {
@@ -232,7 +223,7 @@ void TestEnregistrement::connexionPerdue() {
     // before the first, whatever the first left in the file.
     reseau.Retablir();
     {
-        Installe installe(&reseau);
+        eleves::AppelsInstalles installe(&reseau);
         QVERIFY(score_->Enregistrer());
     }
     QCOMPARE(eleves::Lire(Score()), kFiche + Ligne(avant + 1, 80));

@@ -3,6 +3,7 @@
 // taken over (and when it must not be), and that a save leaves none behind
 // whichever way it ends.
 
+#include "common/appels.h"
 #include "common/eleves.h"
 #include "platform/errors.h"
 #include "scores/scorefile.h"
@@ -90,15 +91,6 @@ public:
 
 private:
     QSet<int> scores_;
-};
-
-class Installe {
-public:
-    explicit Installe(FileCalls* calls) : avant_(SetFileCalls(calls)) {}
-    ~Installe() { SetFileCalls(avant_); }
-
-private:
-    FileCalls* avant_;
 };
 
 // What stands beside the score file before the take.
@@ -231,7 +223,7 @@ void TestVerrouFichier::prise() {
     }
     Appels appels;
     appels.refusCreation = refus;
-    std::unique_ptr<Installe> installe = std::make_unique<Installe>(&appels);
+    std::unique_ptr<eleves::AppelsInstalles> installe = std::make_unique<eleves::AppelsInstalles>(&appels);
     QString erreur;
     std::unique_ptr<VerrouFichier> verrou;
     try {
@@ -294,7 +286,7 @@ void TestVerrouFichier::sortieSansVerrou() {
         appels.refusLecture = ENOTCONN;
     if (fin == "full disk")
         appels.refusEcriture = ENOSPC;
-    Installe installe(&appels);
+    eleves::AppelsInstalles installe(&appels);
     QString seen;
     try {
         const VerrouScore verrou("PIERRE");
@@ -334,7 +326,7 @@ void TestVerrouFichier::retireSansLecture() {
         }
     } ouvertures;
     {
-        Installe installe(&ouvertures);
+        eleves::AppelsInstalles installe(&ouvertures);
         verrou.reset();
     }
     QCOMPARE(ouvertures.verrous, 0);

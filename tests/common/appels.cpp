@@ -1,4 +1,4 @@
-#include "common/serveurmuet.h"
+#include "common/appels.h"
 
 #include <QByteArrayView>
 

@@ -1,0 +1,46 @@
+#pragma once
+
+// System calls of the tests: installing calls for a scope, and a scores
+// folder on a server that stops answering.
+
+#include "platform/filecalls.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace eleves {
+
+// Calls installed from construction to destruction; those before come back.
+class AppelsInstalles {
+public:
+    explicit AppelsInstalles(platform::FileCalls* calls) : avant_(platform::SetFileCalls(calls)) {}
+    ~AppelsInstalles() { platform::SetFileCalls(avant_); }
+    AppelsInstalles(const AppelsInstalles&) = delete;
+    AppelsInstalles& operator=(const AppelsInstalles&) = delete;
+
+private:
+    platform::FileCalls* avant_;
+};
+
+// Every open of a score file waits until the test lets it go, as a call on
+// a stalled mount does.
+class ServeurMuet : public platform::FileCalls {
+public:
+    // Installed from construction to destruction.
+    ServeurMuet();
+    ~ServeurMuet() override;
+
+    int Open(const char* path, int flags, int mode) override;
+    void Relacher();
+    // How many opens have waited so far.
+    int Attentes();
+
+private:
+    platform::FileCalls* avant_;
+    std::mutex mutex_;
+    std::condition_variable relache_;
+    bool relache = false;
+    int attentes_ = 0;
+};
+
+} // namespace eleves
