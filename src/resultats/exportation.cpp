@@ -16,7 +16,9 @@
 namespace resultats {
 
 QByteArray ChampCsv(QString texte) {
-    if (!texte.isEmpty() && QStringLiteral("=+-@").contains(texte.front()))
+    // What spreadsheets take for the start of a formula, a tab and a
+    // carriage return before one included.
+    if (!texte.isEmpty() && QStringLiteral("=+-@\t\r").contains(texte.front()))
         texte.prepend(QLatin1Char('\''));
     if (texte.contains(QLatin1Char(';')) || texte.contains(QLatin1Char('"')) ||
         texte.contains(QLatin1Char('\n')) || texte.contains(QLatin1Char('\r'))) {

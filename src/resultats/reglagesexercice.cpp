@@ -125,8 +125,8 @@ bool TDialogueReglages::Enregistrer() {
         platform::WriteProfileStrings(
             fichier_, QLatin1String(platform::kSectionReglages), valeurs,
             QByteArrayLiteral(
-                "; Réglages de l'exercice TAVODPR pour toute la classe, écrits par "
-                "rodazuve-resultats.\n; Une valeur vide : le réglage du compte, sinon "
+                "; reglages-classe.ini, format 1 : réglages de l'exercice TAVODPR pour "
+                "toute la classe, écrits par rodazuve-resultats.\n; Une valeur vide : le réglage du compte, sinon "
                 "celui par défaut. Imposer=1 : ces valeurs passent avant celles du "
                 "compte.\n"));
     } catch (const platform::PlatformError& erreur) {

@@ -10,8 +10,7 @@ namespace {
 
 QString ReadOnlySetting(const char* key) {
     return platform::ReadProfileString(CheminReglages(), QString::fromLatin1(kSectionInstallation),
-                                       QString::fromLatin1(key))
-        .left(kLongueurDossier);
+                                       QString::fromLatin1(key));
 }
 
 QString WithoutFinalSlash(QString folder) {
@@ -29,7 +28,7 @@ QString DossierScoresEnLecture() {
         dossier = installation.isEmpty() ? platform::DataHome() + QLatin1String("/rodazuve/scores")
                                          : installation + QLatin1String("/EXER6");
     }
-    return WithoutFinalSlash(dossier.left(kLongueurDossier));
+    return WithoutFinalSlash(dossier);
 }
 
 } // namespace scores

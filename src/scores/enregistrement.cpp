@@ -1,5 +1,7 @@
 #include "scores/enregistrement.h"
 
+#include <cstdint>
+
 #include "platform/errors.h"
 
 #include <QAccessible>
@@ -31,8 +33,10 @@ bool EcrireEssai(const QString& code, TLigneScore& ligne, TFicheEleve& fiche, in
     // write, a save given up at the bound). This save is that attempt.
     const bool dejaCompte = essai.connu && essai.ligne.MemePaire(ligne) &&
                             essai.ligne.NbEssais == lue.NbEssais;
+    // The count stops at the largest the line can hold, where it would
+    // otherwise wrap to a negative count.
     if (!dejaCompte)
-        ligne.NbEssais = int16_t(lue.NbEssais + 1);
+        ligne.NbEssais = lue.NbEssais < INT16_MAX ? int16_t(lue.NbEssais + 1) : lue.NbEssais;
     ligne.Score = note;
     if (dejaCompte && lue.Score == note) {
         essai = EssaiEnregistre();

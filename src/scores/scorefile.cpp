@@ -17,6 +17,7 @@
 #include <QMutex>
 
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -107,7 +108,7 @@ QString DossierScores() {
     return TheState().dossierScores;
 }
 void SetDossierScores(const QString& dossier) {
-    TheState().dossierScores = dossier.left(kLongueurDossier);
+    TheState().dossierScores = dossier;
     platform::SetFichierReglagesClasse(CheminReglagesClasse(TheState().dossierScores));
 }
 QString CheminReglagesClasse(const QString& dossier) {
@@ -957,9 +958,28 @@ VerrouScore::~VerrouScore() {
     fichier_.reset();
 }
 
+bool CheminTropLong(const QString& dossier) {
+    const QByteArray chemin = QFile::encodeName(dossier);
+    // The longest file name it will hold: "/" + 8 characters of up to 4
+    // bytes each + ".sco", and the NUL.
+    if (chemin.size() + 1 + kLongueurCode * 4 + 4 + 1 > PATH_MAX)
+        return true;
+    for (const QByteArray& nom : chemin.split('/'))
+        if (nom.size() > NAME_MAX)
+            return true;
+    return false;
+}
+
+QString TexteCheminTropLong(const QString& dossier) {
+    return QStringLiteral("Le chemin du dossier des scores est trop long pour le système "
+                          "(%1 caractères) : « %2… ».\rTon score ne pourra pas être enregistré.")
+        .arg(dossier.size())
+        .arg(dossier.left(60));
+}
+
 bool DossierUtilisable() {
     const QString folder = FolderToList();
-    return QFileInfo(folder).isDir() &&
+    return !CheminTropLong(folder) && QFileInfo(folder).isDir() &&
            Calls().Access(QFile::encodeName(folder).constData(), R_OK | W_OK | X_OK) == 0;
 }
 
@@ -970,6 +990,8 @@ QString TexteConnexionPerdue() {
 }
 
 QString TexteDossierInutilisable() {
+    if (CheminTropLong(DossierScores()))
+        return TexteCheminTropLong(DossierScores());
     return QStringLiteral("Le dossier des scores « %1 » est introuvable ou ne peut pas être "
                           "modifié.\rTon score ne pourra pas être enregistré.")
         .arg(DossierScores());
@@ -985,8 +1007,7 @@ namespace {
 
 QString ReadSetting(const char* key) {
     return platform::ReadProfileString(CheminReglages(), QString::fromLatin1(kSectionInstallation),
-                                       QString::fromLatin1(key))
-        .left(kLongueurDossier);
+                                       QString::fromLatin1(key));
 }
 
 void WriteScores(const QString& value) {
@@ -1027,7 +1048,9 @@ void ChercherDossier() {
 void ChangerDossier(const QString& dossier) {
     if (dossier == DossierScores())
         return;
-    SetDossierScores(WithoutFinalSlash(dossier.left(kLongueurDossier)));
+    if (CheminTropLong(dossier))
+        throw PlatformError(TexteCheminTropLong(dossier));
+    SetDossierScores(WithoutFinalSlash(dossier));
     WriteScores(DossierScores());
 }
 

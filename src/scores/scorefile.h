@@ -131,11 +131,11 @@ struct TLigneScore {
     static TLigneScore FromBytes(QByteArrayView bytes);
 };
 
-inline constexpr int kLongueurDossier = 255; // longest scores folder
 inline constexpr int kLongueurCode = 8;      // longest pupil code
 
-// The module-wide state. DossierScores and CodeEleve are cut to their maximum
-// lengths on assignment. SetDossierScores only changes the state (the
+// The module-wide state. CodeEleve is cut to its maximum length on
+// assignment; DossierScores is kept whole, however long (a folder cut short
+// would be another folder). SetDossierScores only changes the state (the
 // property setter that records the folder in rodazuve.ini is ChangerDossier).
 QString DossierScores();
 void SetDossierScores(const QString& dossier);
@@ -191,6 +191,8 @@ void ChercherDossier();
 
 // ChangerDossier: records another scores folder (without its final "/") in
 // DossierScores and in "Scores"; the folder already in use writes nothing.
+// A path too long for the system (CheminTropLong) is refused: it throws
+// platform::PlatformError with TexteCheminTropLong, and nothing changes.
 void ChangerDossier(const QString& dossier);
 
 // Stored names (code page 850 bytes) to text, and text to stored bytes, one
@@ -204,8 +206,7 @@ QByteArray EnOem(QStringView ansi);
 // any letter case), as found on disk, in sorted order. Empty when the folder
 // is missing or cannot be read.
 QStringList FichiersScores();
-// The same for any folder, its path whole (DossierScores keeps only its
-// first kLongueurDossier characters).
+// The same for any folder.
 QStringList FichiersScoresDe(const QString& dossier);
 // The same names as the folder stores them, bytes and all: a name that is
 // not valid UTF-8 (made by an older machine or another tool) could not be
@@ -278,6 +279,13 @@ inline constexpr int kAttenteVerrouMs = 5000;
 // "%s": the score file's path.
 inline constexpr const char* kTexteFichierOccupe =
     "Le fichier de score %s est occupé par un autre poste. Réessaie dans un instant.";
+
+// A scores folder whose path, with a pupil's file name after it, is longer
+// than the system takes (PATH_MAX bytes, or a part of NAME_MAX): it is never
+// cut to fit, which would name another folder, but refused with
+// TexteCheminTropLong.
+bool CheminTropLong(const QString& dossier);
+QString TexteCheminTropLong(const QString& dossier);
 
 // True when DossierScores is a folder that can be listed and written:
 // pupils can then be found and registered, and scores saved.

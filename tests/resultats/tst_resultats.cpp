@@ -549,6 +549,29 @@ private slots:
         QCOMPARE(TexteNombre(valeur, QLocale(QLocale::English, QLocale::UnitedStates)), anglais);
     }
 
+    // A cell a spreadsheet would take for a formula gets a "'" first; a
+    // cell that holds the separator, a quote or a line break is quoted.
+    void champCsv_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QByteArray>("champ");
+        QTest::newRow("plain") << "Martin" << QByteArray("Martin");
+        QTest::newRow("empty") << "" << QByteArray("");
+        QTest::newRow("=") << "=1+1" << QByteArray("'=1+1");
+        QTest::newRow("+") << "+33 6" << QByteArray("'+33 6");
+        QTest::newRow("-") << "-2" << QByteArray("'-2");
+        QTest::newRow("@") << "@SOMME(A1)" << QByteArray("'@SOMME(A1)");
+        QTest::newRow("tab then =") << "\t=1" << QByteArray("'\t=1");
+        QTest::newRow("carriage return then =") << "\r=1" << QByteArray("\"'\r=1\"");
+        QTest::newRow("= inside") << "a=b" << QByteArray("a=b");
+        QTest::newRow("separator") << "a;b" << QByteArray("\"a;b\"");
+        QTest::newRow("quote") << "a\"b" << QByteArray("\"a\"\"b\"");
+    }
+    void champCsv() {
+        QFETCH(QString, texte);
+        QFETCH(QByteArray, champ);
+        QCOMPARE(ChampCsv(texte), champ);
+    }
+
     void csvOctets() {
         Ecrire(dossier_.filePath("A.sco"), Fiche("Lef\x8Avre; dit \"Lulu\"", "Zo\x82", "6A") +
                                                Ligne("Lire1", "TAVODPR", 3, 80));

@@ -137,6 +137,8 @@ private slots:
     void connexionPerdue();
     void sauvegardeBloquee();
     void sauvegardeAbandonneePuisAutreScore();
+    void compteDesEssais_data();
+    void compteDesEssais();
 
 private:
     QString Score() const { return dossier_->Chemin("PIERRE.sco"); }
@@ -312,6 +314,24 @@ void TestEnregistrement::sauvegardeAbandonneePuisAutreScore() {
     score_->SetNote(90);
     QVERIFY(score_->Enregistrer());
     QCOMPARE(eleves::Lire(Score()), kFiche + Ligne(4, 90));
+}
+
+// The count grows by one at each save and stops at the largest a line can
+// hold, where it would otherwise wrap to a negative count.
+void TestEnregistrement::compteDesEssais_data() {
+    QTest::addColumn<int>("avant");
+    QTest::addColumn<int>("apres");
+    QTest::newRow("first attempts") << 3 << 4;
+    QTest::newRow("one below the largest") << 32766 << 32767;
+    QTest::newRow("at the largest") << 32767 << 32767;
+}
+
+void TestEnregistrement::compteDesEssais() {
+    QFETCH(int, avant);
+    QFETCH(int, apres);
+    eleves::Ecrire(Score(), kFiche + Ligne(avant, 70));
+    QVERIFY(score_->Enregistrer());
+    QCOMPARE(eleves::Lire(Score()), kFiche + Ligne(apres, 80));
 }
 
 QTEST_MAIN(TestEnregistrement)

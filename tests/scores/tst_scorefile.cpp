@@ -268,8 +268,9 @@ void TestScoreFile::assignmentsAreCut() {
     QCOMPARE(CodeEleve(), QString("abcdefg"));
     SetCodeEleve(QString::fromUtf8("abcdef😀x"));
     QCOMPARE(CodeEleve(), QString::fromUtf8("abcdef😀"));
+    // A folder is never cut: cut, it would name another one.
     SetDossierScores(QString(300, 'd'));
-    QCOMPARE(DossierScores().size(), 255);
+    QCOMPARE(DossierScores().size(), 300);
     ResetScoresState();
     QCOMPARE(DossierScores(), QString());
     QCOMPARE(CodeEleve(), QString());
@@ -647,6 +648,13 @@ void TestScoreFile::lookupFollowsTheFolder_data() {
     QTest::newRow("a file renamed in another case") << "Paul.sco>pAUL.sco" << "paul" << "pAUL.sco";
     QTest::newRow("an earlier name in sorted order")
         << "+PAul.sco" << "paul" << "PAul.sco";
+    // cp -p and rsync -t put the folder's times back as they were: only its
+    // change time, which no program can set, still tells.
+    QTest::newRow("a file made, the times set back")
+        << "+Marie.sco<" << "marie" << "Marie.sco";
+    QTest::newRow("a file renamed, the times set back")
+        << "Paul.sco>pAUL.sco<" << "paul" << "pAUL.sco";
+    QTest::newRow("a file removed, the times set back") << "-Paul.sco<" << "paul" << "";
 }
 
 void TestScoreFile::lookupFollowsTheFolder() {
@@ -660,12 +668,17 @@ void TestScoreFile::lookupFollowsTheFolder() {
     QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(dir_->path()).constData(), times, 0), 0);
     QCOMPARE(TrouverFichierScore("pierre"), Path("Pierre.sco"));
 
+    const bool setBack = change.endsWith('<'); // the folder's times put back afterwards
+    if (setBack)
+        change.chop(1);
     if (change.startsWith('+'))
         WriteAll(Path(change.mid(1)), Fiche("NOUVEAU"));
     else if (change.startsWith('-'))
         QVERIFY(QFile::remove(Path(change.mid(1))));
     else if (change.contains('>'))
         QVERIFY(QFile::rename(Path(change.section('>', 0, 0)), Path(change.section('>', 1))));
+    if (setBack)
+        QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(dir_->path()).constData(), times, 0), 0);
     QCOMPARE(TrouverFichierScore(code), found.isEmpty() ? QString() : Path(found));
 }
 

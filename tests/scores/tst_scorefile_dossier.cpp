@@ -1,3 +1,4 @@
+#include "common/eleves.h"
 #include "platform/errors.h"
 #include "scores/scorefile.h"
 
@@ -41,6 +42,8 @@ private slots:
     void chercherDossier_data();
     void chercherDossier();
     void fallbackFolderHoldsTheFiles();
+    void longFolders_data();
+    void longFolders();
     void changerDossier_data();
     void changerDossier();
     void unwritableSettingsRaise();
@@ -123,10 +126,15 @@ void TestScoreFolder::chercherDossier_data() {
         << QByteArray("; famille RodaZuve\r\n[Famille]\r\nNom=RodaZuve\r\n\r\n[installation]\r\n"
                       "; dossier de la classe\r\n  DOSSIER = /srv/ecole \r\n"
                       "Scores=/srv/ecole/EXER6\r\n\r\n[Autre]\r\nScores=/non\r\n");
+    // A folder is never cut to fit a length: cut, it would be another one.
     const QByteArray longFolder = "/" + QByteArray(299, 'n');
-    QTest::newRow("folder cut to 255") << "[Installation]\nScores=" + longFolder + "\n"
-                                       << "" << QString(longFolder.left(255))
-                                       << "[Installation]\nScores=" + longFolder.left(255) + "\n";
+    QTest::newRow("folder of 300 characters, whole")
+        << "[Installation]\nScores=" + longFolder + "\n"
+        << "" << QString(longFolder) << "[Installation]\nScores=" + longFolder + "\n";
+    const QByteArray tooLong = "/" + QByteArray(5000, 'n');
+    QTest::newRow("folder too long for the system, whole and never written back")
+        << "; famille\n[Installation]\nScores=" + tooLong + "\nDossier=/d\n"
+        << "" << QString(tooLong) << "; famille\n[Installation]\nScores=" + tooLong + "\nDossier=/d\n";
 }
 
 void TestScoreFolder::chercherDossier() {
@@ -152,6 +160,49 @@ void TestScoreFolder::fallbackFolderHoldsTheFiles() {
     QVERIFY(ScoreInit("pierre", fiche));
     QVERIFY(QFileInfo::exists(Fallback() + "/PIERRE.sco"));
     QCOMPARE(FichiersScores(), QStringList{"PIERRE.sco"});
+}
+
+// A real folder of some 300 characters holds the pupil's file: he is found
+// and his folder is usable. A path longer than the system takes is
+// refused with a message that says so, whether it comes from the settings
+// or is asked for, and nothing is cut or written.
+void TestScoreFolder::longFolders_data() {
+    QTest::addColumn<int>("parts"); // of 99 characters each under the test's folder
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("300 characters") << 3 << true;
+    QTest::newRow("longer than the system takes") << 42 << false;
+}
+
+void TestScoreFolder::longFolders() {
+    QFETCH(int, parts);
+    QFETCH(bool, usable);
+    QString folder = dir_->path();
+    for (int i = 0; i < parts; ++i)
+        folder += "/" + QString(98, QChar('a' + i % 26)) + "x";
+    if (usable)
+        QVERIFY(QDir().mkpath(folder));
+    if (usable)
+        WriteAll(folder + "/PIERRE.sco", eleves::Fiche("DUPONT", "Pierre", "CM2"));
+    const QByteArray ini = "; famille\n[Installation]\nScores=" + folder.toUtf8() + "\n";
+    WriteAll(Ini(), ini);
+    ChercherDossier();
+    QCOMPARE(DossierScores(), folder);
+    QCOMPARE(ReadAll(Ini()), ini);
+    QCOMPARE(DossierUtilisable(), usable);
+    QCOMPARE(CheminTropLong(folder), !usable);
+    TFicheEleve fiche;
+    LireFiche("PIERRE", fiche);
+    QCOMPARE(fiche.Nom.Bytes(), usable ? QByteArray("DUPONT") : QByteArray());
+    if (!usable) {
+        QCOMPARE(TexteDossierInutilisable(), TexteCheminTropLong(folder));
+        QVERIFY(TexteCheminTropLong(folder).startsWith(
+            "Le chemin du dossier des scores est trop long pour le système ("));
+        ResetScoresState();
+        SetDossierScores("/srv/notes");
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, ChangerDossier(folder));
+        QCOMPARE(DossierScores(), QString("/srv/notes"));
+        QCOMPARE(ReadAll(Ini()), ini);
+    }
 }
 
 void TestScoreFolder::changerDossier_data() {

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <thread>
 
 using namespace scores;
 
@@ -213,6 +214,10 @@ private slots:
     void settingsFile_data();
     void settingsFile();
     void busyFileIsReported();
+    void interruptedLockIsTakenAgain_data();
+    void interruptedLockIsTakenAgain();
+    void readerWaitsForAWriter_data();
+    void readerWaitsForAWriter();
     void registrationKilled_data();
     void registrationKilled();
     void abandonedTemporariesGo_data();
@@ -421,6 +426,130 @@ void TestScoreFileFaults::busyFileIsReported() {
     QCOMPARE(seen, platform::FormatMessage(kTexteFichierOccupe, pierre));
     ::close(other);
     QCOMPARE(eleves::Lire(pierre), before);
+}
+
+namespace {
+
+// What another program sees of the file's locks: F_UNLCK, F_RDLCK or
+// F_WRLCK.
+short LockSeenFromOutside(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const int r = ::fcntl(fd, F_OFD_GETLK, &probe);
+    ::close(fd);
+    return r == 0 ? probe.l_type : short(-1);
+}
+
+// The first lock request is interrupted by a signal; at each read, the
+// lock another program would see on the score file is noted.
+class InterruptedLockCalls : public FileCalls {
+public:
+    QString path;
+    QList<short> seenAtReads;
+    int Lock(int fd, short type) override {
+        if (type != F_UNLCK && !interrupted_) {
+            interrupted_ = true;
+            errno = EINTR;
+            return -1;
+        }
+        return FileCalls::Lock(fd, type);
+    }
+    long Read(int fd, char* buffer, unsigned long count) override {
+        seenAtReads.append(LockSeenFromOutside(path));
+        return FileCalls::Read(fd, buffer, count);
+    }
+
+private:
+    bool interrupted_ = false;
+};
+
+} // namespace
+
+// A signal that interrupts the lock request is no reason to go on without
+// the lock: the request is made again, and the file is locked, for
+// writing through a whole save, shared for a read.
+void TestScoreFileFaults::interruptedLockIsTakenAgain_data() {
+    QTest::addColumn<QString>("routine");
+    QTest::addColumn<int>("lock");
+    QTest::newRow("save") << "save" << int(F_WRLCK);
+    QTest::newRow("read of the header") << "LireFiche" << int(F_RDLCK);
+    QTest::newRow("read of a line") << "LireLigne" << int(F_RDLCK);
+}
+
+void TestScoreFileFaults::interruptedLockIsTakenAgain() {
+    QFETCH(QString, routine);
+    QFETCH(int, lock);
+    const QString pierre = dir_->path() + "/PIERRE.sco";
+    eleves::Ecrire(pierre, Fiche("DUPONT") + Ligne("Lire1", 3, 70));
+    InterruptedLockCalls calls;
+    calls.path = pierre;
+    FileCalls* previous = SetFileCalls(&calls);
+    TFicheEleve fiche;
+    TLigneScore ligne;
+    ligne.Theme.AssignLatin1(u"Lire1");
+    ligne.Programme.AssignLatin1(u"TAVODPR");
+    if (routine == "save") {
+        const VerrouScore verrou("PIERRE");
+        LireLigne("PIERRE", ligne, fiche);
+        ligne.NbEssais = int16_t(ligne.NbEssais + 1);
+        EcrireLigne("PIERRE", ligne);
+    } else if (routine == "LireFiche") {
+        LireFiche("PIERRE", fiche);
+    } else {
+        LireLigne("PIERRE", ligne, fiche);
+    }
+    SetFileCalls(previous);
+    QVERIFY(!calls.seenAtReads.isEmpty());
+    for (short seen : calls.seenAtReads)
+        QCOMPARE(int(seen), lock);
+    QCOMPARE(fiche.Nom.Bytes(), QByteArray("DUPONT"));
+}
+
+// Another program holds the file: a writer that is rewriting it makes a
+// reader wait until the writing is over (and read what it wrote); another
+// reader makes no one wait.
+void TestScoreFileFaults::readerWaitsForAWriter_data() {
+    QTest::addColumn<int>("held");
+    QTest::newRow("a writer holds it") << int(F_WRLCK);
+    QTest::newRow("a reader holds it") << int(F_RDLCK);
+}
+
+void TestScoreFileFaults::readerWaitsForAWriter() {
+    QFETCH(int, held);
+    const QString pierre = dir_->path() + "/PIERRE.sco";
+    const QByteArray before = Fiche("DUPONT") + Ligne("Lire1", 3, 70);
+    const QByteArray after = Fiche("DUPONT") + Ligne("Lire1", 4, 90);
+    eleves::Ecrire(pierre, before);
+    const int other = ::open(QFile::encodeName(pierre).constData(), O_RDWR);
+    QVERIFY(other >= 0);
+    struct flock lock {};
+    lock.l_type = short(held);
+    lock.l_whence = SEEK_SET;
+    QCOMPARE(::fcntl(other, F_OFD_SETLK, &lock), 0);
+    if (held == F_WRLCK) // half-way through its rewrite
+        QCOMPARE(::pwrite(other, "\x05Li", 3, TFicheEleve::kSize), ssize_t(3));
+    std::thread writer([&] {
+        ::usleep(300 * 1000);
+        if (held == F_WRLCK)
+            (void)!::pwrite(other, after.constData(), size_t(after.size()), 0);
+        ::close(other);
+    });
+    TFicheEleve fiche;
+    TLigneScore ligne;
+    ligne.Theme.AssignLatin1(u"Lire1");
+    ligne.Programme.AssignLatin1(u"TAVODPR");
+    QString seen;
+    try {
+        LireLigne("PIERRE", ligne, fiche);
+    } catch (const platform::PlatformError& e) {
+        seen = e.Message();
+    }
+    writer.join();
+    QCOMPARE(seen, QString());
+    QCOMPARE(int(ligne.NbEssais), held == F_WRLCK ? 4 : 3);
+    QCOMPARE(int(ligne.Score), held == F_WRLCK ? 90 : 70);
 }
 
 // where: the call after which the program dies; before: PAUL's file as it
