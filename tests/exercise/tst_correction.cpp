@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace platform;
@@ -263,6 +264,13 @@ void TestCorrection::revueDeLaSerie() {
     int boitesAvant = -1;
     eleves::PiloteModal pilote("TFormRevue", [&](QWidget* w) {
         auto* revue = static_cast<TFormRevue*>(w);
+        // A comparison that fails ends this pilot at once: the window is
+        // closed all the same, so that the series ends and the failure
+        // shows, instead of a test left waiting on an open dialog.
+        const auto fermer = qScopeGuard([revue] {
+            if (revue->isVisible())
+                revue->close();
+        });
         QCOMPARE(revue->windowTitle(), QString("Tes réponses"));
         QTableWidget* table = revue->findChild<QTableWidget*>("TableReponses");
         for (int i = 0; i < table->rowCount(); ++i) {

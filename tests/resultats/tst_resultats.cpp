@@ -479,6 +479,55 @@ private slots:
         QCOMPARE(noel.data().toInt(), 100);
     }
 
+    // The summary at its edges: a score of exactly 76 counts in « 76 et
+    // plus » and 75 does not; the median of an even count is the mean of
+    // the two middle scores, of an odd count the middle one.
+    void resumeAuxBornes_data() {
+        QTest::addColumn<QList<int>>("scores");
+        QTest::addColumn<int>("auDessus");
+        QTest::addColumn<double>("mediane");
+        QTest::newRow("76 et 75") << QList<int>{76, 75} << 1 << 75.5;
+        QTest::newRow("76 seul") << QList<int>{76} << 1 << 76.0;
+        QTest::newRow("quatre, désordre") << QList<int>{40, 10, 30, 20} << 0 << 25.0;
+        QTest::newRow("trois") << QList<int>{100, 0, 80} << 2 << 80.0;
+    }
+    void resumeAuxBornes() {
+        QFETCH(QList<int>, scores);
+        QFETCH(int, auDessus);
+        QFETCH(double, mediane);
+        for (int i = 0; i < scores.size(); ++i)
+            Ecrire(dossier_.filePath(QString("P%1.sco").arg(i)),
+                   Fiche("Eleve", "N" + QByteArray::number(i), "6A") +
+                       Ligne("Lire1", "TAVODPR", 1, int16_t(scores[i])));
+        TModeleResultats modele;
+        modele.Charger(LireDossier(dossier_.path()));
+        const std::vector<TResumeTheme> r = Resumer(modele, Toutes(modele));
+        QCOMPARE(int(r.size()), 1);
+        QCOMPARE(r[0].Eleves, int(scores.size()));
+        QCOMPARE(r[0].AuDessus, auDessus);
+        QCOMPARE(r[0].Mediane, mediane);
+    }
+
+    // Every stored string at its full length is read whole, and the file
+    // is not taken for a damaged one.
+    void longueursPleines() {
+        const QByteArray nom(20, 'N'), prenom(20, 'P'), classe(10, 'C');
+        const QByteArray theme("Placer12"), programme("TAVODPRX");
+        Ecrire(dossier_.filePath("PLEIN.sco"),
+               Fiche(nom, prenom, classe) + Ligne(theme, programme, 2, 50));
+        const TDossierLu lu = LireDossier(dossier_.path());
+        QCOMPARE(lu.Eleves.size(), 1);
+        const TEleveLu& e = lu.Eleves.first();
+        QCOMPARE(e.Nom, QString(nom));
+        QCOMPARE(e.Prenom, QString(prenom));
+        QCOMPARE(e.Classe, QString(classe));
+        QCOMPARE(e.Scores.size(), 1);
+        QCOMPARE(e.Scores.first().Theme, QString(theme));
+        QCOMPARE(e.Scores.first().Programme, QString(programme));
+        QVERIFY(!e.Abime);
+        QCOMPARE(e.Etat(), QString());
+    }
+
     void resume() {
         Classe(dossier_.path());
         TModeleResultats modele;
