@@ -162,7 +162,8 @@ QChart* CreerGraphiqueHistorique(const THistorique& h) {
     double paeMax = 1;
     qint64 debut = std::numeric_limits<qint64>::max(), fin = std::numeric_limits<qint64>::min();
     for (const TSerieHistorique& s : h.Series()) {
-        const QString nom = NomExercice(s.Theme, s.Programme);
+        // The theme's code: the legend holds two lines per exercise.
+        const QString nom = s.Theme;
         auto& [score, pae] = lignes[nom];
         if (!score) {
             score = new QLineSeries;
@@ -199,9 +200,13 @@ QChart* CreerGraphiqueHistorique(const THistorique& h) {
         debut = QDateTime::currentMSecsSinceEpoch();
         fin = debut;
     }
-    // A single day still shows as a span.
-    axeX->setRange(QDateTime::fromMSecsSinceEpoch(debut).addSecs(-3600),
-                   QDateTime::fromMSecsSinceEpoch(fin).addSecs(3600));
+    // Series of a day or two are told apart by their hour.
+    if (fin - debut < 2LL * 86400 * 1000)
+        axeX->setFormat(QStringLiteral("dd/MM HH:mm"));
+    // A margin on each side (a single series still shows as a span).
+    const qint64 marge = std::max<qint64>((fin - debut) / 20, 5 * 60 * 1000);
+    axeX->setRange(QDateTime::fromMSecsSinceEpoch(debut - marge),
+                   QDateTime::fromMSecsSinceEpoch(fin + marge));
     axePae->setRange(0, std::ceil(paeMax * 1.1));
     chart->legend()->setAlignment(Qt::AlignBottom);
     return chart;
