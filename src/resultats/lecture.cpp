@@ -153,7 +153,10 @@ TEleveLu LireEleve(const QString& fichier, const QByteArray& octets, Textes& tex
             TLigneScore::FromBytes(QByteArrayView(stored, TLigneScore::kSize));
         // A line whose theme or programme cannot be what was written is
         // unreadable: it is left out, and the file is marked.
-        if (!LongueurPossible(ligne.Theme) || !LongueurPossible(ligne.Programme)) {
+        // Nor does a line of no theme and no programme, which no program
+        // saves: zero bytes, as a sparse or runaway file holds.
+        if (!LongueurPossible(ligne.Theme) || !LongueurPossible(ligne.Programme) ||
+            (ligne.Theme.IsEmpty() && ligne.Programme.IsEmpty())) {
             eleve.Abime = true;
             continue;
         }

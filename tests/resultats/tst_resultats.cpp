@@ -205,17 +205,25 @@ private slots:
     void fichierTropGrand_data() {
         QTest::addColumn<qint64>("taille");
         QTest::addColumn<bool>("abime");
-        QTest::newRow("4 Go") << qint64(4) * 1024 * 1024 * 1024 << true;
-        QTest::newRow("juste au-dessus de la borne") << qint64(kTailleScoreMax) + 1 << true;
+        QTest::addColumn<int>("lignes"); // read and kept
+        // The zero bytes are no lines: no program saves a line of no theme.
+        QTest::newRow("4 Go de zéros") << qint64(4) * 1024 * 1024 * 1024 << true << 1;
+        QTest::newRow("juste au-dessus de la borne") << qint64(kTailleScoreMax) + 1 << true
+                                                     << int((kTailleScoreMax - 53) / 22);
         QTest::newRow("à la borne, des lignes entières")
-            << qint64(53 + (kTailleScoreMax - 53) / 22 * 22) << false;
+            << qint64(53 + (kTailleScoreMax - 53) / 22 * 22) << false
+            << int((kTailleScoreMax - 53) / 22);
     }
     void fichierTropGrand() {
         QFETCH(qint64, taille);
         QFETCH(bool, abime);
+        QFETCH(int, lignes);
         Ecrire(dossier_.filePath("ANNE.sco"), Fiche("Martin", "Anne", "6A"));
         Ecrire(dossier_.filePath("ZOE.sco"), Fiche("Lef\x8Avre", "Zo\x82", "6A"));
         QByteArray debut = Fiche("Grand", "Paul", "6B") + Ligne("Lire1", "TAVODPR", 3, 80);
+        // Up to the bound, lines a program could have saved.
+        while (taille < qint64(4) * 1024 * 1024 * 1024 && debut.size() + 22 <= taille)
+            debut += Ligne("T" + QByteArray::number(debut.size()), "TAVODPR", 1, 50);
         Ecrire(dossier_.filePath("PAUL.sco"), debut);
         QFile paul(dossier_.filePath("PAUL.sco"));
         QVERIFY(paul.resize(taille)); // the rest reads as zero bytes, stored nowhere
@@ -228,7 +236,7 @@ private slots:
         QCOMPARE(grand.Nom, QString("Grand"));
         QCOMPARE(grand.Abime, abime);
         QCOMPARE(grand.Etat(), abime ? QString("fichier abîmé") : QString());
-        QCOMPARE(grand.Scores.size(), (kTailleScoreMax - 53) / 22);
+        QCOMPARE(grand.Scores.size(), lignes);
         QCOMPARE(grand.Scores.first().Theme, QString("Lire1"));
         QCOMPARE(grand.Scores.first().Essais, 3);
         QCOMPARE(lu.Eleves[2].Prenom, QString("Zoé"));
