@@ -44,12 +44,16 @@ long double UniteComptee(const QuestionExpliquee& q, long double a) {
     for (const long double unite : {1.0L, q.UniteCasPrecedent}) {
         if (unite == 0 || std::fabs(unite - pas) <= 1e-12L * unite)
             continue;
+        const long double u = q.Pas < 0 ? -unite : unite;
         for (const long double repere : {q.Valeur1, q.Valeur2}) {
-            const long double n = (q.Demande - repere) / q.Pas;
+            // Reading, the graduations from the labelled one to A are
+            // counted right and each read as u; placing, the pupil counts as
+            // many graduations as u makes up the distance, each worth Pas.
+            const long double n = (q.Demande - repere) / (q.ModeLire ? q.Pas : u);
             const long long entier = std::llround(n);
             if (entier == 0 || std::fabs(n - entier) > 1e-6L)
                 continue;
-            if (Proche(q, a, repere + entier * (q.Pas < 0 ? -unite : unite)))
+            if (Proche(q, a, repere + entier * (q.ModeLire ? u : q.Pas)))
                 return unite;
         }
     }

@@ -34,6 +34,16 @@ std::optional<long double> ValeurDeLaReponse(const TSerieExercice& exercice, con
     return std::nullopt;
 }
 
+QString EcartEnGraduations(const TSerieExercice& exercice, std::optional<long double> valeur) {
+    const long double pas = exercice.PasGrille();
+    if (!valeur || !exercice.QuestionCourante || pas == 0)
+        return QString();
+    const long double ecart =
+        std::round((*valeur - exercice.QuestionCourante->Abscisse) / pas * 10) / 10;
+    const QString texte = platform::FormatFloat(ecart == 0 ? 0 : ecart);
+    return ecart > 0 ? QLatin1Char('+') + texte : texte;
+}
+
 scores::LigneJournal LigneDeJournal(const TSerieExercice& exercice, const ReponseDonnee& reponse,
                                     long double etendue, const QString& programme,
                                     const QDateTime& quand) {

@@ -33,6 +33,11 @@ long double EtendueVisible(const TSerieExercice& exercice, double xmin, double x
 // nullopt for a text that is not a number.
 std::optional<long double> ValeurDeLaReponse(const TSerieExercice& exercice, const QString& texte);
 
+// A wrong answer's distance from the right one in graduation steps, as the
+// review shows it: "+1", "-3", "+0,5" (one decimal at most, the system's
+// mark); empty without a value.
+QString EcartEnGraduations(const TSerieExercice& exercice, std::optional<long double> valeur);
+
 // The journal line of the current question's answer: the error in
 // graduation steps and the percent absolute error over `etendue`, the kind
 // of mistake of a wrong answer.

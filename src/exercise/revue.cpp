@@ -8,6 +8,7 @@
 #include "platform/numberformat.h"
 
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -52,17 +53,22 @@ TFormRevue::TFormRevue(const std::vector<TReponseRevue>& reponses, int16_t note,
         table->horizontalHeaderItem(1)->setText(QString::fromUtf8(TexteAbscisseDeA));
     table->setRowCount(int(reponses.size()));
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QStringList explications;
     for (int i = 0; i < int(reponses.size()); ++i) {
         const TReponseRevue& r = reponses[size_t(i)];
         const QString verdict = QString::fromUtf8(r.Juste ? TexteJuste : TexteFaux);
         int colonne = 0;
-        for (const QString& texte : {QString::number(i + 1), r.Demande, r.Reponse, verdict}) {
+        for (const QString& texte :
+             {QString::number(i + 1), r.Demande, r.Reponse, verdict, r.Ecart}) {
             auto* item = new QTableWidgetItem(texte);
             item->setTextAlignment(Qt::AlignCenter);
             item->setData(Qt::AccessibleTextRole,
                           table->horizontalHeaderItem(colonne)->text() + QLatin1Char(' ') + texte);
             table->setItem(i, colonne++, item);
         }
+        if (!r.Explication.isEmpty())
+            explications << QStringLiteral("Question ") + QString::number(i + 1) +
+                                QStringLiteral(" : ") + r.Explication;
         // Right and wrong told apart at a glance, as on the line.
         table->item(i, 3)->setForeground(
             platform::ToQColor(r.Juste ? platform::clGreen : platform::clRed));
@@ -70,6 +76,14 @@ TFormRevue::TFormRevue(const std::vector<TReponseRevue>& reponses, int16_t note,
     // The whole series at once, without scrolling.
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 10);
+    // Under it, why each wrong answer was wrong, one paragraph each, in the
+    // room the window keeps on the design's screen.
+    QPlainTextEdit* pourquoi = ui_->TexteExplications;
+    pourquoi->setPlainText(explications.join(QStringLiteral("\n")));
+    pourquoi->setVisible(!explications.isEmpty());
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
+                            int(reponses.size()) * table->verticalHeader()->defaultSectionSize() +
+                            4);
     ui_->LabelScore->setText(QStringLiteral("Ton score est de ") + QString::number(note) +
                              QStringLiteral("%."));
     connect(ui_->BoutonFermer, &QPushButton::clicked, this, &QDialog::accept);

@@ -19,6 +19,10 @@ struct TReponseRevue {
     QString Demande; // the abscissa to place, or A's value in read mode
     QString Reponse; // the typed text, or the value under the clicked column
     bool Juste = false;
+    // A wrong answer's distance from the right one in graduations ("+1",
+    // "-3"), and why it was wrong; both empty for a right answer.
+    QString Ecart;
+    QString Explication;
 };
 
 // The number-line value under plane abscissa x, written to the precision
@@ -28,9 +32,10 @@ struct TReponseRevue {
 QString ValeurSousLaColonne(const TSerieExercice& exercice, double x, double pixelsPourX);
 
 // The window "Tes réponses": the answered questions in order, each with
-// what was asked, the pupil's answer and whether it was right, then the
-// score. "&Fermer" or Escape closes it. In read mode nothing was asked: the
-// second column is A's abscissa and says so. Each cell tells a screen
+// what was asked, the pupil's answer and whether it was right, a wrong
+// one's distance in graduations; then why each wrong answer was wrong, and
+// the score. "&Fermer" or Escape closes it. In read mode nothing was asked:
+// the second column is A's abscissa and says so. Each cell tells a screen
 // reader its column too, as readers speak a row cell by cell.
 class TFormRevue : public QDialog {
     Q_OBJECT

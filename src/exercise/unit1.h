@@ -137,7 +137,8 @@ public:
     // back to the window (nothing after the last one).
     void AnnoncerQuestionSuivante();
     // The current question's answer, kept in the pupil's journal when it
-    // is judged; a journal that cannot be written stops nothing.
+    // is judged (a journal that cannot be written stops nothing); its line
+    // of the review gets a wrong answer's distance and explanation.
     void NoterAuJournal(ReponseDonnee reponse);
     // A right answer earns PointsQuestion.
     void CrediterQuestion();

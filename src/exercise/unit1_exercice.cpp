@@ -232,6 +232,12 @@ void TForm1::ReponseFausse() {
 
 void TForm1::NoterAuJournal(ReponseDonnee reponse) {
     valeurJugee_ = reponse.Valeur;
+    // The review tells the same as the window after a mistake.
+    if (!reponse.Juste && !Reponses.empty()) {
+        Reponses.back().Ecart = EcartEnGraduations(*this, reponse.Valeur);
+        Reponses.back().Explication =
+            ExplicationDeLErreur(QuestionDeLExercice(*this), reponse.Valeur);
+    }
     if (!journalVoulu_)
         return;
     reponse.DureeMs = chrono_.isValid() ? chrono_.elapsed() : 0;
@@ -311,7 +317,7 @@ void TForm1::BitBtn4Click() {
     // A text that is not a number ends here with the conversion error: the
     // question stays as it was.
     const bool juste = ReponseLueJuste();
-    Reponses.push_back({TexteAbscisse(*QuestionCourante), ui_->Edit1->text(), juste});
+    Reponses.push_back({TexteAbscisse(*QuestionCourante), ui_->Edit1->text(), juste, {}, {}});
     NoterAuJournal(
         {ui_->Edit1->text(), ValeurDeLaReponse(*this, ui_->Edit1->text()), juste, 0,
          QString::fromLatin1(paveUtilise_ ? scores::journal::kPave : scores::journal::kClavier)});
@@ -336,7 +342,7 @@ void TForm1::TavoPlan1Click() {
     TTavoPlan* plan = TavoPlan1();
     const QString clique =
         ValeurSousLaColonne(*this, AbscisseDePixel(*plan, SourisX, SourisY), plan->PixelsPourX());
-    Reponses.push_back({TexteAbscisse(*QuestionCourante), clique, juste});
+    Reponses.push_back({TexteAbscisse(*QuestionCourante), clique, juste, {}, {}});
     NoterAuJournal({clique, ValeurDeLaReponse(*this, clique), juste, 0,
                     Saisie.isEmpty() ? QString::fromLatin1(scores::journal::kSouris) : Saisie});
     if (juste)

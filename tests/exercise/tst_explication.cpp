@@ -99,9 +99,14 @@ void TestExplication::explication_data() {
         << "Une graduation vaut 10. A est à 4 graduations à droite de 10 : son abscisse est 50. "
            "Attention : une graduation ne vaut pas 1, elle vaut 10.";
     QTest::newRow("place, halves counted as ones")
-        << Question(placer, kDemis, -4.5L) << std::optional<long double>(-9.05L)
+        << Question(placer, kDemis, -4.5L) << std::optional<long double>(-2.05L)
         << "graduation_comptee_1"
         << "Une graduation vaut 0,5. -4,5 est à 9 graduations à gauche de 0. Attention : une "
+           "graduation ne vaut pas 1, elle vaut 0,5.";
+    QTest::newRow("place, halves counted as ones, from 0")
+        << Question(placer, kDemis, 5) << std::optional<long double>(2.58L)
+        << "graduation_comptee_1"
+        << "Une graduation vaut 0,5. 5 est à 9 graduations à droite de 0,5. Attention : une "
            "graduation ne vaut pas 1, elle vaut 0,5.";
     QTest::newRow("read, halves counted as the tens of the case before")
         << Question(lire, kDemis, 1.5L) << std::optional<long double>(30) << "graduation_comptee_1"

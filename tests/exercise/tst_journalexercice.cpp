@@ -20,7 +20,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSet>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,6 +123,8 @@ private slots:
     void scoreIdentiqueSansJournal();
     void explicationMontree_data();
     void explicationMontree();
+    void revueExpliquee_data();
+    void revueExpliquee();
 
 private:
     QString Score() const { return dossier_->filePath("PIERRE.sco"); }
@@ -346,6 +350,67 @@ void TestJournalExercice::explicationMontree() {
     QVERIFY(label->fontMetrics()
                 .boundingRect(zone, Qt::TextWordWrap | Qt::AlignCenter, texte)
                 .height() <= zone.height());
+}
+
+void TestJournalExercice::revueExpliquee_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QStringList>("reponses");
+    QTest::addColumn<QStringList>("ecarts");
+    QTest::addColumn<QStringList>("explications");
+    const QString zero = QString::fromUtf8(
+        "Une graduation vaut 1. A est sur la graduation où est écrit 0 : son abscisse est 0.");
+    QStringList tapees{"k:5", "k:0", "k:-1"};
+    QStringList ecarts{"+5", "", "-1"};
+    QStringList explications{"Question 1 : " + zero,
+                             "Question 3 : " + zero +
+                                 QString::fromUtf8(" Tu es à une graduation de la bonne réponse : "
+                                                   "compte les graduations une par une.")};
+    for (int q = 3; q < 10; ++q) {
+        tapees << "k:0";
+        ecarts << "";
+    }
+    QTest::newRow("read mode") << "/-1" << tapees << ecarts << explications;
+    QStringList clics{"c:209", "c:219", "c:249"};
+    QStringList ecartsPlaces{"-0,5", "", "+1,5"};
+    const QString placer =
+        QString::fromUtf8("Une graduation vaut 1. 0 est le nombre écrit sous sa graduation.");
+    QStringList placees{"Question 1 : " + placer, "Question 3 : " + placer};
+    for (int q = 3; q < 10; ++q) {
+        clics << "c:219";
+        ecartsPlaces << "";
+    }
+    QTest::newRow("place mode") << "/1" << clics << ecartsPlaces << placees;
+}
+
+// "Tes réponses" gives each wrong answer its distance in graduations and
+// the explanation the window showed.
+void TestJournalExercice::revueExpliquee() {
+    QFETCH(QString, argument);
+    QFETCH(QStringList, reponses);
+    QFETCH(QStringList, ecarts);
+    QFETCH(QStringList, explications);
+    EcrireReglages("[TAVODPR]\nRevue=1\n");
+    RandomScript script({10});
+    BoxRecorder boxes;
+    QStringList vusEcarts, vuesExplications;
+    eleves::PiloteModal pilote("TFormRevue", [&](QWidget* w) {
+        auto* table = w->findChild<QTableWidget*>("TableReponses");
+        QCOMPARE(table->columnCount(), 5);
+        for (int i = 0; i < table->rowCount(); ++i)
+            vusEcarts << table->item(i, 4)->text();
+        auto* pourquoi = w->findChild<QPlainTextEdit*>("TexteExplications");
+        vuesExplications = pourquoi->toPlainText().split('\n');
+        // Within the design's screen, as the program's other windows.
+        QVERIFY(w->width() <= 640 && w->height() <= 480);
+        static_cast<QDialog*>(w)->accept();
+    });
+    TForm1 form;
+    Demarrer(form, argument);
+    for (const QString& r : reponses)
+        Repondre(form, r);
+    QVERIFY(pilote.Vu());
+    QCOMPARE(vusEcarts, ecarts);
+    QCOMPARE(vuesExplications, explications);
 }
 
 QTEST_MAIN(TestJournalExercice)
