@@ -180,6 +180,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
 }
 
 TForm1::~TForm1() {
+    // The line outlives this part of the window: closing the window in the
+    // base destructor takes its focus, and it repaints at once; by then
+    // there is no TForm1 left to draw the question or hear its events.
+    ui_->TavoPlan1->SetOnPaint({});
+    disconnect(ui_->TavoPlan1, nullptr, this, nullptr);
     keyPreview_.reset();
     platform::RunGuarded([this] { FormDestroy(); });
     if (Form1 == this)

@@ -1,6 +1,7 @@
 #include "resultats/classecas.h"
 
 #include "resultats/journaux.h"
+#include "resultats/reponses.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -28,33 +29,12 @@ TClasseParCas ResumerParCas(const TModeleResultats& modele, const std::vector<in
         place.emplace(std::make_pair(r.Programme, r.Theme), classe.Exercices.size());
         classe.Exercices.push_back(TResumeCas{r, {}});
     }
-    // Each pupil once, with the exercises of their rows shown.
-    const auto& eleves = modele.Dossier().Eleves;
-    std::vector<std::vector<std::pair<QString, QString>>> siens(static_cast<size_t>(eleves.size()));
-    std::vector<char> tout(static_cast<size_t>(eleves.size()), 0);
-    std::vector<int> ordre;
-    std::vector<char> vu(static_cast<size_t>(eleves.size()), 0);
-    for (int row : rangees) {
-        const auto e = static_cast<size_t>(modele.IndexEleve(row));
-        if (!vu[e])
-            ordre.push_back(static_cast<int>(e));
-        vu[e] = 1;
-        if (const TScoreLu* s = modele.ScoreDe(row))
-            siens[e].emplace_back(s->Programme, s->Theme);
-        else
-            tout[e] = 1;
-    }
     std::map<std::pair<bool, int>, TCumul> parCas; // (not read mode, case)
     std::map<QDate, TCumul> semaines;
-    for (int e : ordre) {
-        const auto k = static_cast<size_t>(e);
-        const TBilanJournal& j = eleves[e].Journal;
-        const auto retenu = [&](const QString& programme, const QString& theme) {
-            return tout[k] || std::find(siens[k].begin(), siens[k].end(),
-                                        std::make_pair(programme, theme)) != siens[k].end();
-        };
+    PourChaqueEleveMontre(modele, rangees, [&](int e, const TExerciceMontre& montre) {
+        const TBilanJournal& j = modele.Dossier().Eleves[e].Journal;
         for (const TCumulCas& c : j.ParCas) {
-            if (!retenu(c.Programme, c.Theme))
+            if (!montre(c.Programme, c.Theme))
                 continue;
             parCas[{!c.Lire, c.Cas}].Ajouter(c.Cumul);
             const auto it = place.find({c.Programme, c.Theme});
@@ -62,9 +42,9 @@ TClasseParCas ResumerParCas(const TModeleResultats& modele, const std::vector<in
                 classe.Exercices[it->second].Reponses.Ajouter(c.Cumul);
         }
         for (const TCumulSemaine& s : j.ParSemaine)
-            if (retenu(s.Programme, s.Theme))
+            if (montre(s.Programme, s.Theme))
                 semaines[s.Lundi].Ajouter(s.Cumul);
-    }
+    });
     for (const auto& [cle, cumul] : parCas)
         classe.ParCas.push_back(TPaeCas{!cle.first, cle.second, cumul});
     for (const auto& [lundi, cumul] : semaines)

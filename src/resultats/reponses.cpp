@@ -97,14 +97,8 @@ qint64 EcrireCsvReponses(QByteArray& csv, const QString& dossier, const TEleveLu
     return lignes;
 }
 
-namespace {
-
-// Each pupil of the rows once, in their order, with what of their journal
-// the rows show: the exercises of their rows, or everything for a pupil's
-// row without any line.
-void ParEleve(const TModeleResultats& modele, const std::vector<int>& rangees,
-              const std::function<void(const TEleveLu&,
-                                       const std::function<bool(const TReponse&)>&)>& chaque) {
+void PourChaqueEleveMontre(const TModeleResultats& modele, const std::vector<int>& rangees,
+                           const std::function<void(int, const TExerciceMontre&)>& chaque) {
     const int nbEleves = static_cast<int>(modele.Dossier().Eleves.size());
     std::vector<int> ordre;
     std::vector<QStringList> exercices(static_cast<size_t>(nbEleves));
@@ -121,12 +115,23 @@ void ParEleve(const TModeleResultats& modele, const std::vector<int>& rangees,
     }
     for (int e : ordre) {
         const QStringList& siens = exercices[static_cast<size_t>(e)];
-        const auto retenue = [&siens](const TReponse& r) {
-            return siens.contains(r.Programme + QChar(0) + r.Theme);
-        };
-        chaque(modele.Dossier().Eleves[e],
-               tout[static_cast<size_t>(e)] ? std::function<bool(const TReponse&)>() : retenue);
+        const bool tous = tout[static_cast<size_t>(e)];
+        chaque(e, [&siens, tous](const QString& programme, const QString& theme) {
+            return tous || siens.contains(programme + QChar(0) + theme);
+        });
     }
+}
+
+namespace {
+
+// The same for the answers of a journal.
+void ParEleve(const TModeleResultats& modele, const std::vector<int>& rangees,
+              const std::function<void(const TEleveLu&,
+                                       const std::function<bool(const TReponse&)>&)>& chaque) {
+    PourChaqueEleveMontre(modele, rangees, [&](int e, const TExerciceMontre& montre) {
+        chaque(modele.Dossier().Eleves[e],
+               [&montre](const TReponse& r) { return montre(r.Programme, r.Theme); });
+    });
 }
 
 } // namespace

@@ -26,6 +26,14 @@ qint64 EcrireCsvReponses(QByteArray& csv, const QString& dossier, const TEleveLu
                          const std::function<bool(const TReponse&)>& retenue, const QLocale& locale,
                          bool enTete);
 
+// Whether an exercise (programme, theme) of a pupil is among the rows shown.
+using TExerciceMontre = std::function<bool(const QString&, const QString&)>;
+// Each pupil of the rows once, in their order (an index in the folder's
+// pupils), with which of their exercises the rows show: those of their rows,
+// or all of them for a pupil's row without any line.
+void PourChaqueEleveMontre(const TModeleResultats& modele, const std::vector<int>& rangees,
+                           const std::function<void(int, const TExerciceMontre&)>& chaque);
+
 // The answers of the rows shown as a spreadsheet's sheet for the .ods and
 // .xlsx writers: numbers as numbers, the rest as text. Unlike the CSV, the
 // sheet is held whole until written.
