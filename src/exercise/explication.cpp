@@ -70,6 +70,10 @@ std::optional<long double> VirguleDeplacee(const QuestionExpliquee& q, long doub
         return std::nullopt;
     for (int k = -3; k <= 3; ++k) {
         const long double deplace = d * std::pow(10.0L, k);
+        // A click cannot aim at a number closer to 0 than one graduation:
+        // near 0 it would pass for any shift of the mark.
+        if (!q.ModeLire && std::fabs(deplace) < std::fabs(q.Pas))
+            continue;
         if (k != 0 && Proche(q, a, deplace))
             return deplace;
     }

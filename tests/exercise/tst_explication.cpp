@@ -103,6 +103,9 @@ void TestExplication::explication_data() {
         << "graduation_comptee_1"
         << "Une graduation vaut 0,5. -4,5 est à 9 graduations à gauche de 0. Attention : une "
            "graduation ne vaut pas 1, elle vaut 0,5.";
+    QTest::newRow("place, a click at 0 is no decimal mark moved")
+        << Question(placer, kDemis, 2.5L) << std::optional<long double>(0) << "autre"
+        << "Une graduation vaut 0,5. 2,5 est à 4 graduations à droite de 0,5.";
     QTest::newRow("place, halves counted as ones, from 0")
         << Question(placer, kDemis, 5) << std::optional<long double>(2.58L)
         << "graduation_comptee_1"

@@ -8,9 +8,9 @@
 
 #include <QDate>
 #include <QDir>
-#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -68,11 +68,8 @@ private slots:
         QTemporaryDir racine;
         QVERIFY(racine.isValid());
         const QString dossier = racine.filePath("classe");
-        QDir().mkpath(dossier);
         const auto ecrire = [&](const QString& nom, const QByteArray& octets) {
-            QFile f(dossier + "/" + nom);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(octets);
+            fichiers::Ecrire(dossier + "/" + nom, octets);
         };
         ecrire("ZOE.sco", Fiche("Lef\x8Avre", "Zo\x82", "6A") + Ligne("Lire1", "TAVODPR", 3, 80));
         ecrire("NOEL.sco", Fiche("Gar\x87on", "No\x89l", "6B") + Ligne("Lire1", "TAVODPR", 2, 100));
@@ -128,16 +125,14 @@ private slots:
         QTemporaryDir racine;
         QVERIFY(racine.isValid());
         const QString dossier = racine.filePath("classe");
-        QDir().mkpath(dossier);
         const auto ecrire = [&](const QString& nom, const QByteArray& octets) {
-            QFile f(dossier + "/" + nom);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(octets);
+            fichiers::Ecrire(dossier + "/" + nom, octets);
         };
         ecrire("00123.sco", Fiche("Lef\x8Avre", "Zo\x82", "CM2A") +
-                                Ligne("Lire1", "TAVODPR", 3, 80) + Ligne("Placer3", "TAVODPR", 1, 40));
-        ecrire("0612.sco", Fiche("Dubois-Chevalier", "Cl\x82ment", "CM2A") +
-                               Ligne("Lire1", "TAVODPR", 2, 100));
+                                Ligne("Lire1", "TAVODPR", 3, 80) +
+                                Ligne("Placer3", "TAVODPR", 1, 40));
+        ecrire("0612.sco",
+               Fiche("Dubois-Chevalier", "Cl\x82ment", "CM2A") + Ligne("Lire1", "TAVODPR", 2, 100));
         ecrire("ANNE.sco", Fiche("Martin", "Anne", "CM2A"));
         // The folder used last, in the program's own settings.
         const QString reglages =

@@ -116,16 +116,10 @@ private slots:
         const QByteArray ini = Lire(racine_.filePath("config/rodazuve.ini"));
 
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = SansEcran();
         env.insert("XDG_CONFIG_HOME", racine_.filePath("config"));
         env.insert("XDG_DATA_HOME", racine_.filePath("data"));
-        env.remove("DISPLAY");
         env.insert("QT_QPA_PLATFORM", "none-at-all"); // no window may be needed
-        const QString run = racine_.filePath("run");
-        QDir().mkpath(run);
-        QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                       QFileDevice::ExeOwner);
-        env.insert("XDG_RUNTIME_DIR", run);
         p.setProcessEnvironment(env);
         p.start(RESULTATS_BINAIRE, arguments);
         QVERIFY(p.waitForFinished(30000));
@@ -165,16 +159,7 @@ private slots:
             a.replace("@", racine_.path());
         arguments << "--dossier" << dossier_;
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("DISPLAY");
-        // The PDFs need a graphical application, which wants its runtime
-        // folder as a session gives it.
-        const QString run = racine_.filePath("run");
-        QDir().mkpath(run);
-        QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                       QFileDevice::ExeOwner);
-        env.insert("XDG_RUNTIME_DIR", run);
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(SansEcran());
         p.start(RESULTATS_BINAIRE, arguments);
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
@@ -365,6 +350,20 @@ private slots:
 
 private:
     static QString anneAttendue() { return "ANNE;Martin;Anne;6A;"; }
+
+    // A run without any display, as from cron; the PDFs need a graphical
+    // application all the same, which wants its runtime folder as a
+    // session gives it.
+    QProcessEnvironment SansEcran() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        const QString run = racine_.filePath("run");
+        QDir().mkpath(run);
+        QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", run);
+        return env;
+    }
 
     QTemporaryDir racine_;
     QString dossier_;
