@@ -35,9 +35,8 @@ QString Marquee(const QString& valeur) {
 // A grid line a whole number of steps away: "la 3e graduation à gauche de la
 // graduation marquée 0".
 QString Rang(int demiPas, const QString& valeur) {
-    return QStringLiteral("la ") + Ordinal(std::abs(demiPas) / 2) +
-           QStringLiteral(" graduation ") + Cote(demiPas) + QStringLiteral(" de ") +
-           Marquee(valeur);
+    return QStringLiteral("la ") + Ordinal(std::abs(demiPas) / 2) + QStringLiteral(" graduation ") +
+           Cote(demiPas) + QStringLiteral(" de ") + Marquee(valeur);
 }
 
 // "sur la graduation marquée 0", "sur la 3e graduation à gauche de la
@@ -73,10 +72,20 @@ QString PlaceDuPointA(const LigneVue& ligne) {
     return QStringLiteral("Le point A est ") + situation + QLatin1Char('.');
 }
 
+QString AnnonceDeQuestion(int numero, int total, const QString& aPlacer) {
+    const QString question = QStringLiteral("Question ") + QString::number(numero) +
+                             QStringLiteral(" sur ") + QString::number(total) +
+                             QStringLiteral(". ");
+    if (aPlacer.isEmpty())
+        return question + QStringLiteral("Lis l'abscisse du point A.");
+    return question + QStringLiteral("Place le point A d'abscisse ") + aPlacer + QLatin1Char('.');
+}
+
 QString DescriptionDeLaLigne(const LigneVue& ligne) {
     const int g1 = DemiPas(ligne.Grille, ligne.Colonne1);
     const int g2 = DemiPas(ligne.Grille, ligne.Colonne2);
-    QString texte = QStringLiteral("Droite graduée de ") + QString::number(ligne.Grille.size()) +
+    QString texte = (ligne.Annonce.isEmpty() ? QString() : ligne.Annonce + QLatin1Char(' ')) +
+                    QStringLiteral("Droite graduée de ") + QString::number(ligne.Grille.size()) +
                     QStringLiteral(" graduations. La graduation marquée ") + ligne.Valeur1 +
                     QStringLiteral(" est la ") + Ordinal(g1 / 2 + 1) +
                     QStringLiteral(" en partant de la gauche. La graduation marquée ") +
@@ -86,9 +95,13 @@ QString DescriptionDeLaLigne(const LigneVue& ligne) {
                     QLatin1Char('.');
     if (!ligne.Partie.isEmpty())
         texte += QStringLiteral(" Chaque graduation vaut ") + ligne.Partie + QLatin1Char('.');
+    // The number to place is in the announcement; without one (a line
+    // described alone) it is said here.
     if (!ligne.APlacer.isEmpty())
-        texte += QStringLiteral(" Place le point A d'abscisse ") + ligne.APlacer +
-                 QStringLiteral(" avec les flèches, puis Entrée.");
+        texte += ligne.Annonce.isEmpty()
+                     ? QStringLiteral(" Place le point A d'abscisse ") + ligne.APlacer +
+                           QStringLiteral(" avec les flèches, puis Entrée.")
+                     : QStringLiteral(" Déplace le point A avec les flèches, puis Entrée.");
     const QString a = PlaceDuPointA(ligne);
     if (!a.isEmpty())
         texte += QLatin1Char(' ') + a;
@@ -101,6 +114,15 @@ QString DescriptionDeLaLigne(const LigneVue& ligne) {
     if (!ligne.Explication.isEmpty())
         texte += QLatin1Char(' ') + ligne.Explication;
     return texte;
+}
+
+QString CeQueDitLaCorrection(const LigneVue& ligne) {
+    LigneVue sans = ligne;
+    sans.Correction.clear();
+    sans.Explication.clear();
+    const QString avant = DescriptionDeLaLigne(sans);
+    const QString avec = DescriptionDeLaLigne(ligne);
+    return avec.startsWith(avant) ? avec.mid(avant.size()).trimmed() : QString();
 }
 
 double PasDepuisGraduation1(const LigneVue& ligne) {
@@ -138,5 +160,9 @@ LigneVue LigneDuPlan(const TTavoPlan& plan, const TSerieExercice& exercice, int1
         ligne.ColonneA = sourisX;
         ligne.APlacer = valeur;
     }
+    // Once the series is used up the last question stays on the line, unannounced.
+    if (exercice.IndexQuestion < exercice.NbQuestions)
+        ligne.Annonce =
+            AnnonceDeQuestion(exercice.IndexQuestion + 1, exercice.NbQuestions, ligne.APlacer);
     return ligne;
 }

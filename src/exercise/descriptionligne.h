@@ -22,6 +22,9 @@ struct LigneVue {
     QString APlacer; // empty in read mode
     // The right answer, only while a wrong answer's box shows it on the line.
     QString Correction;
+    // Which question this is and what to do, said first (empty before the
+    // first question): "Question 3 sur 10. Lis l'abscisse du point A."
+    QString Annonce;
     // On a line whose unit is cut into fractions, the part of the unit one
     // graduation stands for ("un quart"); empty otherwise.
     QString Partie;
@@ -29,19 +32,29 @@ struct LigneVue {
     QString Explication;
 };
 
+// "Question 3 sur 10. Place le point A d'abscisse 1,8." in place mode (the
+// number to place given), "Question 3 sur 10. Lis l'abscisse du point A." in
+// read mode.
+QString AnnonceDeQuestion(int numero, int total, const QString& aPlacer);
+
 // Where A stands, counted in grid lines from the nearer labelled graduation:
 // "Le point A est sur la 3e graduation à gauche de la graduation marquée 0."
 // Empty when A is not drawn.
 QString PlaceDuPointA(const LigneVue& ligne);
 
-// The whole description for a screen reader: the line, its two labelled
-// graduations and where they are, what one graduation is worth on a line
-// cut into fractions ("Chaque graduation vaut un quart."), the number to
-// place, then where A stands.
+// The whole description for a screen reader: the question's announcement,
+// the line, its two labelled graduations and where they are, what one
+// graduation is worth on a line cut into fractions ("Chaque graduation vaut
+// un quart."), how to move A in place mode, then where A stands.
 // Nothing in it names A's abscissa, but the correction once the pupil has
 // answered wrong: "L'abscisse du point A était 1,757." in read mode, "La
 // bonne réponse était la graduation d'abscisse 3." in place mode.
 QString DescriptionDeLaLigne(const LigneVue& ligne);
+
+// What the description says only while the correction is shown (the right
+// answer, and anything else the correction brings): what a screen reader
+// hears with the box of a wrong answer, whose own text does not say it.
+QString CeQueDitLaCorrection(const LigneVue& ligne);
 
 // How far A stands from the first labelled graduation in grid steps (a
 // half-step between two grid lines), for a reader's value.

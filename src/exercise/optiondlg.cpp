@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/formfonts.h"
 #include "platform/messagebox.h"
+#include "platform/rolesaccessibles.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -56,6 +57,7 @@ void SetFontPixels(QWidget* widget, int pixels) {
 } // namespace
 
 TOptionDlg::TOptionDlg(QWidget* parent, Widgets widgets) : QDialog(parent) {
+    platform::InstallerRolesAccessibles();
     // Found by its form's name before its controls are made too.
     setObjectName(QStringLiteral("OptionDlg"));
     if (widgets == Widgets::Now)
@@ -78,8 +80,7 @@ void TOptionDlg::Construire() {
         QStringLiteral("Lire l'abscisse d'un point, ou placer un point."));
     ui_->RadioGroup2->setAccessibleDescription(
         QStringLiteral("Des nombres positifs seulement, ou aussi des négatifs."));
-    ui_->RadioGroup3->setAccessibleDescription(
-        QStringLiteral("Comment la droite est graduée."));
+    ui_->RadioGroup3->setAccessibleDescription(QStringLiteral("Comment la droite est graduée."));
     ui_->Edit1->setAccessibleName(QStringLiteral("Valeur de départ"));
     ui_->Edit1->setAccessibleDescription(
         QStringLiteral("Pour la précision personnalisée, écrite avec un point."));

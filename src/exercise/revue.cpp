@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+const char* const TFormRevue::TexteAbscisseDeA = "Abscisse de A";
 const char* const TFormRevue::TexteJuste = "juste";
 const char* const TFormRevue::TexteFaux = "faux";
 
@@ -43,10 +44,13 @@ QString ValeurSousLaColonne(const TSerieExercice& exercice, double x, double pix
     return platform::FormatFloat(std::round(v * echelle) / echelle);
 }
 
-TFormRevue::TFormRevue(const std::vector<TReponseRevue>& reponses, int16_t note, QWidget* parent)
+TFormRevue::TFormRevue(const std::vector<TReponseRevue>& reponses, int16_t note, QWidget* parent,
+                       bool modeLire)
     : QDialog(parent), ui_(std::make_unique<Ui::FormRevue>()) {
     ui_->setupUi(this);
     QTableWidget* table = ui_->TableReponses;
+    if (modeLire)
+        table->horizontalHeaderItem(1)->setText(QString::fromUtf8(TexteAbscisseDeA));
     table->setRowCount(int(reponses.size()));
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QStringList explications;
@@ -58,6 +62,8 @@ TFormRevue::TFormRevue(const std::vector<TReponseRevue>& reponses, int16_t note,
              {QString::number(i + 1), r.Demande, r.Reponse, verdict, r.Ecart}) {
             auto* item = new QTableWidgetItem(texte);
             item->setTextAlignment(Qt::AlignCenter);
+            item->setData(Qt::AccessibleTextRole,
+                          table->horizontalHeaderItem(colonne)->text() + QLatin1Char(' ') + texte);
             table->setItem(i, colonne++, item);
         }
         if (!r.Explication.isEmpty())

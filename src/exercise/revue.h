@@ -34,16 +34,19 @@ QString ValeurSousLaColonne(const TSerieExercice& exercice, double x, double pix
 // The window "Tes réponses": the answered questions in order, each with
 // what was asked, the pupil's answer and whether it was right, a wrong
 // one's distance in graduations; then why each wrong answer was wrong, and
-// the score.
-// "&Fermer" or Escape closes it.
+// the score. "&Fermer" or Escape closes it. In read mode nothing was asked:
+// the second column is A's abscissa and says so. Each cell tells a screen
+// reader its column too, as readers speak a row cell by cell.
 class TFormRevue : public QDialog {
     Q_OBJECT
 public:
-    TFormRevue(const std::vector<TReponseRevue>& reponses, int16_t note, QWidget* parent = nullptr);
+    TFormRevue(const std::vector<TReponseRevue>& reponses, int16_t note, QWidget* parent = nullptr,
+               bool modeLire = false);
     ~TFormRevue() override;
 
     Ui::FormRevue* Controls() const { return ui_.get(); }
 
+    static const char* const TexteAbscisseDeA;
     static const char* const TexteJuste;
     static const char* const TexteFaux;
 

@@ -4,18 +4,20 @@
 
 #include "exercise/pavenumerique.h"
 
+#include "platform/annonce.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/help.h"
 #include "platform/messagebox.h"
+#include "platform/rolesaccessibles.h"
 #include "platform/zoom.h"
 #include "scores/journal.h"
 #include "scores/tavoscore.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QScreen>
@@ -105,6 +107,7 @@ private:
 };
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form1>()) {
+    platform::InstallerRolesAccessibles();
     ui_->setupUi(this);
     platform::AdapterImages(this);
     // No border: the window is the whole screen.
@@ -162,6 +165,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
     // starts with says which.
     ui_->TavoPlan1->installEventFilter(this);
     NommerPourLecteurDEcran(*ui_);
+    annonce_ = new platform::AnnonceLecteur(this);
 
     // The score component, with the values the window's description gives
     // it, applied in published order through its setters.
@@ -288,10 +292,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == ui_->TavoPlan1 && event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
         const QPointingDevice* device = press->pointingDevice();
-        Saisie = QString::fromLatin1(device &&
-                                             device->type() == QInputDevice::DeviceType::TouchScreen
-                                         ? scores::journal::kTactile
-                                         : scores::journal::kSouris);
+        Saisie =
+            QString::fromLatin1(device && device->type() == QInputDevice::DeviceType::TouchScreen
+                                    ? scores::journal::kTactile
+                                    : scores::journal::kSouris);
     } else if (watched == ui_->Edit1 && event->type() == QEvent::KeyPress) {
         auto* press = static_cast<QKeyEvent*>(event);
         const QString typed = press->text();

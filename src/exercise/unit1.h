@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exercise/descriptionligne.h"
 #include "exercise/dessinquestion.h"
 #include "exercise/reponsejournal.h"
 #include "exercise/revue.h"
@@ -16,6 +17,10 @@ class QChar;
 class QLabel;
 class TPaveNumerique;
 class TTavoPlan;
+
+namespace platform {
+class AnnonceLecteur;
+}
 
 namespace scores {
 class TTavoScore;
@@ -128,6 +133,9 @@ public:
     // The course of a right answer and of a wrong one, in both modes.
     void ReponseJuste();
     void ReponseFausse();
+    // Tells a screen reader the next question before a box's focus comes
+    // back to the window (nothing after the last one).
+    void AnnoncerQuestionSuivante();
     // The current question's answer, kept in the pupil's journal when it
     // is judged (a journal that cannot be written stops nothing); its line
     // of the review gets a wrong answer's distance and explanation.
@@ -147,6 +155,8 @@ public:
     // Tells a screen reader what the line shows now, and the bottom bar
     // where the pupil stands in the series.
     void DecrireLaLigne();
+    // The line as DecrireLaLigne tells it, explanation included.
+    LigneVue LigneDecrite() const;
     void AfficherProgression();
 
     // The texts of the confirmation before an early exit.
@@ -172,6 +182,8 @@ private:
     scores::TTavoScore* tavoScore1_ = nullptr;
     // "Question n sur 10", in the bottom bar beside the buttons.
     QLabel* progression_ = nullptr;
+    // Where A went after a key, said by a screen reader.
+    platform::AnnonceLecteur* annonce_ = nullptr;
     TPaveNumerique* pave_ = nullptr;
     // The explanation of a wrong answer, between the line and the question.
     QLabel* explication_ = nullptr;

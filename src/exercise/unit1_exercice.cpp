@@ -12,6 +12,7 @@
 #include "exercise/optionsserie.h"
 #include "exercise/pavenumerique.h"
 #include "plane/tavoplan.h"
+#include "platform/annonce.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
 #include "platform/numberformat.h"
@@ -38,6 +39,19 @@ const char* const SousTitrePlacer =
     "Savoir placer un point d'abscisse donnée sur une droite numérique";
 const char* const TexteJuste = "Trés bien";
 const char* const TexteFaux = "Erreur, passons à la suite ...";
+
+} // namespace
+
+namespace {
+
+// Leaving without the score must not be what Enter does, as it was for the
+// ten boxes before: "Non" is the default.
+int ShowBoxNonParDefaut(const QString& texte) {
+    platform::BoxRequest boite = platform::MessageDlgRequest(
+        texte, platform::DialogType::Confirmation, platform::BoxButtons::YesNo);
+    boite.defaultResult = platform::mrNo;
+    return platform::ShowBox(boite);
+}
 
 } // namespace
 
@@ -130,9 +144,44 @@ bool TForm1::PointPlaceJuste() const {
 }
 
 void TForm1::ReponseJuste() {
-    platform::MessageDlg(QString::fromUtf8(TexteJuste), platform::DialogType::Information);
+    platform::BoxRequest boite = platform::MessageDlgRequest(QString::fromUtf8(TexteJuste),
+                                                             platform::DialogType::Information);
+    boite.beforeClose = [this] { AnnoncerQuestionSuivante(); };
+    platform::ShowBox(boite);
     CrediterQuestion();
     QuestionSuivante();
+}
+
+void TForm1::AnnoncerQuestionSuivante() {
+    if (IndexQuestion + 1 >= NbQuestions)
+        return;
+    // The next question as QuestionSuivante will set it up, told before the
+    // focus comes back from the box, then the window's state as it was: the
+    // line still shows the answered question until the box has gone.
+    const int16_t index = IndexQuestion;
+    TData* const question = QuestionCourante;
+    const int16_t sourisX = SourisX;
+    const bool correction = CorrectionMontree;
+    const QString explication = ExplicationMontree;
+    IndexQuestion = int16_t(index + 1);
+    QuestionCourante = Serie->Items(IndexQuestion);
+    SourisX = int16_t(TavoPlan1()->Width() / 2);
+    CorrectionMontree = false;
+    ExplicationMontree.clear();
+    DecrireLaLigne();
+    // Where the next question puts the focus, so that it comes back there
+    // from the box at once, and only there.
+    if (ModeLire) {
+        ui_->Edit1->clear();
+        ui_->Edit1->setFocus(Qt::OtherFocusReason);
+    } else {
+        TavoPlan1()->setFocus(Qt::OtherFocusReason);
+    }
+    IndexQuestion = index;
+    QuestionCourante = question;
+    SourisX = sourisX;
+    CorrectionMontree = correction;
+    ExplicationMontree = explication;
 }
 
 void TForm1::ReponseFausse() {
@@ -168,8 +217,15 @@ void TForm1::ReponseFausse() {
             ExplicationMontree.clear();
             explication_->hide();
         });
-        platform::MessageDlg(QString::fromUtf8(TexteFaux), platform::DialogType::Warning,
-                             platform::BoxButtons::Ok, ligne);
+        platform::BoxRequest boite = platform::MessageDlgRequest(QString::fromUtf8(TexteFaux),
+                                                                 platform::DialogType::Warning);
+        boite.keepVisible = ligne;
+        // A reader's focus is on the box, not on the line that shows the
+        // answer and why: the box says them too.
+        if (CorrectionMontree)
+            boite.readerText = CeQueDitLaCorrection(LigneDecrite());
+        boite.beforeClose = [this] { AnnoncerQuestionSuivante(); };
+        platform::ShowBox(boite);
     }
     QuestionSuivante();
 }
@@ -213,9 +269,7 @@ void TForm1::ConclureExercice(bool& CanClose) {
         // and chooses between leaving without his score and staying, from
         // where Quitter tries the save again.
         platform::ShowErrorReport(erreur);
-        if (platform::MessageDlg(QString::fromUtf8(TexteQuitterSansScore),
-                                 platform::DialogType::Confirmation,
-                                 platform::BoxButtons::YesNo) != platform::mrYes) {
+        if (ShowBoxNonParDefaut(QString::fromUtf8(TexteQuitterSansScore)) != platform::mrYes) {
             CanClose = false;
             return;
         }
@@ -240,7 +294,7 @@ void TForm1::ConclureExercice(bool& CanClose) {
         resume += QLatin1Char('\r') + QString::fromUtf8(TexteJournalPerdu) + QLatin1Char('\r');
     platform::MessageDlg(resume, platform::DialogType::Information);
     if (!Reponses.empty() && platform::ReglageOuiNon(QStringLiteral("Revue"), false)) {
-        TFormRevue revue(Reponses, score.Note(), this);
+        TFormRevue revue(Reponses, score.Note(), this, ModeLire);
         revue.exec();
     }
 }
@@ -341,12 +395,18 @@ void TForm1::TavoPlan1KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
     SourisX = ColonneDeplacee(plan->ColonnesGrille(), SourisX, plan->Width(), deplacement);
     plan->Rafraichir();
     DecrireLaLigne();
+    annonce_->Annoncer(PlaceDuPointA(LigneDuPlan(*plan, *this, SourisX)));
+}
+
+LigneVue TForm1::LigneDecrite() const {
+    LigneVue ligne = LigneDuPlan(*TavoPlan1(), *this, SourisX, CorrectionMontree);
+    ligne.Explication = ExplicationMontree;
+    return ligne;
 }
 
 void TForm1::DecrireLaLigne() {
     TTavoPlan* plan = TavoPlan1();
-    LigneVue ligne = LigneDuPlan(*plan, *this, SourisX, CorrectionMontree);
-    ligne.Explication = ExplicationMontree;
+    const LigneVue ligne = LigneDecrite();
     TTavoPlan::TLectureEcran lecture;
     lecture.Description = DescriptionDeLaLigne(ligne);
     lecture.Valeur = PlaceDuPointA(ligne);
@@ -360,6 +420,12 @@ void TForm1::DecrireLaLigne() {
         lecture.Position = PasDepuisGraduation1(ligne);
     }
     plan->SetLectureEcran(lecture);
+    // Read mode's answer box takes the focus at each question: a reader
+    // hears there which question it is and where A stands.
+    if (ModeLire && QuestionCourante)
+        ui_->Edit1->setAccessibleDescription(lecture.Description +
+                                             QStringLiteral(" Tape le nombre, puis Entrée ou "
+                                                            "Vérification."));
 }
 
 void TForm1::AfficherProgression() {

@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/messagebox.h"
+#include "platform/rolesaccessibles.h"
 #include "platform/zoom.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ HelpWindow::HelpWindow(QWidget* parent)
       contentsButton_(new QPushButton(QStringLiteral("&Sommaire"), this)),
       backButton_(new QPushButton(QStringLiteral("&Précédent"), this)),
       closeButton_(new QPushButton(QStringLiteral("&Fermer"), this)) {
+    platform::InstallerRolesAccessibles();
     setObjectName(QStringLiteral("HelpWindow"));
     // The document stays inside the window: links outside it are not
     // followed, so a help file cannot make us open anything else.

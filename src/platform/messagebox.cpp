@@ -6,12 +6,13 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSpacerItem>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStyle>
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace platform {
 
@@ -110,8 +111,12 @@ void SetBoxHandler(BoxHandler handler) {
 
 int ShowBox(const BoxRequest& request) {
     TraceBox(request);
-    if (Handler())
-        return Handler()(request);
+    if (Handler()) {
+        const int result = Handler()(request);
+        if (request.beforeClose)
+            request.beforeClose();
+        return result;
+    }
     return ShowRealBox(request);
 }
 
@@ -140,7 +145,17 @@ namespace {
 // before it reaches the screen.
 class BoxBeside : public QMessageBox {
 public:
-    BoxBeside(QWidget* owner, const QRect& zone) : QMessageBox(owner), zone_(zone) {}
+    BoxBeside(QWidget* owner, const QRect& zone, std::function<void()> beforeClose)
+        : QMessageBox(owner), zone_(zone), beforeClose_(std::move(beforeClose)) {
+        // A button (Enter and Escape press one) is signalled before the box
+        // hides itself; closing the window goes through done().
+        connect(this, &QMessageBox::buttonClicked, this, [this] { BeforeClose(); });
+    }
+
+    void done(int result) override {
+        BeforeClose();
+        QMessageBox::done(result);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {
@@ -167,13 +182,19 @@ protected:
     }
 
 private:
+    void BeforeClose() {
+        if (auto before = std::exchange(beforeClose_, nullptr))
+            before();
+    }
+
     QRect zone_;
+    std::function<void()> beforeClose_;
 };
 
 } // namespace
 
 int ShowRealBox(const BoxRequest& request) {
-    BoxBeside box(request.owner, request.keepVisible);
+    BoxBeside box(request.owner, request.keepVisible, request.beforeClose);
     box.setWindowTitle(request.caption);
     box.setText(BoxDisplayText(request.text));
     box.setIcon(QtIcon(request.icon));
@@ -187,7 +208,13 @@ int ShowRealBox(const BoxRequest& request) {
         b->setIcon(glyph ? GlyphOf(spec.result) : QIcon());
         buttons.emplace_back(b, spec.result);
     }
-    box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
+    QAbstractButton* byDefault = buttons.front().first;
+    for (const auto& [button, result] : buttons)
+        if (result == request.defaultResult)
+            byDefault = button;
+    box.setDefaultButton(static_cast<QPushButton*>(byDefault));
+    if (!request.readerText.isEmpty())
+        box.setAccessibleDescription(request.readerText);
     if (specs.size() > 1 && specs.back().role == QMessageBox::RejectRole)
         box.setEscapeButton(buttons.back().first);
     // A narrow box (a short text, one button) would have its title cut by
@@ -232,7 +259,7 @@ QString DialogTitle(DialogType type) {
     return {};
 }
 
-int MessageDlg(const QString& text, DialogType type, BoxButtons buttons, const QRect& keepVisible) {
+BoxRequest MessageDlgRequest(const QString& text, DialogType type, BoxButtons buttons) {
     static const BoxIcon icons[] = {BoxIcon::Warning, BoxIcon::Error, BoxIcon::Information,
                                     BoxIcon::Question};
     BoxRequest request;
@@ -242,6 +269,11 @@ int MessageDlg(const QString& text, DialogType type, BoxButtons buttons, const Q
     request.icon = icons[static_cast<int>(type)];
     request.buttons = buttons;
     request.owner = QApplication::activeWindow();
+    return request;
+}
+
+int MessageDlg(const QString& text, DialogType type, BoxButtons buttons, const QRect& keepVisible) {
+    BoxRequest request = MessageDlgRequest(text, type, buttons);
     request.keepVisible = keepVisible;
     return ShowBox(request);
 }

@@ -43,6 +43,19 @@ struct BoxRequest {
     // empty: the box is placed as usual). The box goes just below it, or
     // just above when there is no room below.
     QRect keepVisible;
+    // What a screen reader says with the box beyond its text: what the box
+    // stands for but does not show (the right answer beside "Erreur").
+    // Given as the box's description, which the reader speaks with the
+    // box's text as the box comes up.
+    QString readerText;
+    // The button that Enter presses: its modal result (mrNo), or mrNone for
+    // the first button.
+    int defaultResult = 0;
+    // Called once the box is answered, before it leaves the screen and the
+    // focus goes back to the window beneath: the owner puts there what
+    // follows, so that a screen reader following the focus never reads what
+    // the box answered.
+    std::function<void()> beforeClose;
 };
 
 // Every box of the program goes through ShowBox. A handler installed by a
@@ -70,6 +83,9 @@ enum class DialogType { Warning, Error, Information, Confirmation };
 QString DialogTitle(DialogType type);
 int MessageDlg(const QString& text, DialogType type, BoxButtons buttons = BoxButtons::Ok,
                const QRect& keepVisible = QRect());
+// The request MessageDlg shows, for a caller that sets more of it.
+BoxRequest MessageDlgRequest(const QString& text, DialogType type,
+                             BoxButtons buttons = BoxButtons::Ok);
 
 // Whether the buttons of the message dialog carry pictures beside their
 // texts. The platform shows them; the program turns them off at start-up.

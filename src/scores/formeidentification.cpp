@@ -2,11 +2,14 @@
 
 #include "platform/formfonts.h"
 #include "platform/messagebox.h"
+#include "platform/rolesaccessibles.h"
 #include "platform/zoom.h"
 
 namespace scores {
 
-FormeIdentification::FormeIdentification(QWidget* owner) : QDialog(owner) {}
+FormeIdentification::FormeIdentification(QWidget* owner) : QDialog(owner) {
+    platform::InstallerRolesAccessibles();
+}
 
 void FormeIdentification::FormeChargee(Qt::WindowFlags flags) {
     setWindowFlags(flags);

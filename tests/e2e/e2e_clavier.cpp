@@ -146,11 +146,12 @@ void TestClavierBoutEnBout::seriesAuClavierEtLecteurDEcran() {
     const QString arbre = Arbre();
     qInfo().noquote() << "The tree a screen reader reads:\n" << arbre;
     for (const QString& attendu :
-         {QString("slider 'Droite graduée' \"Droite graduée de 21 graduations. La graduation "
-                  "marquée 0 est la 11e en partant de la gauche. La graduation marquée 1 est la "
-                  "1re graduation à droite de la graduation marquée 0. Place le point A "
-                  "d'abscisse %1 avec les flèches, puis Entrée. Le point A est sur la "
-                  "graduation marquée 0.\" valeur=0 focusable focused")
+         {QString("slider 'Droite graduée' \"Question 1 sur 10. Place le point A d'abscisse "
+                  "%1. Droite graduée de 21 graduations. La graduation marquée 0 est la 11e en "
+                  "partant de la gauche. La graduation marquée 1 est la 1re graduation à droite "
+                  "de la graduation marquée 0. Déplace le point A avec les flèches, puis "
+                  "Entrée. Le point A est sur la graduation marquée 0.\" valeur=0 focusable "
+                  "focused")
               .arg(platform::FormatFloat(placer[0])),
           QString("text 'Abscisse du point A' "), QString("push button 'Vérification' "),
           QString("push button 'Quitter' "), QString("push button 'Scores' "),
@@ -170,17 +171,16 @@ void TestClavierBoutEnBout::seriesAuClavierEtLecteurDEcran() {
             const QString apres = Arbre();
             const int pas = int(placer[0]);
             const QString place =
-                pas == 0 ? QString("sur la graduation marquée 0")
-                : pas == 1
-                    ? QString("sur la graduation marquée 1")
-                    : QString("sur la %1 graduation %2 de la graduation marquée %3")
-                          .arg(QString::number(std::abs(pas > 0 ? pas - 1 : pas)) +
-                               (std::abs(pas > 0 ? pas - 1 : pas) == 1 ? "re" : "e"))
-                          .arg(pas > 0 ? "à droite" : "à gauche")
-                          .arg(pas > 0 ? 1 : 0);
-            QVERIFY2(apres.contains("Le point A est " + place + ".\" valeur=" +
-                                    QString::number(pas)),
-                     qPrintable(apres));
+                pas == 0   ? QString("sur la graduation marquée 0")
+                : pas == 1 ? QString("sur la graduation marquée 1")
+                           : QString("sur la %1 graduation %2 de la graduation marquée %3")
+                                 .arg(QString::number(std::abs(pas > 0 ? pas - 1 : pas)) +
+                                      (std::abs(pas > 0 ? pas - 1 : pas) == 1 ? "re" : "e"))
+                                 .arg(pas > 0 ? "à droite" : "à gauche")
+                                 .arg(pas > 0 ? 1 : 0);
+            QVERIFY2(
+                apres.contains("Le point A est " + place + ".\" valeur=" + QString::number(pas)),
+                qPrintable(apres));
         }
         Touche("Return");
         Fermer("Information");

@@ -8,7 +8,9 @@
 #include "exercise/optiondlg.h"
 #include "exercise/unit1.h"
 #include "plane/tavoplan.h"
+#include "platform/annonce.h"
 #include "platform/application.h"
+#include "platform/help.h"
 #include "platform/messagebox.h"
 #include "platform/numberformat.h"
 #include "platform/random.h"
@@ -18,13 +20,13 @@
 #include "scores/maskcodeedit.h"
 
 #include <QAccessible>
-#include <private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 using namespace platform;
 
@@ -61,6 +63,8 @@ void Noter(QAccessibleEvent* event) {
 const QString Ligne1 = "Droite graduée de 21 graduations. La graduation marquée 0 est la 11e en "
                        "partant de la gauche. La graduation marquée 1 est la 1re graduation à "
                        "droite de la graduation marquée 0.";
+// What a read-mode line says first at the first question.
+const QString LireQuestion1 = "Question 1 sur 10. Lis l'abscisse du point A. ";
 
 } // namespace
 
@@ -73,6 +77,10 @@ private slots:
 
     void controlesDeLaFenetre_data();
     void controlesDeLaFenetre();
+    void rolesDesFenetres_data();
+    void rolesDesFenetres();
+    void deplacementAnnonce_data();
+    void deplacementAnnonce();
     void descriptionDesCas_data();
     void descriptionDesCas();
     void placeDuPointA_data();
@@ -112,18 +120,25 @@ void TestAccessibilite::controlesDeLaFenetre_data() {
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("description");
     QTest::newRow("line") << "TavoPlan1" << int(QAccessible::Chart) << "Droite graduée"
-                          << Ligne1 + " Le point A est sur la 3e graduation à gauche de la "
-                                      "graduation marquée 0.";
+                          << LireQuestion1 + Ligne1 +
+                                 " Le point A est sur la 3e graduation à gauche de la "
+                                 "graduation marquée 0.";
     QTest::newRow("answer box") << "Edit1" << int(QAccessible::EditableText)
-                                << "Abscisse du point A" << "*";
+                                << "Abscisse du point A"
+                                << "*";
     QTest::newRow("check button") << "BitBtn4" << int(QAccessible::Button) << "Vérification"
                                   << "*";
-    QTest::newRow("quit") << "TavoBitBtn1" << int(QAccessible::Button) << "Quitter" << "*";
-    QTest::newRow("scores") << "TavoBitBtn2" << int(QAccessible::Button) << "Scores" << "*";
-    QTest::newRow("help") << "TavoBitBtn3" << int(QAccessible::Button) << "Aide" << "*";
-    QTest::newRow("picture") << "Image1" << int(QAccessible::Graphic) << "Dessin" << "*";
+    QTest::newRow("quit") << "TavoBitBtn1" << int(QAccessible::Button) << "Quitter"
+                          << "*";
+    QTest::newRow("scores") << "TavoBitBtn2" << int(QAccessible::Button) << "Scores"
+                            << "*";
+    QTest::newRow("help") << "TavoBitBtn3" << int(QAccessible::Button) << "Aide"
+                          << "*";
+    QTest::newRow("picture") << "Image1" << int(QAccessible::Graphic) << "Dessin"
+                             << "*";
     QTest::newRow("progress") << "LabelProgression" << int(QAccessible::StaticText)
-                              << "Question 1 sur 10" << "";
+                              << "Question 1 sur 10"
+                              << "";
     QTest::newRow("subtitle") << "Label2" << int(QAccessible::StaticText)
                               << "Savoir lire l'abscisse d'un point sur une droite numérique "
                                  "graduée"
@@ -150,13 +165,99 @@ void TestAccessibilite::controlesDeLaFenetre() {
     QVERIFY(!i->state().invisible);
 }
 
+// A reader takes the nearest frame above the focus for its window: the
+// windows built on a plain widget are frames with their title, and the
+// forms' panels are panels, never frames.
+void TestAccessibilite::rolesDesFenetres_data() {
+    QTest::addColumn<QString>("fenetre");
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("main window") << "form"
+                                 << "" << int(QAccessible::Window)
+                                 << "Dizuvedid ir avedez udavodadu";
+    for (const char* panel : {"Panel1", "Panel2", "Panel4", "Panel5", "Panel6"})
+        QTest::newRow(panel) << "form" << panel << int(QAccessible::Pane) << "";
+    QTest::newRow("pad, not a window") << "form"
+                                       << "PaveNumerique1" << int(QAccessible::Client) << "";
+    QTest::newRow("announcement") << "form"
+                                  << "AnnonceLecteur" << int(QAccessible::Notification) << "";
+    QTest::newRow("options dialog")
+        << "options"
+        << "" << int(QAccessible::Dialog) << "Droite numérique : vos paramètres";
+    QTest::newRow("options panel") << "options"
+                                   << "Panel1" << int(QAccessible::Pane) << "";
+    QTest::newRow("help window") << "help"
+                                 << "" << int(QAccessible::Window) << "";
+}
+
+void TestAccessibilite::rolesDesFenetres() {
+    QFETCH(QString, fenetre);
+    QFETCH(QString, controle);
+    QFETCH(int, role);
+    QFETCH(QString, nom);
+    BoxRecorder boxes;
+    RandomScript tirages({7});
+    std::unique_ptr<QWidget> w;
+    if (fenetre == "form") {
+        auto form = std::make_unique<TForm1>();
+        Demarrer(*form, "/1");
+        w = std::move(form);
+    } else if (fenetre == "options") {
+        w = std::make_unique<TOptionDlg>();
+    } else {
+        w = std::make_unique<HelpWindow>();
+    }
+    QAccessibleInterface* i = Interface(w.get(), controle);
+    QVERIFY(i);
+    QCOMPARE(int(i->role()), role);
+    if (!nom.isEmpty())
+        QCOMPARE(i->text(QAccessible::Name), nom);
+}
+
+// A move of A by a key is said at once, as a notification: readers do not
+// speak the changed description of the control that has the focus.
+void TestAccessibilite::deplacementAnnonce_data() {
+    QTest::addColumn<int>("touche");
+    QTest::addColumn<QString>("dit");
+    QTest::newRow("Right") << int(Qt::Key_Right) << "Le point A est sur la graduation marquée 1.";
+    QTest::newRow("Left") << int(Qt::Key_Left)
+                          << "Le point A est sur la 1re graduation à gauche de la graduation "
+                             "marquée 0.";
+    QTest::newRow("Home") << int(Qt::Key_Home)
+                          << "Le point A est sur la 10e graduation à gauche de la graduation "
+                             "marquée 0.";
+}
+
+void TestAccessibilite::deplacementAnnonce() {
+    QFETCH(int, touche);
+    QFETCH(QString, dit);
+    BoxRecorder boxes;
+    RandomScript tirages({12});
+    TForm1 form;
+    Demarrer(form, "/1");
+    auto* annonce = form.findChild<AnnonceLecteur*>("AnnonceLecteur");
+    QVERIFY(annonce);
+    QVERIFY(annonce->isHidden());
+    evenements.clear();
+    QTest::keyClick(form.TavoPlan1(), Qt::Key(touche));
+    QCOMPARE(annonce->Texte(), dit);
+    QCOMPARE(Interface(&form, "AnnonceLecteur")->text(QAccessible::Name), dit);
+    QVERIFY(std::any_of(evenements.begin(), evenements.end(), [&](const Evenement& e) {
+        return e.objet == annonce && e.type == QAccessible::ObjectShow;
+    }));
+    // Nobody sees it.
+    QVERIFY(annonce->size().isEmpty());
+}
+
 // Read mode in the six cases: the labelled graduations and where A stands.
 void TestAccessibilite::descriptionDesCas_data() {
     QTest::addColumn<QString>("argument");
     QTest::addColumn<int>("m");
     QTest::addColumn<QString>("description");
-    QTest::newRow("1") << "/-1" << 7 << Ligne1 + " Le point A est sur la 3e graduation à gauche "
-                                                 "de la graduation marquée 0.";
+    QTest::newRow("1") << "/-1" << 7
+                       << Ligne1 + " Le point A est sur la 3e graduation à gauche "
+                                   "de la graduation marquée 0.";
     QTest::newRow("2") << "/-2" << 15
                        << "Droite graduée de 21 graduations. La graduation marquée 0 est la 11e "
                           "en partant de la gauche. La graduation marquée 10 est la 1re "
@@ -174,8 +275,8 @@ void TestAccessibilite::descriptionDesCas_data() {
     QTest::newRow("4, halfway") << "/-4" << 10
                                 << cas4 + " Le point A est sur la 5e graduation à droite de la "
                                           "graduation marquée 1.5.";
-    QTest::newRow("4, on the second") << "/-4" << 15
-                                      << cas4 + " Le point A est sur la graduation marquée 1.6.";
+    QTest::newRow("4, on the second")
+        << "/-4" << 15 << cas4 + " Le point A est sur la graduation marquée 1.6.";
     QTest::newRow("5") << "/-5" << 2
                        << "Droite graduée de 21 graduations. La graduation marquée 1.75 est la "
                           "6e en partant de la gauche. La graduation marquée 1.76 est la 10e "
@@ -199,7 +300,7 @@ void TestAccessibilite::descriptionDesCas() {
     form.Options = &dialogue;
     Demarrer(form, argument);
     QAccessibleInterface* i = Interface(&form, "TavoPlan1");
-    QCOMPARE(i->text(QAccessible::Description), description);
+    QCOMPARE(i->text(QAccessible::Description), LireQuestion1 + description);
     QCOMPARE(int(i->role()), int(QAccessible::Chart));
     // The line's description never names A's abscissa.
     const QString abscisse = FormatFloat(form.QuestionCourante->Abscisse);
@@ -217,27 +318,27 @@ void TestAccessibilite::placeDuPointA_data() {
     QTest::newRow("on the first") << 45 << "Le point A est sur la graduation marquée 2." << 0.0;
     QTest::newRow("on the second") << 55 << "Le point A est sur la graduation marquée 3." << 1.0;
     QTest::newRow("left of the first")
-        << 25 << "Le point A est sur la 2e graduation à gauche de la graduation marquée 2."
-        << -2.0;
+        << 25 << "Le point A est sur la 2e graduation à gauche de la graduation marquée 2." << -2.0;
     QTest::newRow("one left") << 35
                               << "Le point A est sur la 1re graduation à gauche de la graduation "
                                  "marquée 2."
                               << -1.0;
     QTest::newRow("right of the second")
-        << 85 << "Le point A est sur la 3e graduation à droite de la graduation marquée 3."
-        << 4.0;
+        << 85 << "Le point A est sur la 3e graduation à droite de la graduation marquée 3." << 4.0;
     QTest::newRow("just right of the first")
         << 46
         << "Le point A est entre la graduation marquée 2 et la 1re graduation à droite de "
            "celle-ci."
         << 0.5;
     QTest::newRow("between, left")
-        << 22 << "Le point A est entre la 2e et la 3e graduation à gauche de la graduation "
-                 "marquée 2."
+        << 22
+        << "Le point A est entre la 2e et la 3e graduation à gauche de la graduation "
+           "marquée 2."
         << -2.5;
     QTest::newRow("left of the first grid line")
-        << 1 << "Le point A est entre la 4e et la 5e graduation à gauche de la graduation "
-                "marquée 2."
+        << 1
+        << "Le point A est entre la 4e et la 5e graduation à gauche de la graduation "
+           "marquée 2."
         << -4.5;
     // Halfway, between them: the first graduation counts.
     QTest::newRow("halfway") << 50
@@ -279,8 +380,9 @@ void TestAccessibilite::ligneEnModePlacer() {
     QVERIFY(i->state().focusable);
     QVERIFY(i->state().focused);
     QCOMPARE(i->text(QAccessible::Description),
-             Ligne1 + " Place le point A d'abscisse 2 avec les flèches, puis Entrée. Le point A "
-                      "est sur la graduation marquée 0.");
+             "Question 1 sur 10. Place le point A d'abscisse 2. " + Ligne1 +
+                 " Déplace le point A avec les flèches, puis Entrée. Le point A est sur la "
+                 "graduation marquée 0.");
     QAccessibleValueInterface* v = i->valueInterface();
     QVERIFY(v);
     QCOMPARE(v->currentValue().toDouble(), 0.0);
@@ -289,8 +391,7 @@ void TestAccessibilite::ligneEnModePlacer() {
 
     evenements.clear();
     QTest::keyClick(plan, Qt::Key_Right);
-    QCOMPARE(i->text(QAccessible::Value),
-             QString("Le point A est sur la graduation marquée 1."));
+    QCOMPARE(i->text(QAccessible::Value), QString("Le point A est sur la graduation marquée 1."));
     QCOMPARE(v->currentValue().toDouble(), 1.0);
     auto valeur = std::find_if(evenements.begin(), evenements.end(), [&](const Evenement& e) {
         return e.objet == plan && e.type == QAccessible::ValueChanged;
@@ -331,7 +432,8 @@ void TestAccessibilite::progression() {
     QVERIFY(texte->isVisible());
     QCOMPARE(texte->text(), QString("Question 1 sur 10"));
     // Between the buttons and the pupil's name, clear of both.
-    QVERIFY(texte->geometry().left() >= form.findChild<QWidget*>("TavoBitBtn3")->geometry().right());
+    QVERIFY(texte->geometry().left() >=
+            form.findChild<QWidget*>("TavoBitBtn3")->geometry().right());
     QVERIFY(texte->width() >= texte->sizeHint().width());
     for (int n = 2; n <= 10; ++n) {
         evenements.clear();
@@ -354,9 +456,9 @@ void TestAccessibilite::correctionDite_data() {
     QTest::addColumn<QString>("phrase");
     QTest::newRow("read 1,757") << "/-5" << 12 << "1,5"
                                 << QString::fromUtf8("L'abscisse du point A était 1,757.");
-    QTest::newRow("place 1,55")
-        << "/4" << 10 << QString()
-        << QString::fromUtf8("La bonne réponse était la graduation d'abscisse 1,55.");
+    QTest::newRow("place 1,55") << "/4" << 10 << QString()
+                                << QString::fromUtf8(
+                                       "La bonne réponse était la graduation d'abscisse 1,55.");
 }
 
 void TestAccessibilite::correctionDite() {
@@ -403,6 +505,8 @@ void TestAccessibilite::correctionDite() {
         // The correction, then why.
         QVERIFY(!explications[q].isEmpty());
         QCOMPARE(dites[q], avant + QLatin1Char(' ') + phrase + QLatin1Char(' ') + explications[q]);
+        // A reader is on the box, not on the line: the box says them too.
+        QCOMPARE(boxes.Boxes()[size_t(q)].readerText, phrase + QLatin1Char(' ') + explications[q]);
         QVERIFY(annoncees[size_t(q)]);
     }
     QCOMPARE(boxes.Count(), 11);
@@ -417,21 +521,51 @@ void TestAccessibilite::dialoguesNommes_data() {
     QTest::addColumn<QString>("dialogue");
     QTest::addColumn<QString>("controle");
     QTest::addColumn<QString>("nom");
-    QTest::newRow("code entry") << "code" << "MaskCodeEleve" << "Entre ton code";
-    QTest::newRow("code dialog key logo") << "code" << "Image2" << "Logo RodaZuve";
-    QTest::newRow("code dialog box logo") << "code" << "Image1" << "Logo RodaZuve";
-    QTest::newRow("list") << "liste" << "ListBoxCodes" << "Clique sur ton code";
-    QTest::newRow("list logo") << "liste" << "Image2" << "Logo RodaZuve";
-    QTest::newRow("surname") << "inscription" << "EditNom" << "Nom";
-    QTest::newRow("first name") << "inscription" << "EditPrenom" << "Prénom";
-    QTest::newRow("class") << "inscription" << "EditClasse" << "Classe";
-    QTest::newRow("registration logo") << "inscription" << "Image2" << "Logo RodaZuve";
-    QTest::newRow("mode group") << "options" << "RadioGroup1" << "Mode";
-    QTest::newRow("numbers group") << "options" << "RadioGroup2" << "Nombres";
-    QTest::newRow("precision group") << "options" << "RadioGroup3" << "Précision";
-    QTest::newRow("start value") << "options" << "Edit1" << "Valeur de départ";
-    QTest::newRow("unit") << "options" << "Edit2" << "Unité";
-    QTest::newRow("options OK") << "options" << "OKBtn" << "OK";
+    QTest::newRow("code entry") << "code"
+                                << "MaskCodeEleve"
+                                << "Entre ton code";
+    QTest::newRow("code dialog key logo") << "code"
+                                          << "Image2"
+                                          << "Logo RodaZuve";
+    QTest::newRow("code dialog box logo") << "code"
+                                          << "Image1"
+                                          << "Logo RodaZuve";
+    QTest::newRow("list") << "liste"
+                          << "ListBoxCodes"
+                          << "Clique sur ton code";
+    QTest::newRow("list logo") << "liste"
+                               << "Image2"
+                               << "Logo RodaZuve";
+    QTest::newRow("surname") << "inscription"
+                             << "EditNom"
+                             << "Nom";
+    QTest::newRow("first name") << "inscription"
+                                << "EditPrenom"
+                                << "Prénom";
+    QTest::newRow("class") << "inscription"
+                           << "EditClasse"
+                           << "Classe";
+    QTest::newRow("registration logo") << "inscription"
+                                       << "Image2"
+                                       << "Logo RodaZuve";
+    QTest::newRow("mode group") << "options"
+                                << "RadioGroup1"
+                                << "Mode";
+    QTest::newRow("numbers group") << "options"
+                                   << "RadioGroup2"
+                                   << "Nombres";
+    QTest::newRow("precision group") << "options"
+                                     << "RadioGroup3"
+                                     << "Précision";
+    QTest::newRow("start value") << "options"
+                                 << "Edit1"
+                                 << "Valeur de départ";
+    QTest::newRow("unit") << "options"
+                          << "Edit2"
+                          << "Unité";
+    QTest::newRow("options OK") << "options"
+                                << "OKBtn"
+                                << "OK";
 }
 
 void TestAccessibilite::dialoguesNommes() {

@@ -395,6 +395,8 @@ void TestEleveForm1::failedSaveAtTheEndOffersToLeave() {
     QCOMPARE(offre.buttons, BoxButtons::YesNo);
     QCOMPARE(offre.text, QString::fromUtf8("Ton score n'a pas pu être enregistré.\r"
                                            "Veux-tu quitter quand même ?"));
+    // Enter, pressed as for the ten boxes before, must not lose the score.
+    QCOMPARE(offre.defaultResult, int(mrNo));
     if (choix == mrYes) {
         QVERIFY(!form.isVisible());
         QCOMPARE(boxes.Last().text, Resume("Bravo !", 100) + kScorePerdu);

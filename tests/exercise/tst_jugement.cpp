@@ -1,3 +1,4 @@
+#include "exercise/decimalexact.h"
 #include "exercise/jugement.h"
 #include "exercise/serie.h"
 #include "platform/errors.h"
@@ -23,6 +24,12 @@ private slots:
     void pointPlace();
     void pointPlaceDansLaSerie_data();
     void pointPlaceDansLaSerie();
+    void limiteEnModeLire_data();
+    void limiteEnModeLire();
+    void limiteEnModePlacer_data();
+    void limiteEnModePlacer();
+    void decimalDuTexte_data();
+    void decimalDuTexte();
 };
 
 void TestJugement::cleanup() {
@@ -198,6 +205,9 @@ void TestJugement::pointPlace_data() {
     QTest::newRow("e=10 219") << 219 << 0.0 << 10.0 << true;
     QTest::newRow("e=10 228") << 228 << 0.0 << 10.0 << true;
     QTest::newRow("e=10 230") << 230 << 0.0 << 10.0 << false;
+    // Exactly half a step away: wrong, whatever the binary rounding.
+    QTest::newRow("e=10 209, half a step") << 209 << 0.0 << 10.0 << false;
+    QTest::newRow("e=10 229, half a step") << 229 << 0.0 << 10.0 << false;
     QTest::newRow("e=1 b=-10 at 19") << 19 << -10.0 << 1.0 << true;
     QTest::newRow("e=1 b=-10 at 26") << 26 << -10.0 << 1.0 << false;
     QTest::newRow("e=10 b=10 at 410") << 410 << 10.0 << 10.0 << true;
@@ -239,15 +249,184 @@ void TestJugement::pointPlaceDansLaSerie() {
     question.Abscisse = abscisse;
     exercice.QuestionCourante = &question;
     // Ten steps apart, the columns next to the right ones lie exactly half a
-    // step away, where the binary rounding decides; they are left out.
-    const bool bornesExactes = g.PositionGradu2 - g.PositionGradu1 > 1;
+    // step away: wrong.
     for (int colonne = premiere - 3; colonne <= derniere + 3; ++colonne) {
-        if (bornesExactes && (colonne == premiere - 1 || colonne == derniere + 1))
-            continue;
         const bool attendu = colonne >= premiere && colonne <= derniere;
         QVERIFY2(exercice.PointPlaceJuste(colonne / 20.0 - 10.95) == attendu,
                  qPrintable(QString("column %1").arg(colonne)));
     }
+}
+
+namespace {
+
+// The precision cases with the graduations they draw on, the custom case
+// with a few units.
+struct CasDeLimite {
+    const char* nom;
+    QChar chiffre;
+    double depart;
+    double unite;
+};
+const CasDeLimite kCas[] = {
+    {"1", QChar('1'), 0, 1},
+    {"2", QChar('2'), 0, 1},
+    {"3", QChar('3'), 0, 0.5},
+    {"4", QChar('4'), 0, 1},
+    {"5", QChar('5'), 0, 1},
+    {"6 S=2 U=0.5", QChar('6'), 2, 0.5},
+    {"6 S=2 U=0.25", QChar('6'), 2, 0.25},
+    {"6 S=-1 U=0.02", QChar('6'), -1, 0.02},
+    {"6 S=0.1 U=0.3", QChar('6'), 0.1, 0.3},
+    {"6 S=100 U=10", QChar('6'), 100, 10},
+};
+
+// n / 10^decimales written as the pupil would type it, with the mark given.
+QString Ecrit(long long n, int decimales, QChar marque) {
+    const bool negatif = n < 0;
+    QString chiffres = QString::number(negatif ? -n : n).rightJustified(decimales + 1, u'0');
+    QString entier = chiffres.left(chiffres.size() - decimales);
+    QString fraction = chiffres.right(decimales);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    return (negatif ? QStringLiteral("-") : QString()) + entier +
+           (fraction.isEmpty() ? QString() : marque + fraction);
+}
+
+} // namespace
+
+// Every question each case can draw, answered exactly at the limit (0.2, or
+// half a step where the grid is finer) on both sides: always wrong, as the
+// help says ("à moins de"); a millionth inside it: right.
+void TestJugement::limiteEnModeLire_data() {
+    QTest::addColumn<QChar>("chiffre");
+    QTest::addColumn<double>("depart");
+    QTest::addColumn<double>("unite");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("juste");
+    constexpr int decimales = 6;
+    const long long million = 1000000;
+    for (const CasDeLimite& cas : kCas) {
+        const Graduations g = GraduationsDuCas(cas.chiffre, cas.depart, cas.unite);
+        const long double pas =
+            (long double)(g.ValeurGradu2 - g.ValeurGradu1) / (g.PositionGradu2 - g.PositionGradu1);
+        const long long tolerance =
+            std::min(200000LL, std::llround(pas * million / 2)); // in millionths
+        for (int m = 0; m < NombreDeTirages(cas.chiffre, false); ++m) {
+            const double a = AbscisseTiree(cas.chiffre, false, g, m);
+            const long long juste = std::llround((long double)a * million);
+            const QChar marque = m % 2 ? QChar(',') : QChar('.');
+            for (const int signe : {-1, 1}) {
+                const QString cote = signe < 0 ? "below" : "above";
+                QTest::addRow("%s m=%d at the limit %s", cas.nom, m, qPrintable(cote))
+                    << cas.chiffre << cas.depart << cas.unite << m
+                    << Ecrit(juste + signe * tolerance, decimales, marque) << false;
+                QTest::addRow("%s m=%d just inside %s", cas.nom, m, qPrintable(cote))
+                    << cas.chiffre << cas.depart << cas.unite << m
+                    << Ecrit(juste + signe * (tolerance - 1), decimales, marque) << true;
+            }
+        }
+    }
+    // The examples of the help and of the reports.
+    QTest::newRow("5 for 5,2") << QChar('1') << 0.0 << 1.0 << 15 << "5,2" << false;
+    QTest::newRow("50 for 50,2") << QChar('2') << 0.0 << 1.0 << 15 << "50,2" << false;
+    QTest::newRow("1,64 for 1,645") << QChar('4') << 0.0 << 1.0 << 19 << "1,645" << false;
+    QTest::newRow("1,62 for 1,615") << QChar('4') << 0.0 << 1.0 << 17 << "1,615" << false;
+}
+
+void TestJugement::limiteEnModeLire() {
+    QFETCH(QChar, chiffre);
+    QFETCH(double, depart);
+    QFETCH(double, unite);
+    QFETCH(int, m);
+    QFETCH(QString, texte);
+    QFETCH(bool, juste);
+    SetDecimalSeparator(QChar(','));
+    TSerieExercice exercice;
+    const Graduations g = GraduationsDuCas(chiffre, depart, unite);
+    exercice.AppliquerGraduations(g);
+    TData question;
+    question.Abscisse = AbscisseTiree(chiffre, false, g, m);
+    exercice.QuestionCourante = &question;
+    QCOMPARE(exercice.ReponseLueJuste(texte), juste);
+}
+
+// Every question of every case, clicked on the columns around its point
+// (438 pixels, 20 per unit, column p at x = p / 20 - 10.95): ten steps apart
+// the limit is half a grid step, 10 columns, and a click exactly there is
+// wrong; one step apart it is a third of a step, between 6 and 7 columns.
+void TestJugement::limiteEnModePlacer_data() {
+    QTest::addColumn<QChar>("chiffre");
+    QTest::addColumn<double>("depart");
+    QTest::addColumn<double>("unite");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("decalage"); // columns from the point's
+    QTest::addColumn<bool>("juste");
+    for (const CasDeLimite& cas : kCas) {
+        const Graduations g = GraduationsDuCas(cas.chiffre, cas.depart, cas.unite);
+        const bool dixPas = g.PositionGradu2 - g.PositionGradu1 > 1;
+        const int dernierJuste = dixPas ? 9 : 6;
+        for (int m = 0; m < NombreDeTirages(cas.chiffre, false); ++m)
+            for (const int signe : {-1, 1}) {
+                QTest::addRow("%s m=%d %+d", cas.nom, m, signe * dernierJuste)
+                    << cas.chiffre << cas.depart << cas.unite << m << signe * dernierJuste << true;
+                QTest::addRow("%s m=%d %+d", cas.nom, m, signe * (dernierJuste + 1))
+                    << cas.chiffre << cas.depart << cas.unite << m << signe * (dernierJuste + 1)
+                    << false;
+            }
+    }
+}
+
+void TestJugement::limiteEnModePlacer() {
+    QFETCH(QChar, chiffre);
+    QFETCH(double, depart);
+    QFETCH(double, unite);
+    QFETCH(int, m);
+    QFETCH(int, decalage);
+    QFETCH(bool, juste);
+    TSerieExercice exercice;
+    const Graduations g = GraduationsDuCas(chiffre, depart, unite);
+    exercice.AppliquerGraduations(g);
+    TData question;
+    question.Abscisse = AbscisseTiree(chiffre, false, g, m);
+    exercice.QuestionCourante = &question;
+    const long colonne =
+        std::lround((exercice.PositionDeValeur(question.Abscisse) + 10.95) * 20) + decalage;
+    QCOMPARE(exercice.PointPlaceJuste(colonne / 20.0 - 10.95), juste);
+}
+
+// The typed text held exactly, as the general grammar reads it.
+void TestJugement::decimalDuTexte_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QChar>("marque");
+    QTest::addColumn<bool>("lu");
+    QTest::addColumn<qlonglong>("chiffres");
+    QTest::addColumn<int>("exposant");
+    QTest::newRow("1,645") << "1,645" << QChar(',') << true << 1645LL << -3;
+    QTest::newRow("blanks and sign") << "  -0.50 " << QChar('.') << true << -50LL << -2;
+    QTest::newRow("exponent") << "-1.5e1" << QChar('.') << true << -15LL << 0;
+    QTest::newRow("no digit before the mark") << ",5" << QChar(',') << true << 5LL << -1;
+    QTest::newRow("zero") << "0,000" << QChar(',') << true << 0LL << 0;
+    QTest::newRow("leading zeros") << "007" << QChar('.') << true << 7LL << 0;
+    QTest::newRow("the other mark") << "1.5" << QChar(',') << false << 0LL << 0;
+    QTest::newRow("a mark alone") << "." << QChar('.') << false << 0LL << 0;
+    QTest::newRow("letters") << "1a" << QChar('.') << false << 0LL << 0;
+    QTest::newRow("too many digits") << QString(40, u'7') << QChar('.') << false << 0LL << 0;
+    QTest::newRow("exponent without digits") << "1e" << QChar('.') << false << 0LL << 0;
+}
+
+void TestJugement::decimalDuTexte() {
+    QFETCH(QString, texte);
+    QFETCH(QChar, marque);
+    QFETCH(bool, lu);
+    QFETCH(qlonglong, chiffres);
+    QFETCH(int, exposant);
+    const std::optional<DecimalExact> d = DecimalDuTexte(texte, marque);
+    QCOMPARE(d.has_value(), lu);
+    if (!lu)
+        return;
+    QCOMPARE(qlonglong(d->Chiffres), chiffres);
+    QCOMPARE(d->Exposant, exposant);
 }
 
 QTEST_MAIN(TestJugement)

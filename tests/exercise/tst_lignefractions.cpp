@@ -175,8 +175,10 @@ void TestLigneFractions::placerAuClavier() {
     QCOMPARE(plan->PasGradu(), 1.0);
     const QString description = plan->LectureEcran().Description;
     QVERIFY2(description.contains("Chaque graduation vaut un quart."), qPrintable(description));
-    QVERIFY2(description.contains("Place le point A d'abscisse 7/4 (sept quarts) avec les flèches"),
+    QVERIFY2(description.startsWith(
+                 "Question 1 sur 10. Place le point A d'abscisse 7/4 (sept quarts). "),
              qPrintable(description));
+    QVERIFY2(description.contains("Déplace le point A avec les flèches"), qPrintable(description));
     QVERIFY2(description.contains("La graduation marquée 1 est la 4e graduation à droite de la "
                                   "graduation marquée 0."),
              qPrintable(description));

@@ -2,9 +2,10 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QFontMetrics>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -21,6 +22,11 @@ private slots:
     void boxIsWideEnoughForItsTitle();
     void realBoxLeavesTheZoneVisible_data();
     void realBoxLeavesTheZoneVisible();
+    void enterPressesTheDefaultButton_data();
+    void enterPressesTheDefaultButton();
+    void beforeCloseRunsWhileTheBoxIsUp_data();
+    void beforeCloseRunsWhileTheBoxIsUp();
+    void readerTextIsTheBoxDescription();
     void carriageReturnsBreakLines();
     void guardedHandlerShowsTheErrorText();
     void formatMessage();
@@ -64,13 +70,107 @@ void TestMessageBox::realBoxIsAnsweredByItsButton() {
     QCOMPARE(seenTitle, QString("TavoPlan"));
 }
 
+void TestMessageBox::enterPressesTheDefaultButton_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("defaultResult");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("first button unless told")
+        << int(BoxButtons::YesNo) << int(mrNone) << int(mrYes);
+    QTest::newRow("Non by default") << int(BoxButtons::YesNo) << int(mrNo) << int(mrNo);
+    QTest::newRow("Oui by default") << int(BoxButtons::YesNo) << int(mrYes) << int(mrYes);
+    QTest::newRow("Annuler by default")
+        << int(BoxButtons::OkCancel) << int(mrCancel) << int(mrCancel);
+}
+
+void TestMessageBox::enterPressesTheDefaultButton() {
+    QFETCH(int, buttons);
+    QFETCH(int, defaultResult);
+    QFETCH(int, expected);
+    QTimer::singleShot(50, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    BoxRequest request = MessageDlgRequest("texte", DialogType::Confirmation, BoxButtons(buttons));
+    request.defaultResult = defaultResult;
+    QCOMPARE(ShowRealBox(request), expected);
+}
+
+// The owner's next state must be in place before the box goes and the focus
+// comes back beneath it, whatever way the box is left; once only.
+void TestMessageBox::beforeCloseRunsWhileTheBoxIsUp_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("button") << "button";
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("window closed") << "close";
+    QTest::newRow("test handler") << "handler";
+}
+
+void TestMessageBox::beforeCloseRunsWhileTheBoxIsUp() {
+    QFETCH(QString, how);
+    int calls = 0;
+    bool boxStillUp = false;
+    BoxRequest request = MessageDlgRequest("texte", DialogType::Warning);
+    QPointer<QWidget> shown;
+    request.beforeClose = [&] {
+        ++calls;
+        boxStillUp = how == "handler" || (shown && shown->isVisible());
+    };
+    if (how == "handler") {
+        BoxRecorder boxes;
+        boxes.onBox = [&](const BoxRequest&) { QCOMPARE(calls, 0); };
+        QCOMPARE(ShowBox(request), int(mrOk));
+    } else {
+        QTimer::singleShot(50, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shown = box;
+            QCOMPARE(calls, 0);
+            if (how == "button")
+                box->buttons().front()->click();
+            else if (how == "Enter")
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (how == "Escape")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+        });
+        QCOMPARE(ShowRealBox(request), int(mrOk));
+    }
+    QCOMPARE(calls, 1);
+    QVERIFY(boxStillUp);
+}
+
+void TestMessageBox::readerTextIsTheBoxDescription() {
+    QString description;
+    QString text;
+    QTimer::singleShot(50, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        description = box->accessibleDescription();
+        text = box->text();
+        box->buttons().front()->click();
+    });
+    BoxRequest request =
+        MessageDlgRequest(QString::fromUtf8("Erreur, passons à la suite ..."), DialogType::Warning);
+    request.readerText = QString::fromUtf8("La bonne réponse était 3.");
+    ShowRealBox(request);
+    QCOMPARE(description, request.readerText);
+    // What sighted pupils read is unchanged.
+    QCOMPARE(text, request.text);
+}
+
 // Short texts with one button make narrow boxes: the title must still fit.
 void TestMessageBox::boxIsWideEnoughForItsTitle_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Trés bien") << "Information" << "Trés bien";
-    QTest::newRow("score box") << "Etat du Score" << "0";
-    QTest::newRow("identification") << "Idnetification RodaZuve" << "x";
+    QTest::newRow("Trés bien") << "Information"
+                               << "Trés bien";
+    QTest::newRow("score box") << "Etat du Score"
+                               << "0";
+    QTest::newRow("identification") << "Idnetification RodaZuve"
+                                    << "x";
     QTest::newRow("long text") << "TavoPlan" << QString(80, u'w');
 }
 
