@@ -11,6 +11,22 @@ const std::vector<ReglageConnu>& ReglagesConnus() {
          {QStringLiteral("1"), QStringLiteral("0")},
          QStringLiteral("Après une réponse fausse, la droite montre la bonne réponse en vert "
                         "pendant que la boîte « Erreur » est ouverte.")},
+        {QStringLiteral("Explication"),
+         QStringLiteral("Expliquer chaque erreur"),
+         SorteReglage::OuiNon,
+         QStringLiteral("1"),
+         {QStringLiteral("1"), QStringLiteral("0")},
+         QStringLiteral("Pendant que la boîte « Erreur » est ouverte, une phrase dit pourquoi "
+                        "(la valeur d'une graduation, où est la bonne réponse). Seulement "
+                        "quand la bonne réponse est montrée.")},
+        {QStringLiteral("Journal"),
+         QStringLiteral("Garder chaque réponse"),
+         SorteReglage::OuiNon,
+         QStringLiteral("1"),
+         {QStringLiteral("1"), QStringLiteral("0")},
+         QStringLiteral("Chaque réponse va dans le journal de l'élève (CODE.jrn, à côté de son "
+                        "fichier de scores), que lit le programme des résultats ; 0 : aucun "
+                        "journal.")},
         {QStringLiteral("Revue"),
          QStringLiteral("Revoir les réponses à la fin"),
          SorteReglage::OuiNon,

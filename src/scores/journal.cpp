@@ -324,6 +324,8 @@ bool EcrireJournal(const QString& chemin, const LigneJournal& ligne) {
     QByteArray bytes;
     long long keep = size; // what the file is cut back to on failure
     if (size == 0) {
+        // As a score file: another account of the pupil appends to it too.
+        OpenToTheGroup(file.fd, QFileInfo(chemin).absolutePath());
         bytes = EnteteJournal();
     } else if (ByteAt(file.fd, size - 1) != '\n') {
         // A line torn by a crash stays alone, skipped by every reader; a

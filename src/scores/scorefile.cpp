@@ -752,18 +752,6 @@ bool CodeDesDialogues(const QString& code) {
     return true;
 }
 
-// In a shared folder whose files take its group (setgid bit), another
-// account of the class must be able to read and update the pupil's file,
-// whatever the umask of the one who registered him.
-void OpenToTheGroup(int fd, const QString& folder) {
-    struct stat dir {};
-    struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &dir) != 0 || !(dir.st_mode & S_ISGID) ||
-        ::fstat(fd, &st) != 0)
-        return;
-    ::fchmod(fd, (st.st_mode & 07777) | S_IRGRP | S_IWGRP);
-}
-
 } // namespace
 
 namespace {
@@ -1072,5 +1060,18 @@ QByteArray EnOem(QStringView ansi) {
         bytes.append(c <= 0xFF ? static_cast<char>(c) : platform::kCp850Unmappable);
     return bytes;
 }
+
+// In a shared folder whose files take its group (setgid bit), another
+// account of the class must be able to read and update the pupil's file,
+// whatever the umask of the one who registered him.
+void OpenToTheGroup(int fd, const QString& folder) {
+    struct stat dir {};
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &dir) != 0 || !(dir.st_mode & S_ISGID) ||
+        ::fstat(fd, &st) != 0)
+        return;
+    ::fchmod(fd, (st.st_mode & 07777) | S_IRGRP | S_IWGRP);
+}
+
 
 } // namespace scores

@@ -287,6 +287,12 @@ inline constexpr const char* kTexteFichierOccupe =
 bool CheminTropLong(const QString& dossier);
 QString TexteCheminTropLong(const QString& dossier);
 
+// A file just made in folder: when the folder gives its files its group
+// (setgid bit, a class's shared folder), the group may read and write it
+// whatever the umask of the account that made it, so that the pupil's other
+// accounts can update it too.
+void OpenToTheGroup(int fd, const QString& folder);
+
 // True when DossierScores is a folder that can be listed and written:
 // pupils can then be found and registered, and scores saved.
 bool DossierUtilisable();

@@ -60,8 +60,8 @@ private slots:
         }
         const QByteArray fichier = Lire(dir_->filePath("reglages-classe.ini"));
         QVERIFY2(fichier.startsWith("; "), fichier.constData());
-        QVERIFY2(fichier.endsWith("[TAVODPR]\nCorrection=\nRevue=1\nPave=\nZoom=1.75\n"
-                                  "Contraste=fort\nFractions=\nImposer=0\n"),
+        QVERIFY2(fichier.endsWith("[TAVODPR]\nCorrection=\nExplication=\nJournal=\nRevue=1\n"
+                                  "Pave=\nZoom=1.75\nContraste=fort\nFractions=\nImposer=0\n"),
                  fichier.constData());
 
         // What the exercise of that account reads: its own keys first.

@@ -1,4 +1,5 @@
 #include "platform/errors.h"
+#include "scores/journal.h"
 #include "scores/scorefile.h"
 
 #include <QDir>
@@ -791,11 +792,16 @@ void TestScoreFile::sharedFolderFilesOpenToTheGroup() {
     SetDossierScores(folder);
     const mode_t previous = ::umask(mode_t(umask));
     const bool created = ScoreInit("PIERRE", TFicheEleve::FromBytes(Fiche("DUPONT")));
+    // The answer journal beside it, made at the pupil's first answer.
+    const bool journal = AjouterAuJournal("PIERRE", LigneJournal{}) == AjoutJournal::Ecrit;
     ::umask(previous);
     QVERIFY(created);
-    struct stat st {};
-    QCOMPARE(::stat(QFile::encodeName(folder + "/PIERRE.sco").constData(), &st), 0);
-    QCOMPARE(int(st.st_mode & 07777), fileMode);
+    QVERIFY(journal);
+    for (const char* name : {"/PIERRE.sco", "/PIERRE.jrn"}) {
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(folder + name).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), fileMode);
+    }
 }
 
 void TestScoreFile::failedWritesRaise_data() {
