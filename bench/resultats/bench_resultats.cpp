@@ -30,11 +30,13 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -204,6 +206,25 @@ int main(int argc, char* argv[]) {
                     lecture, modele, vue, modele / plancher, vue / plancher, vue * 1000 / n,
                     plancher * 1000 / n);
         std::fflush(stdout);
+    }
+
+    // The poll of an idle window: ten polls in a row (one of which lists
+    // the folder), against the listing with a stat of every file that each
+    // poll used to cost.
+    {
+        const QString dossier = racine.filePath("20000");
+        const timespec heures[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(dossier).constData(), heures, 0);
+        TFenetreResultats fenetre;
+        fenetre.OuvrirDossier(dossier);
+        const double dix = Mediane(11, [&] {
+            for (int i = 0; i < 10; ++i)
+                fenetre.Sonder();
+        });
+        const double liste = Mediane(11, [&] { EmpreinteDossier(dossier); });
+        std::printf("\nSondage au repos, 20000 fichiers: %.3fms par sondage (moyenne de 10), "
+                    "%.2fms la liste et un stat par fichier, soit %.1f %%\n",
+                    dix / 10, liste, 100 * dix / 10 / liste);
     }
 
     std::printf(

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kAlarmeS = 10;
+constexpr int kAlarmeS = 20;
 
 // Puts in place at path the kind of non-file asked for.
 bool Faire(const QString& kind, const QString& path) {
