@@ -141,7 +141,8 @@ void TTavoPlan::Rafraichir() {
     // for several requests in a row. Dropped with the control.
     if (!BandeDemandee_) {
         BandeDemandee_ = true;
-        QMetaObject::invokeMethod(this, [this] { DessinerBande(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { DessinerBande(); }, Qt::QueuedConnection);
     }
 }
 
@@ -500,12 +501,8 @@ void TTavoPlan::EcrireEtiquette(double x, double y, const QString& etiquette) {
     Etiqueter(col, row, etiquette);
 }
 
-void TTavoPlan::Etiqueter(int16_t col, int16_t row, const QString& etiquette) {
-    const QString texte = etiquette.left(255);
-    if (texte.isEmpty())
-        return;
-    platform::Canvas& c = *BitmapFond_;
-    c.Font().SetColor(Crayon_->Color());
+QRect TTavoPlan::CadreEtiquette(int16_t col, int16_t row, const QString& texte) const {
+    const platform::Canvas& c = *BitmapFond_;
     const int16_t h = S16(c.TextHeight(texte));
     const int16_t w = S16(c.TextWidth(texte));
     const int16_t F = Fleche_;
@@ -520,7 +517,23 @@ void TTavoPlan::Etiqueter(int16_t col, int16_t row, const QString& etiquette) {
         X = S16(col - w / 2);
     else
         X = col <= Width() / 2 ? S16(col - F - w) : S16(col + F);
-    c.TextOut(X, Y, texte);
+    return QRect(X, Y, w, h);
+}
+
+QRect TTavoPlan::CadreEtiquette(double x, double y, const QString& etiquette) const {
+    int16_t col, row;
+    PixelDeValeur(x, y, col, row);
+    return CadreEtiquette(col, row, etiquette.left(255));
+}
+
+void TTavoPlan::Etiqueter(int16_t col, int16_t row, const QString& etiquette) {
+    const QString texte = etiquette.left(255);
+    if (texte.isEmpty())
+        return;
+    platform::Canvas& c = *BitmapFond_;
+    c.Font().SetColor(Crayon_->Color());
+    const QRect cadre = CadreEtiquette(col, row, texte);
+    c.TextOut(S16(cadre.x()), S16(cadre.y()), texte);
 }
 
 void TTavoPlan::DessinerFocus() {

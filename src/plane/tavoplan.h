@@ -187,6 +187,10 @@ public:
     // each way, and its label.
     void MarquerPoint(double x, double y, const QString& etiquette);
     void EcrireEtiquette(double x, double y, const QString& etiquette);
+    // Where EcrireEtiquette would write the label at (x, y) in the back
+    // buffer's font and the current placement settings: its cell, so that
+    // the owner can keep its marks clear of each other.
+    QRect CadreEtiquette(double x, double y, const QString& etiquette) const;
 
     // The columns of the vertical grid lines within the control, left to
     // right, with the graduation step painting uses.
@@ -265,6 +269,7 @@ private:
     // The control's font with its colour, as the back buffer gets it.
     platform::Font Police() const;
     void Etiqueter(int16_t col, int16_t row, const QString& etiquette);
+    QRect CadreEtiquette(int16_t col, int16_t row, const QString& texte) const;
     // The frame that shows the keyboard focus, inside the control's edge.
     void DessinerFocus();
 

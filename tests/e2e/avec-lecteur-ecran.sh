@@ -47,10 +47,14 @@ if [ ! -S "$socket" ]; then
     echo "speech-dispatcher did not start:"; cat "$dossier/speechd.out"
     exit 1
 fi
-# Through the interpreter, so that the process is not named "orca": Orca
-# refuses to start beside another Orca of the same user anywhere on the
-# machine, and must never stop someone else's.
-LC_ALL=C.UTF-8 LANGUAGE=C /usr/bin/python3 "$(command -v orca)" --user-prefs "$dossier/orca" \
+# Orca refuses to start beside another Orca of the same user anywhere on the
+# machine (it asks pgrep), and must never stop someone else's: ours is run
+# through the interpreter, so that it is not named "orca" for others, and
+# with a pgrep of its own that sees no other, since this session has none.
+mkdir -p "$dossier/bin"
+printf '#!/bin/sh\nexit 1\n' >"$dossier/bin/pgrep"
+chmod +x "$dossier/bin/pgrep"
+PATH="$dossier/bin:$PATH" LC_ALL=C.UTF-8 LANGUAGE=C /usr/bin/python3 "$(command -v orca)" --user-prefs "$dossier/orca" \
     --debug-file "$dossier/orca.debug" >"$dossier/orca.out" 2>&1 &
 pids="$pids $!"
 "$@"

@@ -23,8 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QRegion>
 #include <QScopeGuard>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace platform;
@@ -57,11 +58,11 @@ QImage Peinte(TTavoPlan& plan) {
 }
 
 // Pixels that differ between two pictures of the line, outside a zone.
-int DifferentsHors(const QImage& a, const QImage& b, const QRect& zone) {
+int DifferentsHors(const QImage& a, const QImage& b, const QRegion& zone) {
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            n += !zone.contains(x, y) && a.pixel(x, y) != b.pixel(x, y);
+            n += !zone.contains(QPoint(x, y)) && a.pixel(x, y) != b.pixel(x, y);
     return n;
 }
 
@@ -111,7 +112,7 @@ void TestCorrection::correctionSurLaDroite_data() {
     QTest::addColumn<int>("colonne");     // where the right answer lies
     QTest::addColumn<bool>("montree");
     QTest::addColumn<QString>("phrase"); // added to the line's description meanwhile
-    const QByteArray aucun; // no settings file: the default shows it
+    const QByteArray aucun;              // no settings file: the default shows it
     const QByteArray oui("[TAVODPR]\nCorrection=1\n");
     const QByteArray non("[TAVODPR]\nCorrection=0\n");
     const QByteArray illisible("[TAVODPR]\nCorrection=parfois\n");
@@ -129,8 +130,7 @@ void TestCorrection::correctionSurLaDroite_data() {
         << oui << "/2" << 0 << "219" << 19 << true << placee + "-100.";
     QTest::newRow("place 1.55, case 4")
         << aucun << "/4" << 10 << "60" << 219 << true << placee + "1.55.";
-    QTest::newRow("place, Correction=0")
-        << non << "/1" << 10 << "300" << 219 << false << QString();
+    QTest::newRow("place, Correction=0") << non << "/1" << 10 << "300" << 219 << false << QString();
 }
 
 void TestCorrection::correctionSurLaDroite() {
@@ -185,18 +185,21 @@ void TestCorrection::correctionSurLaDroite() {
     }
     QCOMPARE(boxes.Last().keepVisible, gardee);
 
-    // The value under the axis, centred on the graduation as the labelled
-    // ones are; a cross on the axis in place mode only (A is the cross in
-    // read mode, and stays blue).
-    const QRect sousLaGraduation(colonne - 25, axe + 1, 51, plan->height() - axe - 1);
+    // The value centred on the graduation, under the axis as the labelled
+    // ones are or above it where it would touch their numbers; a cross on
+    // the axis in place mode only (A is the cross in read mode, and stays
+    // blue).
+    const QRect surLaGraduation(colonne - 25, 0, 51, plan->height());
     if (montree) {
-        QVERIFY(Compter(pendant, clGreen, sousLaGraduation) > 10);
+        QVERIFY(Compter(pendant, clGreen, surLaGraduation) > 10);
         QCOMPARE(Croix(pendant, clGreen, colonne, axe), !form.ModeLire);
         if (form.ModeLire)
             QVERIFY(Croix(pendant, clBlue, colonne, axe));
         else
             QVERIFY(Croix(pendant, clBlue, clic.x(), axe));
-        const QRect correction(colonne - 25, axe - 5, 51, plan->height());
+        // Nothing else changes but A's letter, which goes to the side of A
+        // away from the answer.
+        const QRegion correction = QRegion(surLaGraduation) + QRegion(clic.x() - 25, 0, 51, axe);
         QCOMPARE(DifferentsHors(avant, pendant, correction), 0);
     } else {
         QCOMPARE(pendant, avant);
@@ -204,9 +207,9 @@ void TestCorrection::correctionSurLaDroite() {
     // A screen reader hears the same answer, after what it heard before.
     // Then why, as the window shows it beside the line.
     QCOMPARE(explication.startsWith(QString::fromUtf8("Une graduation vaut ")), montree);
-    QCOMPARE(decritePendant, phrase.isEmpty()
-                                 ? decrite
-                                 : decrite + QLatin1Char(' ') + phrase + QLatin1Char(' ') + explication);
+    QCOMPARE(decritePendant, phrase.isEmpty() ? decrite
+                                              : decrite + QLatin1Char(' ') + phrase +
+                                                    QLatin1Char(' ') + explication);
 
     QVERIFY(!form.CorrectionMontree);
     QCOMPARE(form.IndexQuestion, int16_t(1));

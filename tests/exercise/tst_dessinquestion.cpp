@@ -195,6 +195,7 @@ void TestDessinQuestion::reglageContraste() {
     QFile::remove(chemin);
     QCOMPARE(c.Graduations, fort ? clBlack : clWhite);
     QCOMPARE(c.PointA, fort ? clNavy : clBlue);
+    QCOMPARE(c.Correction, fort ? VertFonce : clGreen);
 }
 
 // The strong contrast: labels, crosses and A drawn dark, each at 4.5:1 or
