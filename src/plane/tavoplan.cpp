@@ -127,12 +127,16 @@ std::pair<int, int> ColonnesDifferentes(const QImage& a, const QImage& b) {
 
 } // namespace
 
+bool TTavoPlan::BandePossible() const {
+    return !Montre_.isNull() && isVisible() && EchelleMontree_ == EchelleEcran() &&
+           Montre_.size() == BitmapFond_->Image().size();
+}
+
 void TTavoPlan::Rafraichir() {
     if (!testAttribute(Qt::WA_WState_Created))
         return;
     ++RafraichirRequests_;
-    if (Montre_.isNull() || !isVisible() || EchelleMontree_ != EchelleEcran() ||
-        Montre_.size() != BitmapFond_->Image().size()) {
+    if (!BandePossible()) {
         update();
         return;
     }
@@ -148,12 +152,13 @@ void TTavoPlan::Rafraichir() {
 
 void TTavoPlan::DessinerBande() {
     BandeDemandee_ = false;
-    const double f = EchelleEcran();
-    if (Montre_.isNull() || !isVisible() || EchelleMontree_ != f ||
-        Montre_.size() != BitmapFond_->Image().size()) {
+    // Anything may have come in between: a whole repaint asked for, a change
+    // of scale or of size.
+    if (!BandePossible()) {
         update();
         return;
     }
+    const double f = EchelleEcran();
     DessinerImage();
     const QImage& image = BitmapFond_->Image();
     auto [first, end] = ColonnesDifferentes(Montre_, image);

@@ -308,6 +308,9 @@ private:
     // The design columns drawn after Rafraichir and not yet on the screen.
     QRect Bande_;
     bool BandeDemandee_ = false;
+    // Whether the screen shows a whole picture of the control as it is
+    // now, so that only the columns that change need painting.
+    bool BandePossible() const;
     // What Rafraichir asks of the event loop: the new picture, and the
     // columns where it differs put on the screen.
     void DessinerBande();

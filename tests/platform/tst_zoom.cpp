@@ -337,6 +337,17 @@ void TestZoom::imagesDesSources() {
     QVERIFY(normale.toImage() != grise.toImage());
 }
 
+namespace {
+
+// A small help document of one page.
+bool EcrireAide(const QString& chemin) {
+    QFile aide(chemin);
+    return aide.open(QIODevice::WriteOnly) &&
+           aide.write("<html><head><title>Essai</title></head><body><p>Aide</p></body></html>") > 0;
+}
+
+} // namespace
+
 // The help window, its buttons included, stays on the screen whatever the
 // zoom leaves of it (the offscreen screen is 800 x 800 device pixels).
 void TestZoom::aideDansEcran_data() {
@@ -350,11 +361,7 @@ void TestZoom::aideDansEcran() {
     FixerZoom(f);
     QTemporaryDir dir;
     const QString file = dir.filePath("essai.hlp");
-    {
-        QFile aide(file);
-        QVERIFY(aide.open(QIODevice::WriteOnly));
-        aide.write("<html><head><title>Essai</title></head><body><p>Aide</p></body></html>");
-    }
+    QVERIFY(EcrireAide(file));
     BoxRecorder boxes;
     QVERIFY(help::ShowContents(file));
     HelpWindow* fenetre = help::CurrentWindow();
@@ -400,11 +407,7 @@ void TestZoom::aideAuDessusDeLaBarre() {
 void TestZoom::echapFermeAide() {
     QTemporaryDir dir;
     const QString file = dir.filePath("essai.hlp");
-    {
-        QFile aide(file);
-        QVERIFY(aide.open(QIODevice::WriteOnly));
-        aide.write("<html><body><p>Aide</p></body></html>");
-    }
+    QVERIFY(EcrireAide(file));
     BoxRecorder boxes;
     QVERIFY(help::ShowContents(file));
     QVERIFY(QTest::qWaitForWindowExposed(help::CurrentWindow()));
