@@ -339,10 +339,14 @@ void TForm1::TavoPlan1Click() {
     // recorded.
     const bool juste = PointPlaceJuste();
     TTavoPlan* plan = TavoPlan1();
-    const QString clique =
-        ValeurSousLaColonne(*this, AbscisseDePixel(*plan, SourisX, SourisY), plan->PixelsPourX());
+    const double x = AbscisseDePixel(*plan, SourisX, SourisY);
+    // The pupil and the journal's text get the click at the line's own
+    // precision; the journal's value and the kind of mistake keep the
+    // column's, to a pixel.
+    const QString clique = ReponseCliqueeMontree(*this, x, juste);
+    const QString colonne = ValeurSousLaColonne(*this, x, plan->PixelsPourX());
     Reponses.push_back({TexteAbscisse(*QuestionCourante), clique, juste, {}, {}});
-    NoterAuJournal({clique, ValeurDeLaReponse(*this, clique), juste, 0,
+    NoterAuJournal({clique, ValeurDeLaReponse(*this, colonne), juste, 0,
                     Saisie.isEmpty() ? QString::fromLatin1(scores::journal::kSouris) : Saisie});
     if (juste)
         ReponseJuste();
