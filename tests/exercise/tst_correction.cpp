@@ -178,15 +178,19 @@ void TestCorrection::correctionSurLaDroite() {
     QCOMPARE(boxes.Count(), 1);
     QVERIFY(BoiteFausse(boxes.Last()));
     QVERIFY(!pendant.isNull());
-    // The box must not hide the answer it shows: it leaves the line visible.
-    // Nor the explanation beside it.
-    QRect gardee;
-    if (montree) {
-        const auto* label = form.findChild<QLabel*>(QStringLiteral("LabelExplication"));
-        gardee = QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size()) |
-                 QRect(label->mapToGlobal(QPoint(0, 0)), label->size());
-    }
-    QCOMPARE(boxes.Last().keepVisible, gardee);
+    // The box must not hide the answer it shows: it leaves the line visible,
+    // and where it can the question and the explanation beside it.
+    const auto surEcran = [&](const char* nom) {
+        const auto* w = form.findChild<QWidget*>(QString::fromLatin1(nom));
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    };
+    QCOMPARE(boxes.Last().keepVisible, surEcran("Panel1"));
+    QVERIFY(boxes.Last().keepVisible.contains(QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size())));
+    std::vector<QRect> degagees{surEcran(form.ModeLire ? "Label1" : "Label3"),
+                                surEcran(form.ModeLire ? "Edit1" : "Label4")};
+    if (montree)
+        degagees.push_back(surEcran("LabelExplication"));
+    QCOMPARE(boxes.Last().keepClear, degagees);
 
     // The value centred on the graduation, under the axis as the labelled
     // ones are or above it where it would touch their numbers; a cross on
