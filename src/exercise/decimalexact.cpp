@@ -114,6 +114,47 @@ std::optional<DecimalExact> DecimalArrondi(long double valeur, int decimales) {
     return DecimalExact{Entier(mise), -decimales};
 }
 
+int DecimalesDuPas(long double pas) {
+    const long double p = std::fabs(pas);
+    const int fines = p > 0 && p < 1 ? int(std::ceil(-std::log10(p) - 1e-9L)) : 0;
+    return std::min(9 + fines, 24);
+}
+
+std::optional<int> ExposantDuDernierChiffre(const DecimalExact& d) {
+    if (d.Chiffres == 0)
+        return std::nullopt;
+    Entier c = d.Chiffres;
+    int exposant = d.Exposant;
+    while (c % 10 == 0) {
+        c /= 10;
+        ++exposant;
+    }
+    return exposant;
+}
+
+DecimalExact ArrondiAuChiffre(const DecimalExact& d, int exposant, SensDeLaMoitie moitie) {
+    if (d.Exposant >= exposant || d.Chiffres == 0)
+        return d;
+    // Past 36 digits below the one kept the value is nearer zero than any
+    // half: it rounds to zero.
+    const int enTrop = exposant - d.Exposant;
+    if (enTrop > ChiffresMax)
+        return DecimalExact{};
+    const Entier unite = PuissanceDeDix(enTrop);
+    // Division by a positive whole truncates toward zero: the quotient and
+    // the rest carry the sign of the value.
+    Entier quotient = d.Chiffres / unite;
+    const Entier reste2 = Abs(d.Chiffres % unite) * 2;
+    const int signe = d.Chiffres < 0 ? -1 : 1;
+    bool loin = reste2 > unite;
+    if (reste2 == unite)
+        loin = moitie == SensDeLaMoitie::LoinDeZero ||
+               (moitie == SensDeLaMoitie::VersLeHaut) == (signe > 0);
+    if (loin)
+        quotient += signe;
+    return DecimalExact{quotient, quotient == 0 ? 0 : exposant};
+}
+
 std::optional<bool> EcartInferieur(const DecimalExact& a, const DecimalExact& b,
                                    const DecimalExact& limite, int facteur) {
     const int bas = std::min({a.Exposant, b.Exposant, limite.Exposant});

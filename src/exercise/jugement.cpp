@@ -8,15 +8,6 @@
 
 namespace {
 
-// The line's own values (graduations, the step) are decimals computed in
-// binary; nothing on the line lies a billionth of a grid step from a
-// graduation, so they are given back as decimals at that precision.
-int DecimalesDuPas(long double pas) {
-    const long double p = std::fabs(pas);
-    const int fines = p > 0 && p < 1 ? int(std::ceil(-std::log10(p) - 1e-9L)) : 0;
-    return std::min(9 + fines, 24);
-}
-
 // The read-mode test on the decimals themselves: the typed text as typed,
 // the abscissa and the step as the decimals they stand for. Nothing when one
 // of them cannot be held exactly.

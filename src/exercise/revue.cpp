@@ -3,6 +3,7 @@
 #include "ui_revue.h"
 
 #include "exercise/casfractions.h"
+#include "exercise/decimalexact.h"
 #include "exercise/serie.h"
 #include "platform/color.h"
 #include "platform/numberformat.h"
@@ -12,30 +13,95 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 const char* const TFormRevue::TexteAbscisseDeA = "Abscisse de A";
 const char* const TFormRevue::TexteJuste = "juste";
 const char* const TFormRevue::TexteFaux = "faux";
 
-QString ValeurSousLaColonne(const TSerieExercice& exercice, double x, double pixelsPourX) {
-    // On a line cut into fractions a click says the graduation it is
-    // nearest to, which is also what is judged.
-    if (const TData* q = exercice.QuestionCourante; q && q->EstFraction())
-        return EcrireFraction(
-            FractionReduite(
-                GraduationLaPlusProche(x, exercice.GraduationsCourantes(), q->Denominateur),
-                q->Denominateur),
-            exercice.Ecriture);
+namespace {
+
+// On a line cut into fractions a click says the graduation it is nearest
+// to, which is also what is judged: nothing finer is written on such a line.
+std::optional<QString> FractionSousLaColonne(const TSerieExercice& exercice, double x) {
+    const TData* q = exercice.QuestionCourante;
+    if (!q || !q->EstFraction())
+        return std::nullopt;
+    return EcrireFraction(
+        FractionReduite(GraduationLaPlusProche(x, exercice.GraduationsCourantes(), q->Denominateur),
+                        q->Denominateur),
+        exercice.Ecriture);
+}
+
+// The exponent of the finest digit the line's graduations are written
+// with: the step's (-2 on a line in hundredths, 1 in tens), or the first
+// labelled value's where that is finer (a line of units from 0,25).
+std::optional<int> ChiffreDesGraduations(const TSerieExercice& exercice) {
+    const long double pas = exercice.PasGrille();
+    const int decimales = DecimalesDuPas(pas);
+    const auto pasExact = DecimalArrondi(std::fabs(pas), decimales);
+    std::optional<int> chiffre = pasExact ? ExposantDuDernierChiffre(*pasExact) : std::nullopt;
+    if (!chiffre)
+        return std::nullopt;
+    if (const auto v1 = DecimalArrondi(exercice.ValeurGradu1, decimales))
+        if (const auto c1 = ExposantDuDernierChiffre(*v1))
+            chiffre = std::min(*chiffre, *c1);
+    return chiffre;
+}
+
+// The line's values per plane unit; 0 when both labelled graduations
+// stand at one place.
+long double ValeurParUnite(const TSerieExercice& exercice) {
     const long double p1 = exercice.PositionGradu1;
     const long double p2 = exercice.PositionGradu2;
-    const long double v1 = exercice.ValeurGradu1;
-    const long double v2 = exercice.ValeurGradu2;
-    if (p2 == p1 || pixelsPourX <= 0)
-        return platform::FormatFloat(v1);
-    const long double valeurParUnite = (v2 - v1) / (p2 - p1);
-    const long double v = v1 + (x - p1) * valeurParUnite;
-    const long double parPixel = std::fabs(valeurParUnite) / pixelsPourX;
+    return p2 == p1 ? 0 : ((long double)exercice.ValeurGradu2 - exercice.ValeurGradu1) / (p2 - p1);
+}
+
+long double ValeurDuPlan(const TSerieExercice& exercice, double x) {
+    return exercice.ValeurGradu1 +
+           (x - (long double)exercice.PositionGradu1) * ValeurParUnite(exercice);
+}
+
+} // namespace
+
+QString ReponseCliqueeMontree(const TSerieExercice& exercice, double x, bool juste) {
+    if (const auto fraction = FractionSousLaColonne(exercice, x))
+        return *fraction;
+    const long double v = ValeurDuPlan(exercice, x);
+    const auto chiffre = ChiffreDesGraduations(exercice);
+    if (!chiffre)
+        return platform::FormatFloat(v);
+    const int montre = *chiffre - 1;
+    // The decimal the binary value stands for, six digits below those shown:
+    // the noise of the mapping goes, and a column exactly halfway between
+    // two values shown (1,5725 on a line in hundredths) stays exactly so.
+    const auto exacte = DecimalArrondi(v, std::max(0, 6 - montre));
+    if (!exacte)
+        return platform::FormatFloat(v);
+    // Exactly halfway, either neighbour is as near: the one that agrees
+    // with the verdict, toward the right value for a right answer and away
+    // from it for a wrong one, so that « juste » never stands beside the
+    // half graduation that the help says is wrong. The right value lies on
+    // a graduation, never halfway, so the binary comparison is safe.
+    SensDeLaMoitie moitie = SensDeLaMoitie::LoinDeZero;
+    if (const TData* q = exercice.QuestionCourante)
+        moitie =
+            (v > q->Abscisse) != juste ? SensDeLaMoitie::VersLeHaut : SensDeLaMoitie::VersLeBas;
+    const DecimalExact r = ArrondiAuChiffre(*exacte, montre, moitie);
+    const long double echelle = std::pow(10.0L, std::abs(r.Exposant));
+    const long double chiffres = static_cast<long double>(r.Chiffres);
+    return platform::FormatFloat(r.Exposant < 0 ? chiffres / echelle : chiffres * echelle);
+}
+
+QString ValeurSousLaColonne(const TSerieExercice& exercice, double x, double pixelsPourX) {
+    if (const auto fraction = FractionSousLaColonne(exercice, x))
+        return *fraction;
+    if (exercice.PositionGradu2 == exercice.PositionGradu1 || pixelsPourX <= 0)
+        return platform::FormatFloat(exercice.ValeurGradu1);
+    const long double v = ValeurDuPlan(exercice, x);
+    const long double parPixel = std::fabs(ValeurParUnite(exercice)) / pixelsPourX;
     // Enough decimals for one pixel's step, and no more: the binary noise of
     // the mapping (0.30000000000000004) never shows.
     const int decimales =
@@ -48,6 +114,9 @@ TFormRevue::TFormRevue(const std::vector<TReponseRevue>& reponses, int16_t note,
                        bool modeLire)
     : QDialog(parent), ui_(std::make_unique<Ui::FormRevue>()) {
     ui_->setupUi(this);
+    // One title, in the window itself as well as on the bar that only a
+    // window manager draws.
+    ui_->LabelTitre->setText(windowTitle());
     QTableWidget* table = ui_->TableReponses;
     if (modeLire)
         table->horizontalHeaderItem(1)->setText(QString::fromUtf8(TexteAbscisseDeA));

@@ -17,7 +17,7 @@ class FormRevue;
 // while the program runs: nothing of it reaches the score file.
 struct TReponseRevue {
     QString Demande; // the abscissa to place, or A's value in read mode
-    QString Reponse; // the typed text, or the value under the clicked column
+    QString Reponse; // the typed text, or the clicked value as ReponseCliqueeMontree writes it
     bool Juste = false;
     // A wrong answer's distance from the right one in graduations ("+1",
     // "-3"), and why it was wrong; both empty for a right answer.
@@ -28,8 +28,16 @@ struct TReponseRevue {
 // The number-line value under plane abscissa x, written to the precision
 // that one pixel of the line can show (a click cannot say more), in the
 // general number format; on the fractions line, the fraction of the nearest
-// graduation.
+// graduation. What the journal keeps as a click's value.
 QString ValeurSousLaColonne(const TSerieExercice& exercice, double x, double pixelsPourX);
+
+// A click at plane abscissa x as the pupil is shown it and the journal
+// writes it: the nearest value one digit finer than the line's graduations
+// (1,573 on a line in hundredths, 2,6 in units, 24 in tens), since the line
+// shows no finer and a pixel's 1,5725 appears nowhere on it; exactly halfway
+// between two such values, the one on the side of the verdict `juste`
+// (toward the right value when right). On the fractions line, as above.
+QString ReponseCliqueeMontree(const TSerieExercice& exercice, double x, bool juste);
 
 // The window "Tes réponses": the answered questions in order, each with
 // what was asked, the pupil's answer and whether it was right, a wrong

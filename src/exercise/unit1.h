@@ -5,6 +5,7 @@
 #include "exercise/reponsejournal.h"
 #include "exercise/revue.h"
 #include "exercise/serie.h"
+#include "platform/messagebox.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -157,6 +158,11 @@ public:
     void DecrireLaLigne();
     // The line as DecrireLaLigne tells it, explanation included.
     LigneVue LigneDecrite() const;
+    // What a box over the window must leave readable, in global
+    // coordinates: the line, and beside it the question's sentence (the
+    // answer box in read mode) and the explanation while it is shown.
+    // Nothing while no question is on screen.
+    platform::BoxZones ZonesDesBoites() const;
     void AfficherProgression();
 
     // The texts of the confirmation before an early exit.

@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -62,6 +63,11 @@ const char* const TForm1::TexteQuitterSansScore =
     "Ton score n'a pas pu être enregistré.\rVeux-tu quitter quand même ?";
 
 void TForm1::PreparerSerie() {
+    // Every box of the series, whoever asks for it, leaves the question
+    // readable.
+    platform::SetBoxZonesSource([fenetre = QPointer<TForm1>(this)] {
+        return fenetre ? fenetre->ZonesDesBoites() : platform::BoxZones{};
+    });
     OptionsDuDialogue programme(OptionDlg);
     TSerieExercice::PreparerSerie(Options ? *Options : programme);
     Reponses.clear();
@@ -188,7 +194,6 @@ void TForm1::ReponseFausse() {
     // The pupil sees where the answer was while the box is read; the box
     // itself says no more than before.
     CorrectionMontree = platform::ReglageOuiNon(QStringLiteral("Correction"), true);
-    QRect ligne;
     if (CorrectionMontree) {
         TTavoPlan* plan = TavoPlan1();
         plan->Rafraichir();
@@ -205,11 +210,6 @@ void TForm1::ReponseFausse() {
         }
         // And a reader hears it: the description's change is announced.
         DecrireLaLigne();
-        // A box centred on the screen would hide the middle of the line,
-        // and the explanation under it.
-        ligne = QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size());
-        if (explication_->isVisible())
-            ligne |= QRect(explication_->mapToGlobal(QPoint(0, 0)), explication_->size());
     }
     {
         const auto fin = qScopeGuard([this] {
@@ -219,7 +219,6 @@ void TForm1::ReponseFausse() {
         });
         platform::BoxRequest boite = platform::MessageDlgRequest(QString::fromUtf8(TexteFaux),
                                                                  platform::DialogType::Warning);
-        boite.keepVisible = ligne;
         // A reader's focus is on the box, not on the line that shows the
         // answer and why: the box says them too.
         if (CorrectionMontree)
@@ -340,10 +339,14 @@ void TForm1::TavoPlan1Click() {
     // recorded.
     const bool juste = PointPlaceJuste();
     TTavoPlan* plan = TavoPlan1();
-    const QString clique =
-        ValeurSousLaColonne(*this, AbscisseDePixel(*plan, SourisX, SourisY), plan->PixelsPourX());
+    const double x = AbscisseDePixel(*plan, SourisX, SourisY);
+    // The pupil and the journal's text get the click at the line's own
+    // precision; the journal's value and the kind of mistake keep the
+    // column's, to a pixel.
+    const QString clique = ReponseCliqueeMontree(*this, x, juste);
+    const QString colonne = ValeurSousLaColonne(*this, x, plan->PixelsPourX());
     Reponses.push_back({TexteAbscisse(*QuestionCourante), clique, juste, {}, {}});
-    NoterAuJournal({clique, ValeurDeLaReponse(*this, clique), juste, 0,
+    NoterAuJournal({clique, ValeurDeLaReponse(*this, colonne), juste, 0,
                     Saisie.isEmpty() ? QString::fromLatin1(scores::journal::kSouris) : Saisie});
     if (juste)
         ReponseJuste();
@@ -396,6 +399,28 @@ void TForm1::TavoPlan1KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
     plan->Rafraichir();
     DecrireLaLigne();
     annonce_->Annoncer(PlaceDuPointA(LigneDuPlan(*plan, *this, SourisX)));
+}
+
+platform::BoxZones TForm1::ZonesDesBoites() const {
+    platform::BoxZones zones;
+    if (!isVisible() || !QuestionCourante)
+        return zones;
+    auto surEcran = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    // The line with its border, where the correction is drawn.
+    zones.keepVisible = surEcran(ui_->Panel1);
+    // What the pupil reads of the question: the sentence and its number,
+    // or the sentence and the answer he typed.
+    const QWidget* question[] = {ui_->Label3, ui_->Label4};
+    if (ModeLire) {
+        question[0] = ui_->Label1;
+        question[1] = ui_->Edit1;
+    }
+    for (const QWidget* w : question)
+        if (w->isVisible())
+            zones.keepClear.push_back(surEcran(w));
+    if (explication_->isVisible())
+        zones.keepClear.push_back(surEcran(explication_));
+    return zones;
 }
 
 LigneVue TForm1::LigneDecrite() const {

@@ -44,6 +44,8 @@ struct TGeometriePlan {
     int16_t Width = 0;
     int16_t Height = 0;
 
+    bool operator==(const TGeometriePlan&) const = default;
+
     // Equal bounds on either axis change nothing; the order is not checked.
     void FixerBornes(double gauche, double droite, double bas, double haut);
     void FixerRepereOrtho(double x0, double y0, double pixels);

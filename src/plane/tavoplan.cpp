@@ -15,8 +15,10 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 using namespace TavoPlan;
@@ -98,7 +100,7 @@ void TTavoPlan::Invalidate() {
     if (!testAttribute(Qt::WA_WState_Created))
         return;
     ++InvalidateRequests_;
-    Montre_ = QImage();
+    CleMontree_ = 0;
     update();
 }
 
@@ -128,8 +130,8 @@ std::pair<int, int> ColonnesDifferentes(const QImage& a, const QImage& b) {
 } // namespace
 
 bool TTavoPlan::BandePossible() const {
-    return !Montre_.isNull() && isVisible() && EchelleMontree_ == EchelleEcran() &&
-           Montre_.size() == BitmapFond_->Image().size();
+    return CleMontree_ != 0 && isVisible() && EchelleMontree_ == EchelleEcran() &&
+           std::as_const(*BitmapFond_).Image().cacheKey() == CleMontree_;
 }
 
 void TTavoPlan::Rafraichir() {
@@ -159,35 +161,147 @@ void TTavoPlan::DessinerBande() {
         return;
     }
     const double f = EchelleEcran();
-    DessinerImage();
-    const QImage& image = BitmapFond_->Image();
-    auto [first, end] = ColonnesDifferentes(Montre_, image);
-    // A text that changed: the columns of its old and new cells, and the
-    // pixels its glyphs may have left beside them.
-    const auto& textes = BitmapFond_->DeferredTexts();
-    if (!(textes == TextesMontres_)) {
-        auto etendre = [&](const std::vector<platform::DeferredText>& liste,
-                           const std::vector<platform::DeferredText>& autre) {
-            for (const platform::DeferredText& t : liste)
-                if (std::find(autre.begin(), autre.end(), t) == autre.end()) {
-                    first = std::min(first, t.x - 2);
-                    end = std::max(end, t.x + t.width + 2);
-                }
-        };
-        etendre(textes, TextesMontres_);
-        etendre(TextesMontres_, textes);
+    QRect connue;
+    int first = 0;
+    int end = 0;
+    if (DessinerBandeConnue(connue)) {
+        if (connue.isNull())
+            return;
+        first = connue.left();
+        end = connue.left() + connue.width();
+    } else {
+        // The whole new picture, compared with the shown one.
+        const QImage montre = std::as_const(*BitmapFond_).Image().copy();
+        DessinerImage(true);
+        std::tie(first, end) = ColonnesDifferentes(montre, std::as_const(*BitmapFond_).Image());
+        // A text that changed: the columns of its old and new cells, and the
+        // pixels its glyphs may have left beside them.
+        const auto& textes = BitmapFond_->DeferredTexts();
+        if (!(textes == TextesMontres_)) {
+            auto etendre = [&](const std::vector<platform::DeferredText>& liste,
+                               const std::vector<platform::DeferredText>& autre) {
+                for (const platform::DeferredText& t : liste)
+                    if (std::find(autre.begin(), autre.end(), t) == autre.end()) {
+                        first = std::min(first, t.x - platform::kDeferredTextReach);
+                        end = std::max(end, t.x + t.width + platform::kDeferredTextReach);
+                    }
+            };
+            etendre(textes, TextesMontres_);
+            etendre(TextesMontres_, textes);
+        }
+        first = std::max(first, 0);
+        end = std::min(end, int(Width()));
     }
-    first = std::max(first, 0);
-    end = std::min(end, int(Width()));
+    TextesMontres_ = BitmapFond_->DeferredTexts();
+    CleMontree_ = std::as_const(*BitmapFond_).Image().cacheKey();
     if (first >= end)
         return;
     if (f != 1.0)
         platform::RenderScaledColumns(*BitmapFond_, f, Ecran_, first, end);
-    Montre_ = image;
-    TextesMontres_ = textes;
-    const QRect bande(first, 0, end - first, Height());
+    QRect bande(first, 0, end - first, Height());
+    // On a scaled screen the window system rounds the region to device
+    // pixels, which may leave out the device column where the band's first
+    // design column starts, or its last one: one more logical column each
+    // side, whose device pixels the enlarged copy holds already.
+    if (f != 1.0)
+        bande = bande.adjusted(-1, 0, 1, 0) & rect();
     Bande_ = Bande_.isNull() ? bande : Bande_.united(bande);
     update(bande);
+}
+
+TTavoPlan::TCleFond TTavoPlan::CleDuFond() const {
+    TCleFond cle;
+    cle.Geo = Geo_;
+    cle.Geo.Width = Width();
+    cle.Geo.Height = Height();
+    cle.Axes = Axes_;
+    cle.AxesGradu = AxesGradu_;
+    cle.GrilleStyle = GrilleStyle_;
+    cle.GrilleCouleur = GrilleCouleur_;
+    cle.PasGradu = PasGradu_;
+    cle.Fleche = Fleche_;
+    cle.AxesCouleur = CrayonAxes_->Color();
+    cle.AxesEpaisseur = CrayonAxes_->Width();
+    cle.AxesStyle = CrayonAxes_->Style();
+    cle.AxesMode = CrayonAxes_->Mode();
+    cle.Couleur = Color();
+    cle.Police = font();
+    cle.CouleurTexte = platform::FromQColor(palette().color(QPalette::WindowText));
+    cle.Echelle = EchelleEcran();
+    return cle;
+}
+
+bool TTavoPlan::TracerProprietaire(bool dessiner, std::vector<platform::TracedCall>& trace) {
+    platform::Canvas& c = *BitmapFond_;
+    c.BeginTrace(dessiner);
+    if (OnPaint_)
+        platform::RunGuarded([this] { OnPaint_(this); });
+    if (hasFocus())
+        DessinerFocus();
+    return c.EndTrace(trace);
+}
+
+bool TTavoPlan::DessinerBandeConnue(QRect& bande) {
+    bande = QRect();
+    // The owner's preparation may change anything the background is drawn
+    // from; a background drawn otherwise than the kept one may differ
+    // anywhere.
+    if (OnPerpareRepere_ || Fond_.isNull() || !TraceEntiere_)
+        return false;
+    const TCleFond cle = CleDuFond();
+    if (!(cle == CleFond_) || !(cle == CleDessinee_))
+        return false;
+    platform::Canvas& c = *BitmapFond_;
+    c.SetDeferredTexts(TextesFond_);
+    c.SetState(EtatFond_);
+    std::vector<platform::TracedCall> trace;
+    if (!TracerProprietaire(false, trace)) {
+        // The owner reached the picture itself, which a trace cannot
+        // follow: the next paintings are whole.
+        TraceEntiere_ = false;
+        CleMontree_ = 0;
+        update();
+        return true;
+    }
+    // The calls that differ lie between the common first ones and the
+    // common last ones; every other pixel is drawn by the same calls over
+    // the same background, in the same order, as before.
+    const std::vector<platform::TracedCall>& avant = TraceMontree_;
+    const size_t commun = std::min(avant.size(), trace.size());
+    size_t debut = 0;
+    while (debut < commun && avant[debut] == trace[debut])
+        ++debut;
+    size_t fin = 0;
+    while (fin < commun - debut && avant[avant.size() - 1 - fin] == trace[trace.size() - 1 - fin])
+        ++fin;
+    int first = INT_MAX;
+    int end = INT_MIN;
+    for (size_t i = debut; i < avant.size() - fin; ++i) {
+        first = std::min(first, avant[i].first);
+        end = std::max(end, avant[i].end);
+    }
+    for (size_t i = debut; i < trace.size() - fin; ++i) {
+        first = std::min(first, trace[i].first);
+        end = std::max(end, trace[i].end);
+    }
+    TraceMontree_ = std::move(trace);
+    first = std::max(first, 0);
+    end = std::min(end, int(Width()));
+    if (first >= end)
+        return true;
+    // The band's background, then every call that reaches it, drawn within it.
+    QImage& image = c.Image();
+    uchar* const vers = image.bits();
+    const uchar* const depuis = Fond_.constBits();
+    const qsizetype pas = image.bytesPerLine();
+    const size_t octets = size_t(end - first) * sizeof(QRgb);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(vers + y * pas + first * qsizetype(sizeof(QRgb)),
+                    depuis + y * pas + first * qsizetype(sizeof(QRgb)), octets);
+    c.Replay(TraceMontree_, first, end);
+    ++BandesTracees_;
+    bande = QRect(first, 0, end - first, Height());
+    return true;
 }
 
 // ---- Setters
@@ -381,7 +495,7 @@ void TTavoPlan::resizeEvent(QResizeEvent*) {
     BitmapFond_->SetWidth(Width());
     BitmapFond_->SetHeight(Height());
     ZoneFond_ = TZone{0, 0, Width(), Height()};
-    Montre_ = QImage();
+    CleMontree_ = 0;
     RecalculerRepere();
     Invalidate();
 }
@@ -391,7 +505,7 @@ void TTavoPlan::resizeEvent(QResizeEvent*) {
 void TTavoPlan::paintEvent(QPaintEvent* event) {
     // The columns that Rafraichir drew are only put on the screen; any
     // other painting (an exposure, a whole repaint) is done whole.
-    if (!Bande_.isNull() && !Montre_.isNull() && Bande_.contains(event->rect()) &&
+    if (!Bande_.isNull() && CleMontree_ != 0 && Bande_.contains(event->rect()) &&
         EchelleMontree_ == EchelleEcran()) {
         // Qt clips the painting to the columns asked for.
         PoserEcran();
@@ -401,19 +515,25 @@ void TTavoPlan::paintEvent(QPaintEvent* event) {
     Paint();
 }
 
-void TTavoPlan::DessinerImage() {
+void TTavoPlan::DessinerImage(bool retenirFond) {
     // On a scaled screen the texts are written at the device's resolution
     // by CopierFond, over the enlarged back buffer.
-    BitmapFond_->SetTextScale(EchelleEcran());
+    platform::Canvas& c = *BitmapFond_;
+    c.SetTextScale(EchelleEcran());
     PeindreFond();
-    if (OnPaint_)
-        platform::RunGuarded([this] { OnPaint_(this); });
-    if (hasFocus())
-        DessinerFocus();
+    // After the background: painting may have set the graduation step.
+    CleDessinee_ = CleDuFond();
+    if (retenirFond && !OnPerpareRepere_ && (Fond_.isNull() || !(CleDessinee_ == CleFond_))) {
+        Fond_ = std::as_const(c).Image().copy();
+        TextesFond_ = c.DeferredTexts();
+        EtatFond_ = c.State();
+        CleFond_ = CleDessinee_;
+    }
+    TraceEntiere_ = TracerProprietaire(true, TraceMontree_);
 }
 
 void TTavoPlan::RetenirMontre() {
-    Montre_ = BitmapFond_->Image();
+    CleMontree_ = std::as_const(*BitmapFond_).Image().cacheKey();
     TextesMontres_ = BitmapFond_->DeferredTexts();
     EchelleMontree_ = EchelleEcran();
     Bande_ = QRect();

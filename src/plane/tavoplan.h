@@ -164,6 +164,9 @@ public:
     // How many of each request reached the window system, for tests.
     int InvalidateRequests() const { return InvalidateRequests_; }
     int RafraichirRequests() const { return RafraichirRequests_; }
+    // How many repaint requests drew only the columns that a trace of the
+    // owner's drawing found changed, without drawing the rest, for tests.
+    int BandesTracees() const { return BandesTracees_; }
 
     // Redraws the whole back buffer: background, grid, axes, graduations.
     // Painting calls it; it needs no window, so a picture of the plane can
@@ -296,27 +299,69 @@ private:
     TZone ZoneFond_;
     // The back buffer enlarged for a scaled screen, kept between paintings.
     QImage Ecran_;
-    // What the screen shows: the back buffer and its texts as the last
-    // painting left them, and the scale they were shown at. A repaint
-    // request draws the new picture at once, and only the columns where
-    // it differs from this are put on the screen (a mouse move changes
-    // A's few columns). Montre_ is null until the first painting and after
-    // anything that asks for a whole one.
-    QImage Montre_;
+    // What the screen shows: the back buffer as the last painting left it
+    // (known by its picture's key, which any drawing on it changes), its
+    // texts, and the scale they were shown at. A repaint request draws the
+    // new picture's changed columns at once, and only those are put on the
+    // screen (a mouse move changes A's few columns). CleMontree_ is 0 until
+    // the first painting and after anything that asks for a whole one.
+    qint64 CleMontree_ = 0;
     std::vector<platform::DeferredText> TextesMontres_;
     double EchelleMontree_ = 0;
+    // Everything the background is drawn from: the same key, the same
+    // background, pixel for pixel.
+    struct TCleFond {
+        TavoPlan::TGeometriePlan Geo;
+        TOptionAxes Axes = AxeXY;
+        TOptionGradu AxesGradu = GraduXY;
+        TOptionGrille GrilleStyle = GrillePoint;
+        platform::TColor GrilleCouleur = 0;
+        double PasGradu = 0;
+        int16_t Fleche = 0;
+        platform::TColor AxesCouleur = 0;
+        int AxesEpaisseur = 0;
+        platform::PenStyle AxesStyle = platform::PenStyle::Solid;
+        platform::PenMode AxesMode = platform::PenMode::Copy;
+        platform::TColor Couleur = 0;
+        QFont Police;
+        platform::TColor CouleurTexte = 0;
+        double Echelle = 0;
+        bool operator==(const TCleFond&) const = default;
+    };
+    TCleFond CleDuFond() const;
+    // The background alone, as a move's band is drawn over it: its pixels,
+    // its texts and the drawing state it leaves to the owner, kept from a
+    // painting with the key CleFond_ (Fond_ is null when none is kept). The
+    // owner's drawing of the picture on the screen is TraceMontree_, made
+    // over the background of key CleDessinee_.
+    QImage Fond_;
+    std::vector<platform::DeferredText> TextesFond_;
+    platform::CanvasState EtatFond_;
+    TCleFond CleFond_;
+    TCleFond CleDessinee_;
+    std::vector<platform::TracedCall> TraceMontree_;
+    bool TraceEntiere_ = false;
     // The design columns drawn after Rafraichir and not yet on the screen.
     QRect Bande_;
     bool BandeDemandee_ = false;
     // Whether the screen shows a whole picture of the control as it is
     // now, so that only the columns that change need painting.
     bool BandePossible() const;
-    // What Rafraichir asks of the event loop: the new picture, and the
-    // columns where it differs put on the screen.
+    // What Rafraichir asks of the event loop: the new picture's columns
+    // that differ from the shown one drawn, and put on the screen.
     void DessinerBande();
+    // The band known before drawing: the owner's drawing traced without
+    // drawing and compared with the shown one's, then only the columns of
+    // the calls that differ drawn over the kept background. False when the
+    // band cannot be known so (nothing is drawn then); a null band when
+    // nothing changed or a whole repaint was asked for instead.
+    bool DessinerBandeConnue(QRect& bande);
     // The picture of a repaint: the background, the owner's OnPaint and the
-    // focus frame, into the back buffer.
-    void DessinerImage();
+    // focus frame, into the back buffer; the background is kept for the
+    // bands when retenirFond.
+    void DessinerImage(bool retenirFond = false);
+    // The owner's OnPaint, then the focus frame, traced (drawn or not).
+    bool TracerProprietaire(bool dessiner, std::vector<platform::TracedCall>& trace);
     // After a painting: the screen shows the back buffer.
     void RetenirMontre();
     // The finished picture on the screen: the back buffer, or its enlarged
@@ -325,6 +370,7 @@ private:
 
     int InvalidateRequests_ = 0;
     int RafraichirRequests_ = 0;
+    int BandesTracees_ = 0;
     bool Clicked_ = false;
     TLectureEcran LectureEcran_;
 };

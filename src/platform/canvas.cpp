@@ -97,6 +97,10 @@ private:
     long long slack_ = 0;
 };
 
+int ClampToInt(long long v) {
+    return int(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
 } // namespace
 
 TColor ApplyPenMode(PenMode mode, TColor pen, TColor screen) {
@@ -275,6 +279,7 @@ void Canvas::SetSize(int16_t width, int16_t height) {
 void Canvas::Resize(int width, int height) {
     if (width == width_ && height == height_)
         return;
+    Untraceable();
     QImage resized;
     if (width > 0 && height > 0) {
         resized = QImage(width, height, QImage::Format_RGB32);
@@ -319,7 +324,7 @@ void Canvas::StampWidePen(int x, int y, std::vector<QPoint>& covered) const {
                 continue;
             const long long px = (long long)x + ox;
             const long long py = (long long)y + oy;
-            if (px >= 0 && py >= 0 && px < image_.width() && py < image_.height())
+            if (px >= ClipFirst() && py >= 0 && px < ClipEnd() && py < image_.height())
                 covered.emplace_back(int(px), int(py));
         }
     }
@@ -330,6 +335,18 @@ void Canvas::LineTo(int x, int y) {
     penPos_ = QPoint(x, y);
     if (pen_.Style() == PenStyle::Clear || image_.isNull())
         return;
+    const int wide = pen_.Width() > 1 ? pen_.Width() : 0;
+    if (tracing_) {
+        TracedCall call;
+        call.kind = TracedCall::Kind::Line;
+        call.x0 = from.x();
+        call.y0 = from.y();
+        call.x1 = x;
+        call.y1 = y;
+        if (!Trace(std::move(call), ClampToInt((long long)std::min(from.x(), x) - wide),
+                   ClampToInt((long long)std::max(from.x(), x) + wide + 1)))
+            return;
+    }
 
     const long long dx = (long long)x - from.x();
     const long long dy = (long long)y - from.y();
@@ -337,8 +354,9 @@ void Canvas::LineTo(int x, int y) {
     if (steps == 0)
         return;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const int wide = pen_.Width() > 1 ? pen_.Width() : 0;
-    const int imageWidth = image_.width();
+    // Columns outside the clip are left as they are, rows outside the picture.
+    const int clipFirst = ClipFirst();
+    const int clipEnd = ClipEnd();
     const int imageHeight = image_.height();
 
     // Only the steps whose major coordinate falls on the picture (widened by
@@ -348,9 +366,8 @@ void Canvas::LineTo(int x, int y) {
     {
         const long long start = xMajor ? from.x() : from.y();
         const long long dir = (xMajor ? dx : dy) > 0 ? 1 : -1;
-        const long long limit = xMajor ? imageWidth : imageHeight;
-        const long long lowest = -wide;
-        const long long highest = limit - 1 + wide;
+        const long long lowest = (xMajor ? clipFirst : 0) - wide;
+        const long long highest = (xMajor ? clipEnd : imageHeight) - 1 + wide;
         // start + dir * i within [lowest, highest]
         long long a, b;
         if (dir > 0) {
@@ -377,7 +394,8 @@ void Canvas::LineTo(int x, int y) {
             const long long b = minorStart + minor.Offset();
             const long long px = xMajor ? a : b;
             const long long py = xMajor ? b : a;
-            if (px >= -wide && py >= -wide && px < imageWidth + wide && py < imageHeight + wide)
+            if (px >= clipFirst - wide && py >= -wide && px < clipEnd + wide &&
+                py < imageHeight + wide)
                 StampWidePen(int(px), int(py), covered);
         }
     } else {
@@ -390,7 +408,8 @@ void Canvas::LineTo(int x, int y) {
         if (plainCopy && (dx == 0 || dy == 0)) {
             // A plain straight run (grid lines, axes, ticks) is one colour
             // over the steps already cut to the picture: put it down at once.
-            if (minorStart < 0 || minorStart >= (xMajor ? imageHeight : imageWidth))
+            if (xMajor ? minorStart < 0 || minorStart >= imageHeight
+                       : minorStart < clipFirst || minorStart >= clipEnd)
                 return;
             const long long a = majorStart + majorDir * first;
             const long long b = majorStart + majorDir * last;
@@ -413,7 +432,7 @@ void Canvas::LineTo(int x, int y) {
             const bool inDash = pattern.on[phase];
             if (++phase == pattern.period)
                 phase = 0;
-            if (px < 0 || py < 0 || px >= imageWidth || py >= imageHeight)
+            if (px < clipFirst || py < 0 || px >= clipEnd || py >= imageHeight)
                 continue;
             if (plainCopy)
                 bits[py * stride + px] = colour;
@@ -434,23 +453,43 @@ void Canvas::LineTo(int x, int y) {
 }
 
 void Canvas::SetPixel(int x, int y, TColor color) {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+    if (tracing_) {
+        TracedCall call;
+        call.x0 = x;
+        call.y0 = y;
+        call.color = color;
+        if (!Trace(std::move(call), x, ClampToInt((long long)x + 1)))
+            return;
+    }
+    if (x < ClipFirst() || y < 0 || x >= ClipEnd() || y >= image_.height())
         return;
     reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ToPixel(color);
 }
 
 void Canvas::SetPixelsInRow(int y, const std::vector<int16_t>& xs, TColor color) {
+    if (tracing_ && !xs.empty()) {
+        TracedCall call;
+        call.kind = TracedCall::Kind::PixelsInRow;
+        call.y0 = y;
+        call.color = color;
+        call.xs = xs;
+        const auto [lo, hi] = std::minmax_element(xs.begin(), xs.end());
+        if (!Trace(std::move(call), *lo, *hi + 1))
+            return;
+    }
     if (y < 0 || y >= image_.height())
         return;
     QRgb* const line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-    const int width = image_.width();
+    const int first = ClipFirst();
+    const int end = ClipEnd();
     const QRgb pixel = ToPixel(color);
     for (const int16_t x : xs)
-        if (x >= 0 && x < width)
+        if (x >= first && x < end)
             line[x] = pixel;
 }
 
 TColor Canvas::Pixel(int x, int y) const {
+    Untraceable();
     if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
         return 0xFFFFFFFFu;
     return FromPixel(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
@@ -463,9 +502,25 @@ void Canvas::FillRect(const QRect& rect) {
 void Canvas::FillRect(int left, int top, int right, int bottom) {
     if (brush_.Style() == BrushStyle::Clear || image_.isNull())
         return;
-    const int x0 = std::max(left, 0);
+    if (tracing_) {
+        TracedCall call;
+        call.kind = TracedCall::Kind::Fill;
+        call.x0 = left;
+        call.y0 = top;
+        call.x1 = right;
+        call.y1 = bottom;
+        if (!Trace(std::move(call), left, right))
+            return;
+    }
+    Fill(left, top, right, bottom);
+}
+
+void Canvas::Fill(int left, int top, int right, int bottom) {
+    if (brush_.Style() == BrushStyle::Clear || image_.isNull())
+        return;
+    const int x0 = std::max(left, ClipFirst());
     const int y0 = std::max(top, 0);
-    const int x1 = std::min<int>(right, image_.width());
+    const int x1 = std::min<int>(right, ClipEnd());
     const int y1 = std::min<int>(bottom, image_.height());
     if (x0 >= x1 || y0 >= y1)
         return;
@@ -497,6 +552,9 @@ struct TextRun {
 struct Canvas::TextPicture {
     int width = 0;
     int height = 0;
+    // The columns the glyph pixels reach, from the cell's left.
+    int left = 0;
+    int right = 0;
     std::vector<TextRun> runs;
 };
 
@@ -558,6 +616,8 @@ const Canvas::TextPicture& Canvas::Picture(const QString& text) const {
                 while (x < scratchWidth && line[x] != white)
                     ++x;
                 picture.runs.push_back({begin - pad, y - pad, x - begin});
+                picture.left = std::min(picture.left, begin - pad);
+                picture.right = std::max(picture.right, x - pad);
             }
         }
     }
@@ -576,22 +636,44 @@ void Canvas::TextOut(int x, int y, const QString& text) {
     if (image_.isNull() || text.isEmpty())
         return;
     const TextPicture& picture = Picture(text);
+    const bool deferred = textScale_ != 1.0;
+    if (tracing_) {
+        TracedCall call;
+        call.kind = TracedCall::Kind::Text;
+        call.x0 = x;
+        call.y0 = y;
+        call.text = text;
+        // The cell, and the glyphs wherever they reach.
+        const long long first =
+            (long long)x + (deferred ? -kDeferredTextReach : std::min(picture.left, 0));
+        const long long end = (long long)x + (deferred ? picture.width + kDeferredTextReach
+                                                       : std::max(picture.right, picture.width));
+        if (!Trace(std::move(call), ClampToInt(first), ClampToInt(end))) {
+            if (deferred)
+                deferredTexts_.push_back(
+                    {x, y, picture.width, picture.height, text, font_.Face(), font_.Color()});
+            return;
+        }
+    }
     if (backgroundMode_ == platform::BackgroundMode::Opaque)
-        FillRect(x, y, int(std::min<long long>((long long)x + picture.width, INT_MAX)),
-                 int(std::min<long long>((long long)y + picture.height, INT_MAX)));
-    if (textScale_ != 1.0) {
-        deferredTexts_.push_back(
-            {x, y, picture.width, picture.height, text, font_.Face(), font_.Color()});
+        Fill(x, y, int(std::min<long long>((long long)x + picture.width, INT_MAX)),
+             int(std::min<long long>((long long)y + picture.height, INT_MAX)));
+    if (deferred) {
+        // A replay draws the pixels only: the texts are kept already.
+        if (!replaying_)
+            deferredTexts_.push_back(
+                {x, y, picture.width, picture.height, text, font_.Face(), font_.Color()});
         return;
     }
     const QRgb colour = ToPixel(font_.Color());
+    const long long clipFirst = ClipFirst();
+    const long long clipEnd = ClipEnd();
     for (const TextRun& run : picture.runs) {
         const long long row = (long long)y + run.dy;
         if (row < 0 || row >= image_.height())
             continue;
-        const long long from = std::max<long long>((long long)x + run.dx, 0);
-        const long long to =
-            std::min<long long>((long long)x + run.dx + run.length, image_.width());
+        const long long from = std::max<long long>((long long)x + run.dx, clipFirst);
+        const long long to = std::min<long long>((long long)x + run.dx + run.length, clipEnd);
         if (from >= to)
             continue;
         QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(int(row)));
@@ -604,6 +686,112 @@ void Canvas::CopyTo(QPainter& painter, const QRect& rect) const {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(rect.topLeft(), image_, rect);
     painter.restore();
+}
+
+CanvasState Canvas::State() const {
+    return {pen_, brush_, font_, backgroundMode_, penPos_, textScale_};
+}
+
+void Canvas::SetState(const CanvasState& state) {
+    pen_.Assign(state.pen);
+    brush_.Assign(state.brush);
+    font_.Assign(state.font);
+    backgroundMode_ = state.backgroundMode;
+    penPos_ = state.penPos;
+    textScale_ = state.textScale;
+}
+
+void Canvas::BeginTrace(bool draw) {
+    tracing_ = true;
+    traceDraw_ = draw;
+    traceWhole_ = true;
+    trace_.clear();
+}
+
+bool Canvas::EndTrace(std::vector<TracedCall>& calls) {
+    tracing_ = false;
+    traceDraw_ = true;
+    calls = std::move(trace_);
+    trace_.clear();
+    return traceWhole_;
+}
+
+bool Canvas::Trace(TracedCall call, int first, int end) {
+    call.penColor = pen_.Color();
+    call.penWidth = pen_.Width();
+    call.penStyle = pen_.Style();
+    call.penMode = pen_.Mode();
+    call.brushColor = brush_.Color();
+    call.brushStyle = brush_.Style();
+    call.backgroundMode = backgroundMode_;
+    call.textScale = textScale_;
+    if (call.kind == TracedCall::Kind::Text) {
+        call.face = font_.Face();
+        call.fontColor = font_.Color();
+    }
+    call.first = first;
+    call.end = end;
+    trace_.push_back(std::move(call));
+    return traceDraw_;
+}
+
+void Canvas::Replay(const std::vector<TracedCall>& calls, int first, int end) {
+    if (first >= end)
+        return;
+    const CanvasState kept = State();
+    const bool tracing = tracing_;
+    tracing_ = false;
+    replaying_ = true;
+    clipFirst_ = first;
+    clipEnd_ = end;
+    for (const TracedCall& c : calls) {
+        if (c.end <= first || c.first >= end)
+            continue;
+        platform::Pen pen;
+        pen.SetColor(c.penColor);
+        pen.SetWidth(c.penWidth);
+        pen.SetStyle(c.penStyle);
+        pen.SetMode(c.penMode);
+        pen_.Assign(pen);
+        brush_.SetColor(c.brushColor);
+        brush_.SetStyle(c.brushStyle);
+        backgroundMode_ = c.backgroundMode;
+        textScale_ = c.textScale;
+        switch (c.kind) {
+        case TracedCall::Kind::Line:
+            penPos_ = QPoint(c.x0, c.y0);
+            LineTo(c.x1, c.y1);
+            break;
+        case TracedCall::Kind::Pixel:
+            SetPixel(c.x0, c.y0, c.color);
+            break;
+        case TracedCall::Kind::PixelsInRow:
+            SetPixelsInRow(c.y0, c.xs, c.color);
+            break;
+        case TracedCall::Kind::Fill:
+            FillRect(c.x0, c.y0, c.x1, c.y1);
+            break;
+        case TracedCall::Kind::Text:
+            font_.SetFace(c.face);
+            font_.SetColor(c.fontColor);
+            TextOut(c.x0, c.y0, c.text);
+            break;
+        }
+    }
+    clipFirst_ = INT_MIN;
+    clipEnd_ = INT_MAX;
+    replaying_ = false;
+    tracing_ = tracing;
+    SetState(kept);
+}
+
+bool operator==(const TracedCall& a, const TracedCall& b) {
+    return a.kind == b.kind && a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 &&
+           a.color == b.color && a.first == b.first && a.end == b.end && a.penColor == b.penColor &&
+           a.penWidth == b.penWidth && a.penStyle == b.penStyle && a.penMode == b.penMode &&
+           a.brushColor == b.brushColor && a.brushStyle == b.brushStyle &&
+           a.fontColor == b.fontColor && a.backgroundMode == b.backgroundMode &&
+           a.textScale == b.textScale && a.xs == b.xs && a.text == b.text && a.face == b.face;
 }
 
 bool operator==(const DeferredText& a, const DeferredText& b) {
@@ -701,12 +889,17 @@ void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first,
     // ends as a whole rendering leaves it.
     QRectF bande;
     if (!whole) {
-        bande = QRectF(j0 / f, 0, (j1 - j0) / f, size.height() / f);
+        // The painter widens a clip to whole device pixels, and j0 / f
+        // does not always map back to j0 exactly: taken a hundredth of a
+        // device pixel inside each edge, the clip is the band's columns at
+        // every scale, and no glyph is blended twice beside it.
+        bande = QRectF((j0 + 0.01) / f, 0, (j1 - j0 - 0.02) / f, size.height() / f);
         painter.setClipRect(bande);
     }
     for (const DeferredText& t : canvas.DeferredTexts()) {
         // Glyphs may reach a little past their cell.
-        if (!whole && (t.x + t.width + 2 < bande.left() || t.x - 2 > bande.right()))
+        if (!whole && (t.x + t.width + kDeferredTextReach < bande.left() ||
+                       t.x - kDeferredTextReach > bande.right()))
             continue;
         painter.setFont(t.face);
         painter.setPen(

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -134,6 +136,49 @@ struct DeferredText {
     TColor color = 0;
 };
 
+// How far past its cell a text written at the device's resolution may put
+// glyph pixels, in the picture's pixels.
+inline constexpr int kDeferredTextReach = 2;
+
+// Where a picture's drawing calls may go: its pen, brush, font, background
+// mode, current point and text scale.
+struct CanvasState {
+    platform::Pen pen;
+    platform::Brush brush;
+    platform::Font font;
+    platform::BackgroundMode backgroundMode = platform::BackgroundMode::Opaque;
+    QPoint penPos;
+    double textScale = 1.0;
+};
+
+// One drawing call as a trace keeps it: what was asked, the state that
+// decides its pixels, and the columns [first, end) they may fall in. Two
+// equal calls put down the same pixels on the same picture.
+struct TracedCall {
+    enum class Kind : uint8_t { Line, Pixel, PixelsInRow, Fill, Text };
+    Kind kind = Kind::Pixel;
+    int x0 = 0; // Line: from (x0, y0) to (x1, y1); Fill: left, top, right,
+    int y0 = 0; // bottom; Pixel and Text: at (x0, y0); PixelsInRow: row y0
+    int x1 = 0;
+    int y1 = 0;
+    TColor color = 0; // Pixel, PixelsInRow
+    std::vector<int16_t> xs;
+    QString text;
+    TColor penColor = 0;
+    int penWidth = 1;
+    PenStyle penStyle = PenStyle::Solid;
+    PenMode penMode = PenMode::Copy;
+    TColor brushColor = 0;
+    BrushStyle brushStyle = BrushStyle::Solid;
+    QFont face;
+    TColor fontColor = 0;
+    BackgroundMode backgroundMode = BackgroundMode::Opaque;
+    double textScale = 1.0;
+    int first = 0;
+    int end = 0;
+};
+bool operator==(const TracedCall& a, const TracedCall& b);
+
 // A raster picture with the drawing state of the old platform's canvas:
 // lines leave out their end pixel, texts are placed by the top-left corner
 // of their cell, and every pixel is written by our own code so that results
@@ -190,8 +235,14 @@ public:
 
     // The picture itself, to read or to draw on; its size and format are
     // the canvas's (change them through SetWidth and SetHeight only).
-    QImage& Image() { return image_; }
-    const QImage& Image() const { return image_; }
+    QImage& Image() {
+        Untraceable();
+        return image_;
+    }
+    const QImage& Image() const {
+        Untraceable();
+        return image_;
+    }
 
     // Puts the rectangle of the picture on the same rectangle of the
     // painter's device, replacing what was there (a plain source copy).
@@ -204,10 +255,37 @@ public:
     double TextScale() const { return textScale_; }
     void SetTextScale(double scale) { textScale_ = scale; }
     const std::vector<DeferredText>& DeferredTexts() const { return deferredTexts_; }
-    void ClearDeferredTexts() { deferredTexts_.clear(); }
+    void ClearDeferredTexts() {
+        Untraceable();
+        deferredTexts_.clear();
+    }
+    void SetDeferredTexts(const std::vector<DeferredText>& texts) { deferredTexts_ = texts; }
+
+    CanvasState State() const;
+    void SetState(const CanvasState& state);
+
+    // Tracing: from BeginTrace to EndTrace each drawing call is kept with
+    // its state. With draw false the calls put no pixel down; the current
+    // point and the deferred texts go on as if they had, so that the calls
+    // can be looked at before anything is drawn, then replayed. The trace
+    // is whole unless the calls cannot stand for the drawing: the picture
+    // read or written directly, resized, or its deferred texts cleared.
+    void BeginTrace(bool draw);
+    // The calls since BeginTrace; false when the trace is not whole.
+    bool EndTrace(std::vector<TracedCall>& calls);
+    // Draws the calls again, each in its own state, putting down only the
+    // pixels of the columns first to end - 1; the state stays as it was.
+    void Replay(const std::vector<TracedCall>& calls, int first, int end);
 
 private:
     void Resize(int width, int height);
+    void Untraceable() const {
+        if (tracing_)
+            traceWhole_ = false;
+    }
+    // Keeps a call of the trace; whether it is to be drawn as well.
+    bool Trace(TracedCall call, int first, int end);
+    void Fill(int left, int top, int right, int bottom);
     void PlotWithPen(int x, int y, bool inDash);
     void StampWidePen(int x, int y, std::vector<QPoint>& covered) const;
     struct TextPicture;
@@ -225,6 +303,16 @@ private:
     mutable std::unique_ptr<TextCache> textCache_;
     double textScale_ = 1.0;
     std::vector<DeferredText> deferredTexts_;
+    bool tracing_ = false;
+    bool traceDraw_ = true;
+    mutable bool traceWhole_ = true;
+    bool replaying_ = false;
+    std::vector<TracedCall> trace_;
+    // The columns drawing may write: all of them but while replaying.
+    int clipFirst_ = INT_MIN;
+    int clipEnd_ = INT_MAX;
+    int ClipFirst() const { return std::max(clipFirst_, 0); }
+    int ClipEnd() const { return std::min(clipEnd_, image_.width()); }
 };
 
 // The picture as a screen of device scale f shows it, into out (reused when

@@ -1,16 +1,20 @@
 #include "platform/messagebox.h"
 
+#include "platform/placementboite.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QStyle>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <utility>
 
@@ -21,6 +25,11 @@ namespace {
 BoxHandler& Handler() {
     static BoxHandler handler;
     return handler;
+}
+
+BoxZonesSource& ZonesSource() {
+    static BoxZonesSource source;
+    return source;
 }
 
 QMessageBox::Icon QtIcon(BoxIcon icon) {
@@ -109,7 +118,17 @@ void SetBoxHandler(BoxHandler handler) {
     Handler() = std::move(handler);
 }
 
-int ShowBox(const BoxRequest& request) {
+void SetBoxZonesSource(BoxZonesSource source) {
+    ZonesSource() = std::move(source);
+}
+
+int ShowBox(const BoxRequest& asked) {
+    BoxRequest request = asked;
+    if (request.keepVisible.isEmpty() && request.keepClear.empty() && ZonesSource()) {
+        BoxZones zones = ZonesSource()();
+        request.keepVisible = zones.keepVisible;
+        request.keepClear = std::move(zones.keepClear);
+    }
     TraceBox(request);
     if (Handler()) {
         const int result = Handler()(request);
@@ -139,14 +158,23 @@ int TitleBarWidth(const QString& title, const QFont& font) {
 
 namespace {
 
-// A box that stays clear of a part of the screen: centred across the zone,
-// just below it (or above when the screen has no room below); a box that
-// fits neither way keeps its usual place. Placed once its size is final,
-// before it reaches the screen.
+// The frame a window manager puts around a box, as the last box framed
+// showed it; none known before the first box has been on the screen.
+std::optional<QMargins>& FrameSeen() {
+    static std::optional<QMargins> margins;
+    return margins;
+}
+
+// A box that stays clear of parts of the screen (see PlacerBoite), placed
+// once its size is final, before it reaches the screen. Its frame is not
+// known then: a window manager adds it as the box is shown, below and to
+// the right of the place asked for, so the box is placed with the frame the
+// last one had, or the largest a window manager is likely to give it.
 class BoxBeside : public QMessageBox {
 public:
-    BoxBeside(QWidget* owner, const QRect& zone, std::function<void()> beforeClose)
-        : QMessageBox(owner), zone_(zone), beforeClose_(std::move(beforeClose)) {
+    BoxBeside(const BoxRequest& request)
+        : QMessageBox(request.owner), visible_(request.keepVisible),
+          clear_(request.keepClear), beforeClose_(request.beforeClose) {
         // A button (Enter and Escape press one) is signalled before the box
         // hides itself; closing the window goes through done().
         connect(this, &QMessageBox::buttonClicked, this, [this] { BeforeClose(); });
@@ -160,41 +188,56 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
-        if (zone_.isEmpty())
-            return;
-        QScreen* screen = QGuiApplication::screenAt(zone_.center());
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        const QRect area = screen->availableGeometry();
-        // The frame that the window manager puts around the box.
-        const QRect frame = frameGeometry();
-        const QSize size = frame.size();
-        const int gap = 8;
-        int y = zone_.bottom() + 1 + gap;
-        if (y + size.height() > area.bottom() + 1) {
-            y = zone_.top() - gap - size.height();
-            if (y < area.top())
-                return;
-        }
-        const int x = std::clamp(zone_.center().x() - size.width() / 2, area.left(),
-                                 std::max(area.left(), area.right() + 1 - size.width()));
-        move(x, y); // a window's position is its frame's
+        Place();
     }
 
 private:
+    void Place() {
+        if (visible_.isEmpty() && clear_.empty())
+            return;
+        // The screen the box's window shows on: the owner's, else the one
+        // that shows the zone.
+        QScreen* screen = parentWidget() ? parentWidget()->screen() : nullptr;
+        if (!screen)
+            screen = QGuiApplication::screenAt(visible_.isEmpty() ? clear_.front().center()
+                                                               : visible_.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        QRect frame = frameGeometry();
+        QPoint inside; // from the frame's corner to the box's, while not framed
+        if (frame == geometry()) {
+            // A title bar as TitleBarWidth counts it, and thin borders.
+            const int bar = QFontMetrics(font()).height() + 10;
+            const QMargins margins = FrameSeen().value_or(QMargins(2, bar, 2, 2));
+            frame = frame.marginsAdded(margins);
+            inside = QPoint(margins.left(), margins.top());
+        }
+        const PlacementBoite placement =
+            PlacerBoite(screen->availableGeometry(), frame.size(), visible_, clear_, frame);
+        // Until it is framed, a window's position is its own, the frame
+        // going round it.
+        move(placement.cadre.topLeft() + inside);
+    }
+
     void BeforeClose() {
+        // Framed by now, if there is a window manager to frame it.
+        const QRect frame = frameGeometry();
+        const QRect inner = geometry();
+        FrameSeen() = QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                               frame.right() - inner.right(), frame.bottom() - inner.bottom());
         if (auto before = std::exchange(beforeClose_, nullptr))
             before();
     }
 
-    QRect zone_;
+    QRect visible_;
+    std::vector<QRect> clear_;
     std::function<void()> beforeClose_;
 };
 
 } // namespace
 
 int ShowRealBox(const BoxRequest& request) {
-    BoxBeside box(request.owner, request.keepVisible, request.beforeClose);
+    BoxBeside box(request);
     box.setWindowTitle(request.caption);
     box.setText(BoxDisplayText(request.text));
     box.setIcon(QtIcon(request.icon));
@@ -223,7 +266,16 @@ int ShowRealBox(const BoxRequest& request) {
         grid->addItem(new QSpacerItem(TitleBarWidth(request.caption, box.font()), 0,
                                       QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
+    // The window the box comes up over, which has the keyboard back after it.
+    const QPointer<QWidget> beneath =
+        request.owner ? request.owner->window() : QApplication::activeWindow();
     box.exec();
+    // Without a window manager nobody gives the keyboard back: the X server
+    // leaves it to the root window, and the control that had it (the number
+    // line, its focus frame) is left without it. A window manager does it
+    // itself; asking again changes nothing there.
+    if (beneath && beneath->isVisible() && !beneath->isActiveWindow())
+        beneath->activateWindow();
     QAbstractButton* clicked = box.clickedButton();
     for (const auto& [button, result] : buttons)
         if (button == clicked)

@@ -40,9 +40,11 @@ struct BoxRequest {
     BoxButtons buttons = BoxButtons::Ok;
     QWidget* owner = nullptr;
     // A part of the screen the box must leave visible (global coordinates;
-    // empty: the box is placed as usual). The box goes just below it, or
-    // just above when there is no room below.
+    // empty: the box is placed as usual), and parts it leaves clear where
+    // the screen has room for it (see PlacerBoite). Left empty, they are
+    // what the window beneath gives (SetBoxZones).
     QRect keepVisible;
+    std::vector<QRect> keepClear;
     // What a screen reader says with the box beyond its text: what the box
     // stands for but does not show (the right answer beside "Erreur").
     // Given as the box's description, which the reader speaks with the
@@ -57,6 +59,17 @@ struct BoxRequest {
     // the box answered.
     std::function<void()> beforeClose;
 };
+
+// What the boxes must leave in sight at the moment one comes up: the
+// exercise's window gives its line and its question's sentence, so that
+// every box over it leaves them readable. A source that gives nothing (its
+// window gone or hidden) leaves the boxes at their usual place.
+struct BoxZones {
+    QRect keepVisible;
+    std::vector<QRect> keepClear;
+};
+using BoxZonesSource = std::function<BoxZones()>;
+void SetBoxZonesSource(BoxZonesSource source);
 
 // Every box of the program goes through ShowBox. A handler installed by a
 // test sees the request and gives the button pressed instead of a real box.

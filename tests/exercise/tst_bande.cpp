@@ -1,6 +1,8 @@
 // The number line repainted by bands: after a mouse move only the columns
-// that changed are painted again, and the screen then holds, pixel for
-// pixel, what a whole repaint gives, at every zoom.
+// that changed are drawn and painted again, and the screen then holds, pixel
+// for pixel, what a whole repaint gives, at every zoom: band edges through
+// the texts' glyphs, the focus frame coming and going, and the bounds moved
+// under the owner's marks included.
 
 #include "common/eleves.h"
 #include "common/fenetre.h"
@@ -40,6 +42,11 @@ QImage Ecran(TTavoPlan& p) {
 
 } // namespace
 
+// Steps of a table besides the mouse's columns.
+constexpr int kBornes = -1;      // the bounds moved by a pixel, with no repaint of their own
+constexpr int kFocus = -2;       // the line takes or leaves the keyboard focus
+constexpr int kGraduations = -3; // A pixel by pixel across each labelled graduation
+
 class TestBande : public QObject {
     Q_OBJECT
 private slots:
@@ -52,23 +59,43 @@ private slots:
 void TestBande::commeUnRepeintEntier_data() {
     QTest::addColumn<double>("f");
     QTest::addColumn<bool>("correction");
-    // The mouse's columns, one move each: small steps, jumps across the
-    // line and over the labels, the edges, and a move to the same place.
+    // Graduation numbers on the axis itself: texts of the background that
+    // the bands cut through.
+    QTest::addColumn<bool>("axeGradue");
+    // The mouse's columns, one move each, and the other steps above.
     QTest::addColumn<QList<int>>("colonnes");
+    // Small steps, jumps across the line and over the labels, the edges,
+    // and a move to the same place.
     const QList<int> moves{219, 220, 221, 230, 10, 0, 437, 436, 150, 150, 165, 300, 301, 2, 219};
     for (double f : {1.0, 1.25, 1.6, 2.0, 2.25, 3.0, 4.5}) {
-        QTest::addRow("f = %g", f) << f << false << moves;
-        QTest::addRow("f = %g, correction shown", f) << f << true << moves;
+        QTest::addRow("f = %g", f) << f << false << false << moves;
+        QTest::addRow("f = %g, correction shown", f) << f << true << false << moves;
+        // The band's edges at every place in the numbers' glyphs and in A's
+        // letter, where the texts are written cut to the band.
+        QTest::addRow("f = %g, across the labels", f)
+            << f << false << false << QList<int>{kGraduations};
+        QTest::addRow("f = %g, across the labels, correction shown", f)
+            << f << true << false << QList<int>{kGraduations};
+        QTest::addRow("f = %g, graduated axis, bounds moved", f)
+            << f << false << true
+            << QList<int>{219, 223, 260, kBornes, 261, 262, 100, kBornes, kBornes, 101, 40};
     }
+    for (double f : {1.0, 1.6, 2.25})
+        QTest::addRow("f = %g, focus", f)
+            << f << false << false
+            << QList<int>{219, kFocus, 220, 250, kFocus, 251, kFocus, kFocus, 180, 437};
 }
 
 void TestBande::commeUnRepeintEntier() {
     QFETCH(double, f);
     QFETCH(bool, correction);
+    QFETCH(bool, axeGradue);
     QFETCH(QList<int>, colonnes);
     FixerZoom(f);
     TTavoPlan p;
     fenetre::LigneDeLExercice(p);
+    if (axeGradue)
+        p.SetAxesGradu(TTavoPlan::GraduX);
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(13);
     p.setFont(arial);
@@ -86,26 +113,66 @@ void TestBande::commeUnRepeintEntier() {
     Peintures peintures;
     p.installEventFilter(&peintures);
 
+    QList<int> etapes;
+    for (int e : colonnes) {
+        if (e != kGraduations) {
+            etapes << e;
+            continue;
+        }
+        for (double position : {exercice.PositionGradu1, exercice.PositionGradu2}) {
+            int16_t colonne = 0;
+            int16_t rangee = 0;
+            p.PixelDeValeur(position, 0, colonne, rangee);
+            for (int c = colonne - 16; c <= colonne + 16; ++c)
+                etapes << c;
+        }
+    }
+
     int avant = souris;
-    for (int colonne : colonnes) {
-        souris = int16_t(colonne);
+    bool depuisUnMouvement = false;
+    for (int etape : etapes) {
         peintures.rects.clear();
-        p.Rafraichir();
+        const int tracees = p.BandesTracees();
+        if (etape == kBornes) {
+            const double pixel = 1 / p.PixelsPourX();
+            p.FixerBornes(p.Xmin() + pixel, p.Xmax() + pixel, p.Ymin(), p.Ymax());
+            p.Rafraichir();
+        } else if (etape == kFocus) {
+            if (p.hasFocus()) {
+                p.clearFocus();
+            } else {
+                p.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&p));
+                p.setFocus(Qt::OtherFocusReason);
+                QVERIFY(p.hasFocus());
+            }
+        } else {
+            souris = int16_t(etape);
+            p.Rafraichir();
+        }
         // The line draws from the event loop, then the screen is painted.
         QApplication::processEvents();
         QApplication::processEvents();
         const QImage parBandes = Ecran(p);
-        // Never more than the columns between A's old and new places, with
-        // the mark and its letter on either side; nothing when A stays.
-        for (const QRect& r : peintures.rects)
-            QVERIFY2(r.width() <= qAbs(colonne - avant) + 40,
-                     qPrintable(QString("painted %1 columns from %2 to %3")
-                                    .arg(r.width())
-                                    .arg(avant)
-                                    .arg(colonne)));
-        if (colonne == avant)
-            QVERIFY(peintures.rects.empty());
-        avant = colonne;
+        if (etape >= 0) {
+            // Never more than the columns between A's old and new places,
+            // with the mark and its letter on either side; nothing when A
+            // stays. After a move, the band is known from the drawing's
+            // trace, without drawing the rest.
+            if (depuisUnMouvement) {
+                for (const QRect& r : peintures.rects)
+                    QVERIFY2(r.width() <= qAbs(etape - avant) + 40,
+                             qPrintable(QString("painted %1 columns from %2 to %3")
+                                            .arg(r.width())
+                                            .arg(avant)
+                                            .arg(etape)));
+                if (etape == avant)
+                    QVERIFY(peintures.rects.empty());
+                QCOMPARE(p.BandesTracees() - tracees, etape == avant ? 0 : 1);
+            }
+            avant = etape;
+        }
+        depuisUnMouvement = etape >= 0;
 
         p.update();
         QApplication::processEvents();
@@ -115,8 +182,8 @@ void TestBande::commeUnRepeintEntier() {
             for (int y = 0; y < entier.height(); ++y)
                 for (int x = 0; x < entier.width(); ++x)
                     if (parBandes.pixel(x, y) != entier.pixel(x, y))
-                        QFAIL(qPrintable(QString("after the move to %1: device pixel %2,%3")
-                                             .arg(colonne)
+                        QFAIL(qPrintable(QString("after the step to %1: device pixel %2,%3")
+                                             .arg(etape)
                                              .arg(x)
                                              .arg(y)));
         }

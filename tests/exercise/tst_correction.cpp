@@ -18,6 +18,7 @@
 #include "platform/random.h"
 #include "scores/tavoscore.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -79,6 +80,8 @@ private slots:
     void revueDeLaSerie();
     void valeurSousLaColonne_data();
     void valeurSousLaColonne();
+    void reponseCliqueeMontree_data();
+    void reponseCliqueeMontree();
     void paveMontre_data();
     void paveMontre();
     void paveTape_data();
@@ -175,15 +178,19 @@ void TestCorrection::correctionSurLaDroite() {
     QCOMPARE(boxes.Count(), 1);
     QVERIFY(BoiteFausse(boxes.Last()));
     QVERIFY(!pendant.isNull());
-    // The box must not hide the answer it shows: it leaves the line visible.
-    // Nor the explanation beside it.
-    QRect gardee;
-    if (montree) {
-        const auto* label = form.findChild<QLabel*>(QStringLiteral("LabelExplication"));
-        gardee = QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size()) |
-                 QRect(label->mapToGlobal(QPoint(0, 0)), label->size());
-    }
-    QCOMPARE(boxes.Last().keepVisible, gardee);
+    // The box must not hide the answer it shows: it leaves the line visible,
+    // and where it can the question and the explanation beside it.
+    const auto surEcran = [&](const char* nom) {
+        const auto* w = form.findChild<QWidget*>(QString::fromLatin1(nom));
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    };
+    QCOMPARE(boxes.Last().keepVisible, surEcran("Panel1"));
+    QVERIFY(boxes.Last().keepVisible.contains(QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size())));
+    std::vector<QRect> degagees{surEcran(form.ModeLire ? "Label1" : "Label3"),
+                                surEcran(form.ModeLire ? "Edit1" : "Label4")};
+    if (montree)
+        degagees.push_back(surEcran("LabelExplication"));
+    QCOMPARE(boxes.Last().keepClear, degagees);
 
     // The value centred on the graduation, under the axis as the labelled
     // ones are or above it where it would touch their numbers; a cross on
@@ -231,10 +238,10 @@ void TestCorrection::revueDeLaSerie_data() {
     // Every question at 0; one wrong answer in three, 60 points.
     const QStringList tapees{"5", "0", "0.1", "-3", "0", "0.00", "12", "0", "-0.1", "1.5"};
     const QString verdicts = "FJJFJJFJJF";
-    // Column c shows x = c / 20 - 10.95, the value itself in case 1.
+    // Column c shows x = c / 20 - 10.95, the value itself in case 1, shown
+    // to the tenth: halfway, a right click toward 0 and a wrong one away.
     const QStringList colonnes{"300", "219", "222", "100", "216", "219", "20", "219", "219", "437"};
-    const QStringList placees{"4.05", "0",     "0.15", "-5.95", "-0.15",
-                              "0",    "-9.95", "0",    "0",     "10.9"};
+    const QStringList placees{"4.1", "0", "0.1", "-6", "-0.1", "0", "-10", "0", "0", "10.9"};
     QTest::newRow("read, Fermer") << oui << "/-1" << tapees << tapees << verdicts << false;
     QTest::newRow("read, Escape") << oui << "/-1" << tapees << tapees << verdicts << true;
     QTest::newRow("place, Fermer") << oui << "/1" << colonnes << placees << verdicts << false;
@@ -275,6 +282,23 @@ void TestCorrection::revueDeLaSerie() {
                 revue->close();
         });
         QCOMPARE(revue->windowTitle(), QString("Tes réponses"));
+        // The title is in the window too, where no window manager draws a
+        // bar, and a reader still names the window by it.
+        auto* titre = revue->findChild<QLabel*>("LabelTitre");
+        QVERIFY(titre && titre->isVisible());
+        QCOMPARE(titre->text(), revue->windowTitle());
+        QCOMPARE(QAccessible::queryAccessibleInterface(revue)->text(QAccessible::Name),
+                 revue->windowTitle());
+        // Everything in the design's 640 x 480, and nothing cut.
+        QVERIFY2(revue->width() <= 640 && revue->height() <= 480,
+                 qPrintable(QString("%1 x %2").arg(revue->width()).arg(revue->height())));
+        for (QWidget* w : revue->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isVisible())
+                continue;
+            QVERIFY2(revue->rect().contains(w->geometry()), qPrintable(w->objectName()));
+            QVERIFY2(w->height() >= w->minimumSizeHint().height(), qPrintable(w->objectName()));
+        }
+        QVERIFY(titre->height() >= titre->fontMetrics().height());
         QTableWidget* table = revue->findChild<QTableWidget*>("TableReponses");
         for (int i = 0; i < table->rowCount(); ++i) {
             QCOMPARE(table->item(i, 0)->text(), QString::number(i + 1));
@@ -346,6 +370,125 @@ void TestCorrection::valeurSousLaColonne() {
     exercice.PositionGradu1 = 0;
     exercice.PositionGradu2 = position2;
     QCOMPARE(ValeurSousLaColonne(exercice, x, 20), attendu);
+}
+
+// A click as the review shows it, on the line of each case: one digit
+// finer than the graduations, halfway between two such values on the side
+// of the verdict. Column c of the 438-pixel line shows plane x = c / 20 -
+// 10.95, so every odd column of case 1 and every other of case 4 is exactly
+// halfway. The verdict comes from the judging itself, so that each row
+// shows what it says.
+void TestCorrection::reponseCliqueeMontree_data() {
+    QTest::addColumn<QChar>("serie");   // the series' digit
+    QTest::addColumn<QChar>("cas");     // the question's case
+    QTest::addColumn<double>("depart"); // case 6's start value and unit
+    QTest::addColumn<double>("unite");
+    QTest::addColumn<double>("demande"); // or, on the fractions line,
+    QTest::addColumn<int>("numerateur"); // the graduation numerateur / d
+    QTest::addColumn<int>("denominateur");
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<bool>("juste");
+    QTest::addColumn<QString>("montree");
+    const QChar c1('1'), c2('2'), c3('3'), c4('4'), c5('5'), c6('6'), c7('7'), c8('8');
+    // Case 1: graduation 1, tenths.
+    QTest::newRow("1: tenths") << c1 << c1 << 0.0 << 1.0 << 0.0 << 0 << 0 << 225 << true << "0.3";
+    QTest::newRow("1: halfway, right: toward the answer")
+        << c1 << c1 << 0.0 << 1.0 << 0.0 << 0 << 0 << 224 << true << "0.2";
+    QTest::newRow("1: halfway, wrong: away from it")
+        << c1 << c1 << 0.0 << 1.0 << 0.0 << 0 << 0 << 226 << false << "0.4";
+    QTest::newRow("1: negative, halfway, right")
+        << c1 << c1 << 0.0 << 1.0 << -5.0 << 0 << 0 << 114 << true << "-5.2";
+    QTest::newRow("1: negative, halfway, wrong")
+        << c1 << c1 << 0.0 << 1.0 << -5.0 << 0 << 0 << 112 << false << "-5.4";
+    QTest::newRow("1: on a graduation")
+        << c1 << c1 << 0.0 << 1.0 << -10.0 << 0 << 0 << 19 << true << "-10";
+    // Case 2: graduation 10, units (a pixel is 0,5).
+    QTest::newRow("2: units") << c2 << c2 << 0.0 << 1.0 << 0.0 << 0 << 0 << 225 << true << "3";
+    QTest::newRow("2: halfway, right")
+        << c2 << c2 << 0.0 << 1.0 << 0.0 << 0 << 0 << 224 << true << "2";
+    QTest::newRow("2: halfway, wrong")
+        << c2 << c2 << 0.0 << 1.0 << 10.0 << 0 << 0 << 232 << false << "6";
+    QTest::newRow("2: negative, halfway, right")
+        << c2 << c2 << 0.0 << 1.0 << -100.0 << 0 << 0 << 20 << true << "-100";
+    // Case 3: graduation 0,5, hundredths.
+    QTest::newRow("3: hundredths")
+        << c3 << c3 << 0.0 << 1.0 << 0.0 << 0 << 0 << 225 << true << "0.15";
+    QTest::newRow("3: halfway, right")
+        << c3 << c3 << 0.0 << 1.0 << 0.0 << 0 << 0 << 220 << true << "0.02";
+    QTest::newRow("3: negative, halfway, wrong")
+        << c3 << c3 << 0.0 << 1.0 << 0.0 << 0 << 0 << 212 << false << "-0.18";
+    // Case 4: graduation 0,01, thousandths (a pixel is 0,0005).
+    QTest::newRow("4: thousandths")
+        << c4 << c4 << 0.0 << 1.0 << 1.57 << 0 << 0 << 263 << true << "1.572";
+    QTest::newRow("4: 1,5725, right")
+        << c4 << c4 << 0.0 << 1.0 << 1.57 << 0 << 0 << 264 << true << "1.572";
+    QTest::newRow("4: 1,5775, wrong")
+        << c4 << c4 << 0.0 << 1.0 << 1.57 << 0 << 0 << 274 << false << "1.578";
+    QTest::newRow("4: 1,6445 for 1,64, right")
+        << c4 << c4 << 0.0 << 1.0 << 1.64 << 0 << 0 << 408 << true << "1.644";
+    QTest::newRow("4: 1,645 for 1,64, half a graduation: wrong")
+        << c4 << c4 << 0.0 << 1.0 << 1.64 << 0 << 0 << 409 << false << "1.645";
+    // Case 5: graduation 0,001, ten-thousandths.
+    QTest::newRow("5: 1,75505, right")
+        << c5 << c5 << 0.0 << 1.0 << 1.755 << 0 << 0 << 220 << true << "1.755";
+    QTest::newRow("5: 1,75545, wrong")
+        << c5 << c5 << 0.0 << 1.0 << 1.756 << 0 << 0 << 228 << false << "1.7554";
+    // Case 6: the unit's digits, or the start value's where finer.
+    QTest::newRow("6 from -2 by 0,25: negative, halfway, right")
+        << c6 << c6 << -2.0 << 0.25 << -2.0 << 0 << 0 << 128 << true << "-1.888";
+    QTest::newRow("6 from -2 by 0,25: negative, halfway, wrong")
+        << c6 << c6 << -2.0 << 0.25 << -2.25 << 0 << 0 << 128 << false << "-1.887";
+    QTest::newRow("6 from 0,25 by 1: thousandths")
+        << c6 << c6 << 0.25 << 1.0 << 5.25 << 0 << 0 << 221 << true << "5.35";
+    QTest::newRow("6 from 0 by 100: tens, halfway, right")
+        << c6 << c6 << 0.0 << 100.0 << 500.0 << 0 << 0 << 220 << true << "500";
+    QTest::newRow("6 from 0 by 100: tens")
+        << c6 << c6 << 0.0 << 100.0 << 500.0 << 0 << 0 << 225 << true << "530";
+    // Case 7: the fraction of the nearest graduation (0 at plane -8, a
+    // quarter is one plane unit), in lowest terms, as judged.
+    QTest::newRow("7: the nearest graduation")
+        << c7 << c7 << 0.0 << 1.0 << 0.0 << 3 << 4 << 118 << true << "3/4";
+    QTest::newRow("7: in lowest terms")
+        << c7 << c7 << 0.0 << 1.0 << 0.0 << 3 << 4 << 100 << false << "1/2";
+    QTest::newRow("7: negative") << c7 << c7 << 0.0 << 1.0 << 0.0 << 3 << 4 << 47 << false
+                                 << "-1/4";
+    // Case 8: each question on the line of its own case.
+    QTest::newRow("8: a question of case 4")
+        << c8 << c4 << 0.0 << 1.0 << 1.57 << 0 << 0 << 264 << true << "1.572";
+    QTest::newRow("8: a question of case 2")
+        << c8 << c2 << 0.0 << 1.0 << 10.0 << 0 << 0 << 232 << false << "6";
+    QTest::newRow("8: a question of fractions")
+        << c8 << c7 << 0.0 << 1.0 << 0.0 << 3 << 4 << 118 << true << "3/4";
+}
+
+void TestCorrection::reponseCliqueeMontree() {
+    QFETCH(QChar, serie);
+    QFETCH(QChar, cas);
+    QFETCH(double, depart);
+    QFETCH(double, unite);
+    QFETCH(double, demande);
+    QFETCH(int, numerateur);
+    QFETCH(int, denominateur);
+    QFETCH(int, colonne);
+    QFETCH(bool, juste);
+    QFETCH(QString, montree);
+    TSerieExercice exercice;
+    exercice.ChiffrePrecision = serie;
+    exercice.Serie = std::make_unique<TDataList>();
+    TData* question = exercice.Serie->Add(std::make_unique<TData>());
+    question->Cas = cas;
+    question->Abscisse = denominateur ? double(numerateur) / denominateur : demande;
+    question->Numerateur = numerateur;
+    question->Denominateur = denominateur;
+    exercice.NbQuestions = 1;
+    // A mixed series puts the question's line up as it is asked; the others
+    // keep the series' own.
+    exercice.AppliquerGraduations(serie == u'8' ? GraduationsDuCas(u'1')
+                                                : GraduationsDuCas(cas, depart, unite));
+    QVERIFY(exercice.PasserQuestionSuivante());
+    const double x = colonne / 20.0 - 10.95;
+    QCOMPARE(exercice.PointPlaceJuste(x), juste);
+    QCOMPARE(ReponseCliqueeMontree(exercice, x, juste), montree);
 }
 
 // Where the pad comes up: read mode only, as the Pave setting says; on this

@@ -179,6 +179,12 @@ void TestJournalExercice::lignesDUneSerie_data() {
     }
     QTest::newRow("place mode, a whole series")
         << "/1" << QList<int>{12, 12, 7, 10} << clics << lignes;
+    // The answer as the review shows it, a digit finer than the line's
+    // hundredths; its value, the error and the kind of mistake to the pixel.
+    QTest::newRow("place mode, hundredths, left after 2 answers")
+        << "/4" << QList<int>{12, 12} << QStringList{"c:264", "c:274"}
+        << QStringList{"1.57|1,572|1.5725|1|0.25|1.142|souris|",
+                       "1.57|1,578|1.5775|0|0.75|3.425|souris|autre"};
 }
 
 void TestJournalExercice::lignesDUneSerie() {

@@ -30,6 +30,8 @@ private slots:
     void limiteEnModePlacer();
     void decimalDuTexte_data();
     void decimalDuTexte();
+    void arrondiAuChiffre_data();
+    void arrondiAuChiffre();
 };
 
 void TestJugement::cleanup() {
@@ -427,6 +429,47 @@ void TestJugement::decimalDuTexte() {
         return;
     QCOMPARE(qlonglong(d->Chiffres), chiffres);
     QCOMPARE(d->Exposant, exposant);
+}
+
+// A decimal rounded to a digit, exactly: halfway goes where it is told.
+void TestJugement::arrondiAuChiffre_data() {
+    QTest::addColumn<qlonglong>("chiffres");
+    QTest::addColumn<int>("exposant");
+    QTest::addColumn<int>("chiffre"); // the exponent kept
+    QTest::addColumn<int>("moitie");  // SensDeLaMoitie
+    QTest::addColumn<qlonglong>("attendus");
+    QTest::addColumn<int>("exposantAttendu");
+    const int loin = int(SensDeLaMoitie::LoinDeZero);
+    const int haut = int(SensDeLaMoitie::VersLeHaut);
+    const int bas = int(SensDeLaMoitie::VersLeBas);
+    QTest::newRow("1,5725 halfway, away from 0") << 15725LL << -4 << -3 << loin << 1573LL << -3;
+    QTest::newRow("1,5725 halfway, up") << 15725LL << -4 << -3 << haut << 1573LL << -3;
+    QTest::newRow("1,5725 halfway, down") << 15725LL << -4 << -3 << bas << 1572LL << -3;
+    QTest::newRow("-1,5725 halfway, away from 0") << -15725LL << -4 << -3 << loin << -1573LL << -3;
+    QTest::newRow("-1,5725 halfway, up") << -15725LL << -4 << -3 << haut << -1572LL << -3;
+    QTest::newRow("-1,5725 halfway, down") << -15725LL << -4 << -3 << bas << -1573LL << -3;
+    QTest::newRow("past halfway, whatever the side") << 15726LL << -4 << -3 << bas << 1573LL << -3;
+    QTest::newRow("short of halfway, whatever the side")
+        << -15724LL << -4 << -3 << bas << -1572LL << -3;
+    QTest::newRow("505 to the ten, down") << 505LL << 0 << 1 << bas << 50LL << 1;
+    QTest::newRow("505 to the ten, up") << 505LL << 0 << 1 << haut << 51LL << 1;
+    QTest::newRow("coarse enough already") << 15LL << -1 << -1 << loin << 15LL << -1;
+    QTest::newRow("-0,0004 to 0, no sign") << -4LL << -4 << -3 << loin << 0LL << 0;
+    QTest::newRow("-0,0005 away from 0") << -5LL << -4 << -3 << loin << -1LL << -3;
+    QTest::newRow("40 digits below: 0") << 9LL << -40 << 0 << loin << 0LL << 0;
+}
+
+void TestJugement::arrondiAuChiffre() {
+    QFETCH(qlonglong, chiffres);
+    QFETCH(int, exposant);
+    QFETCH(int, chiffre);
+    QFETCH(int, moitie);
+    QFETCH(qlonglong, attendus);
+    QFETCH(int, exposantAttendu);
+    const DecimalExact r =
+        ArrondiAuChiffre(DecimalExact{chiffres, exposant}, chiffre, SensDeLaMoitie(moitie));
+    QCOMPARE(qlonglong(r.Chiffres), attendus);
+    QCOMPARE(r.Exposant, exposantAttendu);
 }
 
 QTEST_MAIN(TestJugement)
