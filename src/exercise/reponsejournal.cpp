@@ -1,6 +1,7 @@
 #include "exercise/reponsejournal.h"
 
 #include "exercise/casfractions.h"
+#include "exercise/decimalexact.h"
 #include "exercise/fraction.h"
 #include "exercise/serie.h"
 #include "platform/numberformat.h"
@@ -38,8 +39,17 @@ QString EcartEnGraduations(const TSerieExercice& exercice, std::optional<long do
     const long double pas = exercice.PasGrille();
     if (!valeur || !exercice.QuestionCourante || pas == 0)
         return QString();
-    const long double ecart =
-        std::round((*valeur - exercice.QuestionCourante->Abscisse) / pas * 10) / 10;
+    long double ecart = (*valeur - exercice.QuestionCourante->Abscisse) / pas;
+    // To the tenth of a step on the decimal the quotient stands for: a click
+    // 0,55 of a step off (1,6055 for 1,6) is 0,6 away as the review's 1,606
+    // is, whatever the binary rounding; halfway away from 0, as a wrong
+    // answer is shown away from the right one.
+    if (const auto exact = DecimalArrondi(ecart, 6)) {
+        const DecimalExact dixiemes = ArrondiAuChiffre(*exact, -1);
+        ecart = static_cast<long double>(dixiemes.Chiffres) / (dixiemes.Exposant < 0 ? 10 : 1);
+    } else {
+        ecart = std::round(ecart * 10) / 10;
+    }
     const QString texte = platform::FormatFloat(ecart == 0 ? 0 : ecart);
     return ecart > 0 ? QLatin1Char('+') + texte : texte;
 }

@@ -35,11 +35,11 @@ std::optional<QString> FractionSousLaColonne(const TSerieExercice& exercice, dou
         exercice.Ecriture);
 }
 
-// The exponent of the finest digit the line's graduations are written
-// with: the step's (-2 on a line in hundredths, 1 in tens), or the first
-// labelled value's where that is finer (a line of units from 0,25).
-std::optional<int> ChiffreDesGraduations(const TSerieExercice& exercice) {
-    const long double pas = exercice.PasGrille();
+// The exponent of the finest digit that a whole number of steps `pas`
+// from the first labelled graduation can need: the step's (-2 for 0,01 and
+// 0,25, 1 for 10), or the first labelled value's where that is finer (a
+// line of units from 0,25). Nothing for a step of 0.
+std::optional<int> ChiffreDuPas(const TSerieExercice& exercice, long double pas) {
     const int decimales = DecimalesDuPas(pas);
     const auto pasExact = DecimalArrondi(std::fabs(pas), decimales);
     std::optional<int> chiffre = pasExact ? ExposantDuDernierChiffre(*pasExact) : std::nullopt;
@@ -70,7 +70,7 @@ QString ReponseCliqueeMontree(const TSerieExercice& exercice, double x, bool jus
     if (const auto fraction = FractionSousLaColonne(exercice, x))
         return *fraction;
     const long double v = ValeurDuPlan(exercice, x);
-    const auto chiffre = ChiffreDesGraduations(exercice);
+    const auto chiffre = ChiffreDuPas(exercice, exercice.PasGrille());
     if (!chiffre)
         return platform::FormatFloat(v);
     const int montre = *chiffre - 1;
@@ -101,12 +101,13 @@ QString ValeurSousLaColonne(const TSerieExercice& exercice, double x, double pix
     if (exercice.PositionGradu2 == exercice.PositionGradu1 || pixelsPourX <= 0)
         return platform::FormatFloat(exercice.ValeurGradu1);
     const long double v = ValeurDuPlan(exercice, x);
-    const long double parPixel = std::fabs(ValeurParUnite(exercice)) / pixelsPourX;
-    // Enough decimals for one pixel's step, and no more: the binary noise of
-    // the mapping (0.30000000000000004) never shows.
-    const int decimales =
-        parPixel > 0 ? std::max(0, int(std::ceil(-std::log10(parPixel) - 1e-9L))) : 0;
-    const long double echelle = std::pow(10.0L, std::min(decimales, 15));
+    // A column is a whole number of pixels from the first labelled
+    // graduation: the digits of one pixel's step and of that value say it
+    // exactly (0,025 a pixel on a line in halves), and no more, so that the
+    // binary noise of the mapping (0.30000000000000004) never shows.
+    const auto chiffre = ChiffreDuPas(exercice, ValeurParUnite(exercice) / pixelsPourX);
+    const int decimales = chiffre ? std::clamp(-*chiffre, 0, 15) : 0;
+    const long double echelle = std::pow(10.0L, decimales);
     return platform::FormatFloat(std::round(v * echelle) / echelle);
 }
 

@@ -356,6 +356,12 @@ void TestCorrection::valeurSousLaColonne_data() {
     QTest::newRow("tens, a pixel is 0.5: one decimal") << 0.0 << 10.0 << 1.0 << 0.26 << "2.6";
     QTest::newRow("hundredths from 1.5") << 1.5 << 1.6 << 10.0 << 0.55 << "1.5055";
     QTest::newRow("thousandths from 1.75") << 1.75 << 1.76 << 10.0 << 2.0 << "1.752";
+    QTest::newRow("halves, a pixel is 0.025: three decimals")
+        << 0.0 << 0.5 << 1.0 << 0.05 << "0.025";
+    QTest::newRow("halves, negative") << 0.0 << 0.5 << 1.0 << -0.35 << "-0.175";
+    QTest::newRow("units from 0.123: the start's digits")
+        << 0.123 << 1.123 << 1.0 << 1.0 << "1.123";
+    QTest::newRow("hundreds, a pixel is 5") << 0.0 << 100.0 << 1.0 << 0.05 << "5";
 }
 
 void TestCorrection::valeurSousLaColonne() {

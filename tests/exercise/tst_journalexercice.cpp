@@ -386,6 +386,19 @@ void TestJournalExercice::revueExpliquee_data() {
         ecartsPlaces << "";
     }
     QTest::newRow("place mode") << "/1" << clics << ecartsPlaces << placees;
+    // 1,55 at column 219 of a line in hundredths: 11 pixels off is 0,55 of a
+    // step, shown 1,5555 -> 1,556 away from the answer, and so its distance.
+    QStringList clicsCentiemes{"c:230", "c:208"};
+    QStringList ecartsCentiemes{"+0,6", "-0,6"};
+    const QString centiemes =
+        QString::fromUtf8("Une graduation vaut 0,01. 1,55 est à 5 graduations à droite de 1,5.");
+    for (int q = 2; q < 10; ++q) {
+        clicsCentiemes << "c:219";
+        ecartsCentiemes << "";
+    }
+    QTest::newRow("place mode, hundredths, halfway between two tenths of a step")
+        << "/4" << clicsCentiemes << ecartsCentiemes
+        << QStringList{"Question 1 : " + centiemes, "Question 2 : " + centiemes};
 }
 
 // "Tes réponses" gives each wrong answer its distance in graduations and
