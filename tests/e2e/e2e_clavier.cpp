@@ -36,6 +36,33 @@ QString Attendre(const QString& titre, int delai = 10000) {
     return pilotex::AttendreFenetre(titre, delai);
 }
 
+// Whether the screen shows the line's focus frame: its top edge, a black
+// run across most of the line, which nothing else of the window draws.
+bool CadreDeFocusMontre() {
+    const QImage ecran = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    for (int y = 0; y < ecran.height(); ++y) {
+        int suite = 0;
+        for (int x = 0; x < ecran.width(); ++x) {
+            suite = QColor(ecran.pixel(x, y)) == QColor(Qt::black) ? suite + 1 : 0;
+            if (suite > ecran.width() / 3)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The window has the keyboard and shows it on its line, within the delay.
+bool ClavierSurLaLigne(const QString& fenetre, int delai = 5000) {
+    QElapsedTimer horloge;
+    horloge.start();
+    while (horloge.elapsed() < delai) {
+        if (Xdotool({"getwindowfocus"}) == fenetre && CadreDeFocusMontre())
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
 // The abscissae the program will ask for, from the same seed in a window of
 // our own, gone before the program starts.
 QList<double> Abscisses(const QString& argument) {
@@ -163,7 +190,9 @@ void TestClavierBoutEnBout::seriesAuClavierEtLecteurDEcran() {
              qPrintable(arbre));
 
     for (int k = 0; k < 10; ++k) {
-        Xdotool({"windowfocus", "--sync", fenetre});
+        // Nobody gives the keyboard back after a box either: the window has
+        // it again by itself, and its line shows it.
+        QVERIFY2(ClavierSurLaLigne(fenetre), qPrintable(QString("question %1").arg(k + 1)));
         Touche("Home");
         for (int n = 0; n < int(placer[k]) + 10; ++n)
             Touche("Right");

@@ -73,6 +73,7 @@ private slots:
     void failedSaveAtTheEndOffersToLeave_data();
     void failedSaveAtTheEndOffersToLeave();
     void scoresButtonShowsTheState();
+    void everyBoxLeavesTheQuestionInSight();
 
 private:
     QString Fichier() const { return dossier_->filePath("PIERRE.sco"); }
@@ -433,6 +434,49 @@ void TestEleveForm1::scoresButtonShowsTheState() {
     QCOMPARE(boxes.Last().icon, BoxIcon::None);
     QVERIFY(form.isVisible());
     QCOMPARE(form.IndexQuestion, int16_t(1));
+}
+
+// Whoever asks for it, each box of a series is given the line to leave
+// visible and the question's sentence and answer to leave clear: the
+// verdicts, the score's state, the confirmation of an early exit, an error,
+// the offer to leave without the score and the summary.
+void TestEleveForm1::everyBoxLeavesTheQuestionInSight() {
+    TForm1 form;
+    Montrer(form);
+    auto surEcran = [&](const char* nom) {
+        const auto* w = form.findChild<QWidget*>(QString::fromLatin1(nom));
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    };
+    const QRect ligne = surEcran("Panel1");
+    const std::vector<QRect> question{surEcran("Label1"), surEcran("Edit1")};
+    QStringList vues;
+    BoxRecorder boxes;
+    boxes.onBox = [&](const BoxRequest& boite) {
+        vues << boite.text;
+        QCOMPARE(boite.keepVisible, ligne);
+        QCOMPARE(std::vector<QRect>(boite.keepClear.begin(), boite.keepClear.begin() + 2),
+                 question);
+    };
+    Repondre(form, true);
+    Repondre(form, false);
+    QTest::mouseClick(Bouton(form, "TavoBitBtn2"), Qt::LeftButton);
+    boxes.Answer(mrNo); // stays
+    QTest::mouseClick(Bouton(form, "TavoBitBtn1"), Qt::LeftButton);
+    for (int k = 2; k < 9; ++k)
+        Repondre(form, true);
+    eleves::Ecrire(Fichier(), QByteArray(20, 'x'));
+    boxes.Answer(mrOk); // "Trés bien"
+    boxes.Answer(mrOk); // the error
+    boxes.Answer(mrYes); // leaves without the score
+    Repondre(form, true);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(vues.size(), 15);
+    QCOMPARE(vues.filter(QString::fromUtf8("Trés bien")).size(), 9);
+    for (const QString& texte :
+         {QString::fromUtf8("Erreur, passons à la suite ..."), QString(" : score actuel"),
+          QString::fromUtf8(TForm1::TexteConfirmation), QString("Lecture au delà"),
+          QString::fromUtf8(TForm1::TexteQuitterSansScore), QString("Ton score est de 90%")})
+        QVERIFY2(vues.filter(texte).size() == 1, qPrintable(texte));
 }
 
 QTEST_MAIN(TestEleveForm1)

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -22,6 +23,9 @@ private slots:
     void boxIsWideEnoughForItsTitle();
     void realBoxLeavesTheZoneVisible_data();
     void realBoxLeavesTheZoneVisible();
+    void realBoxKeepsClearOfTheZones_data();
+    void realBoxKeepsClearOfTheZones();
+    void closedBoxGivesTheKeyboardBack();
     void enterPressesTheDefaultButton_data();
     void enterPressesTheDefaultButton();
     void beforeCloseRunsWhileTheBoxIsUp_data();
@@ -221,6 +225,77 @@ void TestMessageBox::realBoxLeavesTheZoneVisible() {
     QVERIFY2(!seen.intersects(zone), qPrintable(QString("%1,%2").arg(seen.y()).arg(seen.bottom())));
     QCOMPARE(seen.top() > zone.bottom(), below);
     QVERIFY(qAbs(seen.center().x() - zone.center().x()) <= 1);
+}
+
+// The line and the question's sentence beside it: below them both, above
+// them, or beside them, as the screen has room; the real box, as placed on
+// the screen, frame included.
+void TestMessageBox::realBoxKeepsClearOfTheZones_data() {
+    QTest::addColumn<QRectF>("line"); // in fractions of the screen
+    QTest::addColumn<QRectF>("sentence");
+    QTest::addColumn<QString>("side");
+    QTest::newRow("room below") << QRectF(0.2, 0.2, 0.6, 0.1) << QRectF(0.3, 0.35, 0.4, 0.03)
+                                << "below";
+    QTest::newRow("room above only") << QRectF(0.2, 0.72, 0.6, 0.1)
+                                     << QRectF(0.3, 0.88, 0.4, 0.04) << "above";
+    QTest::newRow("room beside only") << QRectF(0.5, 0.05, 0.2, 0.9)
+                                      << QRectF(0.45, 0.0, 0.3, 1.0) << "left";
+}
+
+void TestMessageBox::realBoxKeepsClearOfTheZones() {
+    QFETCH(QRectF, line);
+    QFETCH(QRectF, sentence);
+    QFETCH(QString, side);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    auto onScreen = [&](const QRectF& f) {
+        return QRect(screen.x() + int(f.x() * screen.width()),
+                     screen.y() + int(f.y() * screen.height()), int(f.width() * screen.width()),
+                     int(f.height() * screen.height()));
+    };
+    BoxRequest request = MessageDlgRequest("Erreur, passons à la suite ...", DialogType::Warning);
+    request.keepVisible = onScreen(line);
+    request.keepClear = {onScreen(sentence)};
+    QRect seen;
+    QTimer::singleShot(50, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen = box->frameGeometry();
+        box->buttons().front()->click();
+    });
+    QCOMPARE(ShowRealBox(request), int(mrOk));
+    QVERIFY(!seen.isNull());
+    const QRect both = request.keepVisible | request.keepClear.front();
+    QVERIFY(screen.contains(seen));
+    QVERIFY(!seen.intersects(request.keepVisible));
+    QVERIFY(!seen.intersects(request.keepClear.front()));
+    if (side == "below")
+        QVERIFY(seen.top() > both.bottom());
+    else if (side == "above")
+        QVERIFY(seen.bottom() < both.top());
+    else
+        QVERIFY(seen.right() < both.left());
+}
+
+// The window beneath a box has the keyboard back once the box is answered,
+// with its focused control as it was: no window manager gives it back.
+void TestMessageBox::closedBoxGivesTheKeyboardBack() {
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    new QPushButton("autre", &window);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    for (int k = 0; k < 3; ++k) {
+        QTimer::singleShot(50, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(MessageDlg("Trés bien", DialogType::Information), int(mrOk));
+        QTRY_VERIFY(window.isActiveWindow());
+        QVERIFY(edit->hasFocus());
+    }
 }
 
 void TestMessageBox::carriageReturnsBreakLines() {
