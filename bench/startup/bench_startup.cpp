@@ -14,19 +14,26 @@
 // program started right after another one ended pays some 20 ms more for
 // its connection, floor and program alike, which would flatter the ratio;
 // a pupil never starts the program twice within a second. The instructions
-// executed to the first paint are counted once per program under callgrind,
-// whose profiles are kept for reading.
+// executed to the first paint are counted once per program and zoom under
+// callgrind, whose profiles are kept for reading; the probe ends the
+// process at the first paint, so that neither the work a program puts off
+// until after its first frame nor its teardown is counted as its start.
 //
 // Then the start with a code typed in another letter case than its file's
 // name, and the end-of-series save, in scores folders of 10 and of 20,000
 // pupil files.
 //
+// Last, the teachers' program's start beside the same floor (alone with
+// --results-only).
+//
 // On an X server when one is available: under DISPLAY, else in a server of
 // its own started by xvfb-run; offscreen when neither is there.
 //
 // Usage: bench_startup [runs] [--program PATH] [--save-program PATH]
-//                      [--no-callgrind] [--pause MS]
+//                      [--no-callgrind] [--instructions-only] [--pause MS]
+//                      [--results-only]
 //   runs: of each start (default 15, after 2 warm-up runs)
+//   --instructions-only: the counts under callgrind, no timed runs
 //   --pause: milliseconds between two runs (default 1000)
 //   --program, --save-program: another build of the program, or of
 //   startup_save, to compare with
@@ -145,7 +152,7 @@ struct Run {
     std::vector<std::string> args;
     std::string window; // the probe's window; empty: no probe
     const Sandbox* box = nullptr;
-    std::vector<std::string> wrapper; // a command that runs the program (callgrind)
+    std::vector<std::string> wrapper;     // a command that runs the program (callgrind)
     std::vector<std::string> environment; // more variables, NAME=value
     int seconds = 20;
 };
@@ -313,7 +320,8 @@ bool Interleave(const std::vector<Run>& runs, int count, std::vector<Series>& se
 void PrintStart(const char* title, const Series& program, const Series& floor, int runs) {
     std::printf("%s, median of %d runs (min):\n", title, runs);
     std::printf("  first paint  tavodpr %7.1f ms (%.1f)  floor %7.1f ms (%.1f)  ratio %.2f\n",
-                program.Ms(), program.MinMs(), floor.Ms(), floor.MinMs(), program.Ms() / floor.Ms());
+                program.Ms(), program.MinMs(), floor.Ms(), floor.MinMs(),
+                program.Ms() / floor.Ms());
     std::printf("  processor    tavodpr %7.1f ms        floor %7.1f ms        ratio %.2f\n",
                 program.Cpu(), floor.Cpu(), program.Cpu() / floor.Cpu());
     std::printf("  peak memory  tavodpr %7.1f MiB       floor %7.1f MiB       ratio %.2f\n",
@@ -340,6 +348,97 @@ long long Instructions(Run run, const std::string& profile) {
     return 0;
 }
 
+// The teachers' program's start, to the first paint of its window, beside
+// the floor at zoom 1: on a class's scores folder (30 pupils of 20 lines)
+// and on a school's (2,000 pupils), each pupil with accented names and
+// lines of both programmes, as the teacher opens them in the morning.
+void ResultsStart(int runs, bool callgrind) {
+    struct Folder {
+        int pupils;
+        double ratio, memory;
+    };
+    Folder folders[] = {{30, 0, 0}, {2000, 0, 0}};
+    long long instructions[2] = {};
+    for (Folder& folder : folders) {
+        Sandbox box;
+        for (int e = 0; e < folder.pupils; ++e) {
+            std::string file(53, '\0');
+            const auto put = [](std::string& to, size_t at, const std::string& text) {
+                to[at] = char(text.size());
+                to.replace(at + 1, text.size(), text);
+            };
+            // "é" and "è" as the family's files hold them (code page 850).
+            put(file, 0, "L\x82vesque" + std::to_string(e * 7919 % 100003));
+            put(file, 21, "Ad\x8Ale" + std::to_string(e % 97));
+            put(file, 42, std::string("6") + char('A' + e % 5));
+            for (int l = 0; l < 20; ++l) {
+                std::string line(22, '\0');
+                put(line, 0, (l % 2 ? "Lire" : "Placer") + std::to_string(1 + l / 2 % 8));
+                put(line, 9, l < 16 ? "TAVODPR" : "AUTRE");
+                line[18] = char(1 + (e + l) % 9);
+                line[20] = char((e * 31 + l * 17) % 11 * 10);
+                file += line;
+            }
+            char name[32];
+            std::snprintf(name, sizeof name, "/E%d.sco", e);
+            std::ofstream(box.Scores() + name, std::ios::binary) << file;
+        }
+        const Run floor{FLOOR_EXE, {}, "Floor", &box};
+        const Run results{RESULTATS_EXE, {"--dossier", box.Scores()}, "TFenetreResultats", &box};
+        std::vector<Series> s;
+        if (!Interleave({floor, results}, runs, s))
+            return;
+        std::printf("results program on %d pupils' files, zoom 1, median of %d runs (min):\n",
+                    folder.pupils, runs);
+        std::printf("  first paint  results %7.1f ms (%.1f)  floor %7.1f ms (%.1f)  ratio %.2f\n",
+                    s[1].Ms(), s[1].MinMs(), s[0].Ms(), s[0].MinMs(), s[1].Ms() / s[0].Ms());
+        std::printf("  processor    results %7.1f ms        floor %7.1f ms        ratio %.2f\n",
+                    s[1].Cpu(), s[0].Cpu(), s[1].Cpu() / s[0].Cpu());
+        std::printf("  peak memory  results %7.1f MiB       floor %7.1f MiB       ratio %.2f\n",
+                    s[1].Mib(), s[0].Mib(), s[1].Mib() / s[0].Mib());
+        folder.ratio = s[1].Ms() / s[0].Ms();
+        folder.memory = s[1].Mib() / s[0].Mib();
+        if (callgrind && folder.pupils == 30) {
+            const std::string profiles = "/tmp/bench_startup-profiles";
+            mkdir(profiles.c_str(), 0755);
+            instructions[0] = Instructions(floor, profiles + "/floor.out");
+            instructions[1] = Instructions(results, profiles + "/results.out");
+        }
+    }
+    std::printf("aims of the results program:\n");
+    for (const Folder& f : folders)
+        std::printf("  %5d files  first paint %.2f (aim 1.30); peak memory %.2f\n", f.pupils,
+                    f.ratio, f.memory);
+    if (instructions[0] > 0 && instructions[1] > 0)
+        std::printf("  instructions to first paint on 30 files (callgrind): floor %.1f M, "
+                    "results %.1f M (%.2f)\n",
+                    double(instructions[0]) / 1e6, double(instructions[1]) / 1e6,
+                    double(instructions[1]) / double(instructions[0]));
+}
+
+// The figures of one zoom: ratios to the floor of the wall clock and the
+// peak memory (0 when not measured), instructions (0 when not counted).
+struct ParZoom {
+    const char* zoom;
+    double code = 0, dialog = 0, memory = 0;
+    long long floorIr = 0, codeIr = 0, dialogIr = 0;
+};
+
+void PrintZoomAims(const std::vector<ParZoom>& zooms) {
+    for (const ParZoom& z : zooms) {
+        if (z.code > 0)
+            std::printf(
+                "  zoom %-4s  first paint with a code %.2f, to the code dialog %.2f (aim 1.10);"
+                " peak memory %.2f (aim 1.10)\n",
+                z.zoom, z.code, z.dialog, z.memory);
+        if (z.floorIr > 0 && z.codeIr > 0 && z.dialogIr > 0)
+            std::printf(
+                "  zoom %-4s  instructions with a code %.2f, to the code dialog %.2f (aim 1.10)\n",
+                z.zoom, double(z.codeIr) / double(z.floorIr),
+                double(z.dialogIr) / double(z.floorIr));
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -347,14 +446,20 @@ int main(int argc, char* argv[]) {
     std::string program = TAVODPR_EXE;
     std::string saveProgram = SAVE_EXE;
     bool callgrind = true;
+    bool resultsOnly = false;
+    bool timings = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--program" && i + 1 < argc)
             program = argv[++i];
         else if (a == "--save-program" && i + 1 < argc)
             saveProgram = argv[++i];
+        else if (a == "--results-only")
+            resultsOnly = true;
         else if (a == "--no-callgrind")
             callgrind = false;
+        else if (a == "--instructions-only")
+            timings = false;
         else if (a == "--pause" && i + 1 < argc)
             pauseMs = std::max(0, std::atoi(argv[++i]));
         else
@@ -378,58 +483,64 @@ int main(int argc, char* argv[]) {
         }
     }
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    std::printf("display: %s\n", platform                            ? platform
+    std::printf("display: %s\n", platform                              ? platform
                                  : std::getenv("BENCH_STARTUP_NESTED") ? "X server of xvfb-run"
                                  : std::getenv("DISPLAY")              ? "X server of DISPLAY"
                                                                        : "offscreen");
 
+    if (resultsOnly) {
+        ResultsStart(runs, callgrind);
+        return 0;
+    }
+
     Sandbox box;
     const Run floor{FLOOR_EXE, {}, "Floor", &box};
-    const Run withCode{program, {"/1", "BENCH"}, "Form1", &box};
-    const Run codeDialog{program, {}, "TCodeEleveForm", &box};
 
     // Each zoom in a sandbox of its own whose settings ask for it; the floor
     // scaled by Qt to the same factor draws the same device pixels.
-    struct ParZoom {
-        const char* zoom;
-        double code, dialog, memory;
-    };
-    std::vector<ParZoom> zooms{{"1", 0, 0, 0}, {"1.6", 0, 0, 0}, {"2.25", 0, 0, 0}};
+    std::vector<ParZoom> zooms{{"1"}, {"1.6"}, {"2.25"}};
+    const std::string profiles = "/tmp/bench_startup-profiles";
+    if (callgrind)
+        mkdir(profiles.c_str(), 0755);
     for (ParZoom& z : zooms) {
         Sandbox sandbox("BENCH.sco", 0, ("[TAVODPR]\nZoom=" + std::string(z.zoom) + "\n").c_str());
         Run scaledFloor{FLOOR_EXE, {}, "Floor", &sandbox};
         scaledFloor.environment.push_back(std::string("QT_SCALE_FACTOR=") + z.zoom);
         const Run code{program, {"/1", "BENCH"}, "Form1", &sandbox};
         const Run dialog{program, {}, "TCodeEleveForm", &sandbox};
-        std::vector<Series> s;
-        if (!Interleave({scaledFloor, code, scaledFloor, dialog}, runs, s))
-            return 1;
         std::printf("zoom %s:\n", z.zoom);
-        PrintStart("start with a pupil's code (/1 BENCH) to the main window", s[1], s[0], runs);
-        PrintStart("start without arguments to the code dialog", s[3], s[2], runs);
-        z.code = s[1].Ms() / s[0].Ms();
-        z.dialog = s[3].Ms() / s[2].Ms();
-        z.memory = std::max(s[1].Mib() / s[0].Mib(), s[3].Mib() / s[2].Mib());
-    }
-
-    double ratioInstructions = 0;
-    if (callgrind) {
-        const std::string profiles = "/tmp/bench_startup-profiles";
-        mkdir(profiles.c_str(), 0755);
-        const long long f = Instructions(floor, profiles + "/floor.out");
-        const long long c = Instructions(withCode, profiles + "/code.out");
-        const long long d = Instructions(codeDialog, profiles + "/dialog.out");
-        if (f > 0 && c > 0 && d > 0) {
-            std::printf("instructions to first paint (callgrind, profiles in /tmp/bench_startup-profiles):\n");
-            std::printf("  floor %7.1f M   with a code %7.1f M (%.2f)   code dialog %7.1f M (%.2f)\n",
-                        double(f) / 1e6, double(c) / 1e6, double(c) / double(f),
-                        double(d) / 1e6, double(d) / double(f));
-            ratioInstructions = std::max(double(c), double(d)) / double(f);
-        } else {
-            std::printf("instructions: callgrind did not run\n");
+        if (timings) {
+            std::vector<Series> s;
+            if (!Interleave({scaledFloor, code, scaledFloor, dialog}, runs, s))
+                return 1;
+            PrintStart("start with a pupil's code (/1 BENCH) to the main window", s[1], s[0], runs);
+            PrintStart("start without arguments to the code dialog", s[3], s[2], runs);
+            z.code = s[1].Ms() / s[0].Ms();
+            z.dialog = s[3].Ms() / s[2].Ms();
+            z.memory = std::max(s[1].Mib() / s[0].Mib(), s[3].Mib() / s[2].Mib());
+        }
+        if (callgrind) {
+            const std::string at = profiles + "/" + z.zoom;
+            z.floorIr = Instructions(scaledFloor, at + "-floor.out");
+            z.codeIr = Instructions(code, at + "-code.out");
+            z.dialogIr = Instructions(dialog, at + "-dialog.out");
+            if (z.floorIr > 0 && z.codeIr > 0 && z.dialogIr > 0)
+                std::printf(
+                    "  instructions to the first paint (callgrind, %s/%s-*.out):\n"
+                    "    floor %7.1f M   with a code %7.1f M (%.2f)   code dialog %7.1f M (%.2f)\n",
+                    profiles.c_str(), z.zoom, double(z.floorIr) / 1e6, double(z.codeIr) / 1e6,
+                    double(z.codeIr) / double(z.floorIr), double(z.dialogIr) / 1e6,
+                    double(z.dialogIr) / double(z.floorIr));
+            else
+                std::printf("  instructions: callgrind did not run\n");
         }
     }
 
+    if (!timings) {
+        std::printf("aims:\n");
+        PrintZoomAims(zooms);
+        return 0;
+    }
     // A code typed in lower case, its file named in mixed case.
     std::printf("scores folder, code in another letter case than its file's, median of %d runs:\n",
                 runs);
@@ -460,13 +571,9 @@ int main(int argc, char* argv[]) {
     }
 
     std::printf("aims:\n");
-    for (const ParZoom& z : zooms)
-        std::printf("  zoom %-4s  first paint with a code %.2f, to the code dialog %.2f (aim 1.10);"
-                    " peak memory %.2f (aim 1.10)\n",
-                    z.zoom, z.code, z.dialog, z.memory);
-    if (ratioInstructions > 0)
-        std::printf("  instructions   %.2f   (aim 1.30)\n", ratioInstructions);
+    PrintZoomAims(zooms);
     std::printf("  20,000 files against 10: start-up %.2f, save %.2f   (aim 1.10)\n",
                 startMs[1] / startMs[0], saveMs[1] / saveMs[0]);
+    ResultsStart(runs, callgrind);
     return 0;
 }

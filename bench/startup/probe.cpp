@@ -1,17 +1,44 @@
 // Preloaded into a measured program: once the window named by
 // STARTUP_PROBE_WINDOW has received its first paint and the frame has gone
 // out, prints "first-paint <monotonic nanoseconds>" on standard output and
-// ends the event loop.
+// ends the process there. At once, not through the event loop: what a
+// program does after its first frame (work it put off, a window shown
+// once a dialog is gone, its teardown) is not its start-up, and under
+// callgrind it would be counted with it.
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 
+#include <dlfcn.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
+
+// On X, waits until the server has done everything asked so far (the
+// frame's pictures among it): a round trip, as XSync does. The connection's
+// functions are looked up in the program, which the X platform has loaded,
+// so that the probe needs no X library of its own to build.
+void AttendreServeurX() {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    struct Cookie {
+        unsigned int sequence;
+    };
+    using Demande = Cookie (*)(xcb_connection_t*);
+    using Reponse = void* (*)(xcb_connection_t*, Cookie, void**);
+    const auto demande = reinterpret_cast<Demande>(dlsym(RTLD_DEFAULT, "xcb_get_input_focus"));
+    const auto reponse =
+        reinterpret_cast<Reponse>(dlsym(RTLD_DEFAULT, "xcb_get_input_focus_reply"));
+    if (demande && reponse)
+        std::free(reponse(x11->connection(), demande(x11->connection()), nullptr));
+}
 
 long long MonotonicNanoseconds() {
     timespec t{};
@@ -33,9 +60,10 @@ protected:
         done_ = true;
         // The whole frame is painted and flushed before queued calls run.
         QTimer::singleShot(0, [] {
+            AttendreServeurX();
             std::printf("first-paint %lld\n", MonotonicNanoseconds());
             std::fflush(stdout);
-            QCoreApplication::exit(0);
+            std::_Exit(0);
         });
         return false;
     }

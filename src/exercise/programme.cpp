@@ -2,8 +2,10 @@
 
 #include "exercise/optiondlg.h"
 #include "exercise/unit1.h"
+#include "platform/messagebox.h"
 #include "scores/enregistrement.h"
 #include "scores/journal.h"
+#include "scores/tavoscore.h"
 
 #include <QApplication>
 
@@ -11,7 +13,20 @@
 #include <cstdlib>
 
 int ExecuterProgramme() {
-    Form1 = new TForm1;
+    // The pupil first: the code dialog is the first window the pupil sees,
+    // and the main window, which it would hide until he is known, is only
+    // made once he is, so that the dialog comes up without waiting for it.
+    // The boxes of the identification look as the main window's.
+    platform::SetMsgDialogGlyphs(false);
+    {
+        scores::TTavoScore eleve;
+        // Nobody to work for: the program ends with nothing drawn or saved.
+        if (!eleve.Identifier())
+            return 0;
+        Form1 = new TForm1;
+        Form1->TavoScore1()->ReprendreEleve(eleve);
+        Form1->EleveIdentifie = true;
+    }
     OptionDlg = new TOptionDlg(nullptr, TOptionDlg::Widgets::OnFirstUse);
     Form1->show();
     QApplication::exec();

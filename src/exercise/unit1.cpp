@@ -212,7 +212,7 @@ void TForm1::FormShow() {
     if (!PremierAffichage)
         return;
     // Nobody to work for: the program ends with nothing drawn or saved.
-    if (!TavoScore1()->Identifier()) {
+    if (!EleveIdentifie && !TavoScore1()->Identifier()) {
         platform::Terminate();
         return;
     }

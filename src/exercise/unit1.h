@@ -89,6 +89,10 @@ public:
     // pupil's journal (Journal): the summary says so.
     bool JournalTenu = true;
 
+    // Set when the pupil was identified before the window was made (the
+    // program's start): the first show then asks nobody.
+    bool EleveIdentifie = false;
+
     // The options dialog that the series asks when the argument does not
     // preset it: the program's OptionDlg unless a test gives another.
     DialogueOptions* Options = nullptr;

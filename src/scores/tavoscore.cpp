@@ -73,6 +73,13 @@ bool TTavoScore::Identifier() {
     return resultat == platform::mrOk;
 }
 
+void TTavoScore::ReprendreEleve(const TTavoScore& identifie) {
+    nom_ = identifie.nom_;
+    prenom_ = identifie.prenom_;
+    classe_ = identifie.classe_;
+    premierAppel_ = identifie.premierAppel_;
+}
+
 void TTavoScore::AfficherScore() {
     TLigneScore ligne;
     ligne.Theme.AssignLatin1(theme_.left(8));

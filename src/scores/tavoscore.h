@@ -40,6 +40,9 @@ public:
     // True when a pupil is identified; false means the program must end
     // (and the application has been asked to, when no pupil is known).
     bool Identifier();
+    // The pupil that another component identified, as if this one had:
+    // his names, and the first call made.
+    void ReprendreEleve(const TTavoScore& identifie);
     // The current score, the attempts and the score stored for this theme
     // and programme, in a box.
     void AfficherScore();
