@@ -2,10 +2,11 @@
 // STARTUP_PROBE_WINDOW has received its first paint and the frame has gone
 // out, prints "first-paint <monotonic nanoseconds> <real-time nanoseconds>"
 // on standard output (the second for a measure from outside, such as a
-// shell's clock, which knows only the real time) and ends the process there. At once, not through the event loop: what a
-// program does after its first frame (work it put off, a window shown
-// once a dialog is gone, its teardown) is not its start-up, and under
-// callgrind it would be counted with it.
+// shell's clock, which knows only the real time) and ends the process
+// there. At once, not through the event loop: what a program does after its
+// first frame (work it put off, a window shown once a dialog is gone, its
+// teardown) is not its start-up, and under callgrind it would be counted
+// with it.
 
 #include <QApplication>
 #include <QEvent>
