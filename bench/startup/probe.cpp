@@ -36,8 +36,7 @@ void WaitForXServer() {
     using Request = Cookie (*)(xcb_connection_t*);
     using Reply = void* (*)(xcb_connection_t*, Cookie, void**);
     const auto request = reinterpret_cast<Request>(dlsym(RTLD_DEFAULT, "xcb_get_input_focus"));
-    const auto reply =
-        reinterpret_cast<Reply>(dlsym(RTLD_DEFAULT, "xcb_get_input_focus_reply"));
+    const auto reply = reinterpret_cast<Reply>(dlsym(RTLD_DEFAULT, "xcb_get_input_focus_reply"));
     if (request && reply)
         std::free(reply(x11->connection(), request(x11->connection()), nullptr));
 }
