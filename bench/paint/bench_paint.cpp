@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -140,26 +141,37 @@ void BM_PeindreFondDroite(benchmark::State& state) {
 // as the benchmark's argument). Each is beside a floor that fills and copies
 // a buffer of the same device size in the same way.
 
-// The floor at a scale: a buffer of the plane's device pixels, filled and
-// put on the screen in one block.
+// The floor at a scale: a buffer of the plane's device pixels; the device
+// columns a painting asks for are filled, then put on the screen in one
+// block, device pixel on device pixel (the quickest copy the painter has: a
+// picture given at its own scale goes through its scaling instead, which
+// walks the whole picture whatever the clip).
 class PlancherEcran : public QWidget {
 public:
     PlancherEcran(int w, int h, double f)
-        : image_(TailleEcran(w, f), TailleEcran(h, f), QImage::Format_RGB32) {
-        image_.setDevicePixelRatio(f);
+        : f_(f), image_(TailleEcran(w, f), TailleEcran(h, f), QImage::Format_RGB32) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         resize(w, h);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        image_.fill(QColor(192, 192, 192));
+    void paintEvent(QPaintEvent* event) override {
+        const QRect r = event->rect();
+        const int j0 = std::clamp(int(std::floor(r.left() * f_)), 0, image_.width());
+        const int j1 = std::clamp(int(std::ceil((r.left() + r.width()) * f_)), j0, image_.width());
+        const QRgb gris = qRgb(192, 192, 192);
+        for (int y = 0; y < image_.height(); ++y) {
+            QRgb* ligne = reinterpret_cast<QRgb*>(image_.scanLine(y));
+            std::fill(ligne + j0, ligne + j1, gris);
+        }
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPointF(0, 0), image_);
+        painter.setWorldTransform(QTransform::fromScale(1 / f_, 1 / f_));
+        painter.drawImage(QPoint(0, 0), image_);
     }
 
 private:
+    double f_;
     QImage image_;
 };
 
@@ -284,6 +296,38 @@ void BM_PlancherBandeZoom(benchmark::State& state) {
                    std::to_string(largeurBande) + " columns");
 }
 
+// The same floor reached as a move reaches the line: a mouse event whose
+// handler asks for the band, which the event loop then paints. What the
+// window system costs for any widget that follows the mouse.
+class PlancherSouris : public PlancherEcran {
+public:
+    using PlancherEcran::PlancherEcran;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override {
+        update(QRect(int(event->position().x()) - 10, 0, largeurBande, height()));
+    }
+};
+
+void BM_PlancherSourisBandeZoom(benchmark::State& state) {
+    ZoomDuBanc zoom(Zoom(state));
+    PlancherSouris w(438, 53, Zoom(state));
+    w.setMouseTracking(true);
+    w.show();
+    QApplication::processEvents();
+    int k = 0;
+    for (auto _ : state) {
+        const QPointF ici((k++ % 400) + 20.5, 26);
+        QMouseEvent move(QEvent::MouseMove, ici, w.mapToGlobal(ici), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&w, &move);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    state.SetLabel("f " + std::to_string(Zoom(state)).substr(0, 4) + ", " +
+                   std::to_string(largeurBande) + " columns");
+}
+
 void BM_PlancherMouvementZoom(benchmark::State& state) {
     ZoomDuBanc zoom(Zoom(state));
     PlancherEcran w(438, 53, Zoom(state));
@@ -355,6 +399,7 @@ BENCHMARK(BM_PremierePeintureZoom)->ZOOMS;
 BENCHMARK(BM_PlancherPremierePeintureZoom)->ZOOMS;
 BENCHMARK(BM_MouvementSourisZoom)->ZOOMS;
 BENCHMARK(BM_PlancherBandeZoom)->ZOOMS;
+BENCHMARK(BM_PlancherSourisBandeZoom)->ZOOMS;
 BENCHMARK(BM_PlancherMouvementZoom)->ZOOMS;
 BENCHMARK(BM_PasFins)
     ->Args({100, 100, -3, 0})
@@ -410,6 +455,9 @@ int main(int argc, char** argv) {
         // copying the whole line.
         ratio(("BM_MouvementSourisZoom" + suffixe).c_str(),
               ("BM_PlancherBandeZoom" + suffixe).c_str(), "   (aim 1.15, columns changed)");
+        ratio(("BM_MouvementSourisZoom" + suffixe).c_str(),
+              ("BM_PlancherSourisBandeZoom" + suffixe).c_str(),
+              "   (columns changed, from a mouse event)");
         ratio(("BM_MouvementSourisZoom" + suffixe).c_str(),
               ("BM_PlancherMouvementZoom" + suffixe).c_str(), "   (whole line)");
     }

@@ -10,7 +10,8 @@
 // sort); the whole window (the model, the filter, the summary, the chart and
 // the table shown); their ratios to the floor and the cost per file. Then
 // the peak memory of a process showing 20,000 files, beside one showing an
-// empty folder.
+// empty folder. With --modele FOLDER, only the reading and the model of
+// that folder, once, for a profiler.
 
 #include "resultats/exportation.h"
 #include "resultats/fenetreresultats.h"
@@ -179,6 +180,14 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--memoire")
         return MesurerMemoire(QString::fromLocal8Bit(argv[2]));
+    // One reading and model of a folder alone, for a profiler
+    // (valgrind --tool=callgrind bench_resultats --modele FOLDER).
+    if (argc == 3 && QByteArray(argv[1]) == "--modele") {
+        TModeleResultats m;
+        m.Charger(LireDossier(QString::fromLocal8Bit(argv[2])));
+        std::printf("%d rangees\n", m.rowCount());
+        return 0;
+    }
 
     QTemporaryDir racine;
     std::printf("%8s %10s %10s %10s %10s %8s %8s %12s %12s\n", "fichiers", "plancher", "lecture",

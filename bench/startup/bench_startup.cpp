@@ -23,11 +23,15 @@
 // name, and the end-of-series save, in scores folders of 10 and of 20,000
 // pupil files.
 //
+// Last, the teachers' program's start beside the same floor (alone with
+// --results-only).
+//
 // On an X server when one is available: under DISPLAY, else in a server of
 // its own started by xvfb-run; offscreen when neither is there.
 //
 // Usage: bench_startup [runs] [--program PATH] [--save-program PATH]
 //                      [--no-callgrind] [--instructions-only] [--pause MS]
+//                      [--results-only]
 //   runs: of each start (default 15, after 2 warm-up runs)
 //   --instructions-only: the counts under callgrind, no timed runs
 //   --pause: milliseconds between two runs (default 1000)
@@ -344,6 +348,74 @@ long long Instructions(Run run, const std::string& profile) {
     return 0;
 }
 
+// The teachers' program's start, to the first paint of its window, beside
+// the floor at zoom 1: on a class's scores folder (30 pupils of 20 lines)
+// and on a school's (2,000 pupils), each pupil with accented names and
+// lines of both programmes, as the teacher opens them in the morning.
+void ResultsStart(int runs, bool callgrind) {
+    struct Folder {
+        int pupils;
+        double ratio, memory;
+    };
+    Folder folders[] = {{30, 0, 0}, {2000, 0, 0}};
+    long long instructions[2] = {};
+    for (Folder& folder : folders) {
+        Sandbox box;
+        for (int e = 0; e < folder.pupils; ++e) {
+            std::string file(53, '\0');
+            const auto put = [](std::string& to, size_t at, const std::string& text) {
+                to[at] = char(text.size());
+                to.replace(at + 1, text.size(), text);
+            };
+            // "é" and "è" as the family's files hold them (code page 850).
+            put(file, 0, "L\x82vesque" + std::to_string(e * 7919 % 100003));
+            put(file, 21, "Ad\x8Ale" + std::to_string(e % 97));
+            put(file, 42, std::string("6") + char('A' + e % 5));
+            for (int l = 0; l < 20; ++l) {
+                std::string line(22, '\0');
+                put(line, 0, (l % 2 ? "Lire" : "Placer") + std::to_string(1 + l / 2 % 8));
+                put(line, 9, l < 16 ? "TAVODPR" : "AUTRE");
+                line[18] = char(1 + (e + l) % 9);
+                line[20] = char((e * 31 + l * 17) % 11 * 10);
+                file += line;
+            }
+            char name[32];
+            std::snprintf(name, sizeof name, "/E%d.sco", e);
+            std::ofstream(box.Scores() + name, std::ios::binary) << file;
+        }
+        const Run floor{FLOOR_EXE, {}, "Floor", &box};
+        const Run results{RESULTATS_EXE, {"--dossier", box.Scores()}, "TFenetreResultats", &box};
+        std::vector<Series> s;
+        if (!Interleave({floor, results}, runs, s))
+            return;
+        std::printf("results program on %d pupils' files, zoom 1, median of %d runs (min):\n",
+                    folder.pupils, runs);
+        std::printf("  first paint  results %7.1f ms (%.1f)  floor %7.1f ms (%.1f)  ratio %.2f\n",
+                    s[1].Ms(), s[1].MinMs(), s[0].Ms(), s[0].MinMs(), s[1].Ms() / s[0].Ms());
+        std::printf("  processor    results %7.1f ms        floor %7.1f ms        ratio %.2f\n",
+                    s[1].Cpu(), s[0].Cpu(), s[1].Cpu() / s[0].Cpu());
+        std::printf("  peak memory  results %7.1f MiB       floor %7.1f MiB       ratio %.2f\n",
+                    s[1].Mib(), s[0].Mib(), s[1].Mib() / s[0].Mib());
+        folder.ratio = s[1].Ms() / s[0].Ms();
+        folder.memory = s[1].Mib() / s[0].Mib();
+        if (callgrind && folder.pupils == 30) {
+            const std::string profiles = "/tmp/bench_startup-profiles";
+            mkdir(profiles.c_str(), 0755);
+            instructions[0] = Instructions(floor, profiles + "/floor.out");
+            instructions[1] = Instructions(results, profiles + "/results.out");
+        }
+    }
+    std::printf("aims of the results program:\n");
+    for (const Folder& f : folders)
+        std::printf("  %5d files  first paint %.2f (aim 1.30); peak memory %.2f\n", f.pupils,
+                    f.ratio, f.memory);
+    if (instructions[0] > 0 && instructions[1] > 0)
+        std::printf("  instructions to first paint on 30 files (callgrind): floor %.1f M, "
+                    "results %.1f M (%.2f)\n",
+                    double(instructions[0]) / 1e6, double(instructions[1]) / 1e6,
+                    double(instructions[1]) / double(instructions[0]));
+}
+
 // The figures of one zoom: ratios to the floor of the wall clock and the
 // peak memory (0 when not measured), instructions (0 when not counted).
 struct ParZoom {
@@ -374,6 +446,7 @@ int main(int argc, char* argv[]) {
     std::string program = TAVODPR_EXE;
     std::string saveProgram = SAVE_EXE;
     bool callgrind = true;
+    bool resultsOnly = false;
     bool timings = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -381,6 +454,8 @@ int main(int argc, char* argv[]) {
             program = argv[++i];
         else if (a == "--save-program" && i + 1 < argc)
             saveProgram = argv[++i];
+        else if (a == "--results-only")
+            resultsOnly = true;
         else if (a == "--no-callgrind")
             callgrind = false;
         else if (a == "--instructions-only")
@@ -412,6 +487,11 @@ int main(int argc, char* argv[]) {
                                  : std::getenv("BENCH_STARTUP_NESTED") ? "X server of xvfb-run"
                                  : std::getenv("DISPLAY")              ? "X server of DISPLAY"
                                                                        : "offscreen");
+
+    if (resultsOnly) {
+        ResultsStart(runs, callgrind);
+        return 0;
+    }
 
     Sandbox box;
     const Run floor{FLOOR_EXE, {}, "Floor", &box};
@@ -494,5 +574,6 @@ int main(int argc, char* argv[]) {
     PrintZoomAims(zooms);
     std::printf("  20,000 files against 10: start-up %.2f, save %.2f   (aim 1.10)\n",
                 startMs[1] / startMs[0], saveMs[1] / saveMs[0]);
+    ResultsStart(runs, callgrind);
     return 0;
 }

@@ -409,12 +409,10 @@ platform::BoxZones TForm1::ZonesDesBoites() const {
     // The line with its border, where the correction is drawn.
     zones.keepVisible = surEcran(ui_->Panel1);
     // What the pupil reads of the question: the sentence and its number,
-    // or the sentence and the answer he typed.
-    const QWidget* question[] = {ui_->Label3, ui_->Label4};
-    if (ModeLire) {
-        question[0] = ui_->Label1;
-        question[1] = ui_->Edit1;
-    }
+    // or the sentence, the answer he typed and the button under it.
+    const std::vector<const QWidget*> question =
+        ModeLire ? std::vector<const QWidget*>{ui_->Label1, ui_->Edit1, ui_->BitBtn4}
+                 : std::vector<const QWidget*>{ui_->Label3, ui_->Label4};
     for (const QWidget* w : question)
         if (w->isVisible())
             zones.keepClear.push_back(surEcran(w));

@@ -601,8 +601,17 @@ void TTavoPlan::PoserEcran() {
         BitmapFond_->CopyTo(painter, zone);
         return;
     }
+    // Device pixel on device pixel: the enlarged copy given at its own scale
+    // would go through the painter's scaling, which walks the whole
+    // picture whatever the clip (a band would cost a whole line). Seen at
+    // scale 1 under a transform of 1 / f, it is copied as it is, and only
+    // where the painting is clipped to.
+    const double f = EchelleEcran();
+    const QImage pixels(Ecran_.constBits(), Ecran_.width(), Ecran_.height(), Ecran_.bytesPerLine(),
+                        Ecran_.format());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPointF(0, 0), Ecran_);
+    painter.setWorldTransform(QTransform::fromScale(1 / f, 1 / f));
+    painter.drawImage(QPoint(0, 0), pixels);
 }
 
 // ---- Point marks

@@ -706,11 +706,14 @@ void Canvas::BeginTrace(bool draw) {
     traceDraw_ = draw;
     traceWhole_ = true;
     trace_.clear();
+    // A drawing traced again makes about as many calls as the last time.
+    trace_.reserve(traceCapacity_);
 }
 
 bool Canvas::EndTrace(std::vector<TracedCall>& calls) {
     tracing_ = false;
     traceDraw_ = true;
+    traceCapacity_ = std::max(traceCapacity_, trace_.size());
     calls = std::move(trace_);
     trace_.clear();
     return traceWhole_;
@@ -747,12 +750,10 @@ void Canvas::Replay(const std::vector<TracedCall>& calls, int first, int end) {
     for (const TracedCall& c : calls) {
         if (c.end <= first || c.first >= end)
             continue;
-        platform::Pen pen;
-        pen.SetColor(c.penColor);
-        pen.SetWidth(c.penWidth);
-        pen.SetStyle(c.penStyle);
-        pen.SetMode(c.penMode);
-        pen_.Assign(pen);
+        pen_.SetColor(c.penColor);
+        pen_.SetWidth(c.penWidth);
+        pen_.SetStyle(c.penStyle);
+        pen_.SetMode(c.penMode);
         brush_.SetColor(c.brushColor);
         brush_.SetStyle(c.brushStyle);
         backgroundMode_ = c.backgroundMode;
@@ -824,29 +825,48 @@ void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first,
         return;
     uchar* const bits = out.bits();
     const qsizetype stride = out.bytesPerLine();
-    // The device columns that show the picture's columns first to end - 1.
-    const int j0 = std::min(PremierPixelEcran(first, f), size.width());
-    const int j1 = end >= w ? size.width() : std::min(PremierPixelEcran(end, f), size.width());
-
-    // Which picture column each device column shows, worked out once for a
-    // width and a scale (a plane repaints at every mouse move).
+    // Which picture column each device column shows and where each picture
+    // column's device columns start, and which picture row each device row
+    // shows, worked out once for a size and a scale (a plane repaints at
+    // every mouse move).
     static thread_local struct {
         int width = -1;
+        int height = -1;
+        QSize device;
         double scale = 0;
         std::vector<int> columns;
+        std::vector<int> starts;
+        std::vector<int> rows;
     } table;
-    if (table.width != size.width() || table.scale != f) {
-        table.width = size.width();
+    if (table.width != w || table.height != h || table.device != size || table.scale != f) {
+        table.width = w;
+        table.height = h;
+        table.device = size;
         table.scale = f;
         table.columns.resize(size_t(size.width()));
         for (int j = 0; j < size.width(); ++j)
             table.columns[size_t(j)] = std::min(DessinDePixelEcran(j, f), w - 1);
+        // The first device column of each picture column, from the same
+        // rule, so that a band and a whole picture cover the same pixels.
+        table.starts.assign(size_t(w) + 1, size.width());
+        for (int j = size.width() - 1; j >= 0; --j)
+            table.starts[size_t(table.columns[size_t(j)])] = j;
+        for (int x = w - 1; x >= 0; --x)
+            table.starts[size_t(x)] =
+                std::min(table.starts[size_t(x)], table.starts[size_t(x) + 1]);
+        table.rows.resize(size_t(size.height()));
+        for (int y = 0; y < size.height(); ++y)
+            table.rows[size_t(y)] = std::min(DessinDePixelEcran(y, f), h - 1);
     }
-    const int* const columns = table.columns.data();
+    const int* const starts = table.starts.data();
+    const int* const rows = table.rows.data();
+    // The device columns that show the picture's columns first to end - 1.
+    const int j0 = starts[first];
+    const int j1 = starts[end];
     const int integral = f == std::floor(f) ? int(f) : 0;
     int previous = -1;
     for (int y = 0; y < size.height(); ++y) {
-        const int row = std::min(DessinDePixelEcran(y, f), h - 1);
+        const int row = rows[y];
         QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride);
         if (row == previous) {
             std::memcpy(line + j0, bits + (y - 1) * stride + j0 * qsizetype(sizeof(QRgb)),
@@ -865,8 +885,9 @@ void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first,
                 for (int k = 0; k < integral; ++k)
                     *to++ = from[x];
         } else {
-            for (int j = j0; j < j1; ++j)
-                line[j] = from[columns[j]];
+            // Each picture pixel over its run of device pixels.
+            for (int x = first; x < end; ++x)
+                std::fill(line + starts[x], line + starts[x + 1], from[x]);
         }
         previous = row;
     }
@@ -904,7 +925,14 @@ void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first,
         painter.setFont(t.face);
         painter.setPen(
             QColor(qRed(ToPixel(t.color)), qGreen(ToPixel(t.color)), qBlue(ToPixel(t.color))));
-        const QString cle = t.face.key() + QLatin1Char('\x1f') + t.text;
+        // A face's key is long to work out: the last one is kept.
+        static thread_local QFont derniere;
+        static thread_local QString cleDerniere;
+        if (cleDerniere.isEmpty() || !(t.face == derniere)) {
+            derniere = t.face;
+            cleDerniere = t.face.key() + QLatin1Char('\x1f');
+        }
+        const QString cle = cleDerniere + t.text;
         auto trouvee = misesEnPage.find(cle);
         if (trouvee == misesEnPage.end()) {
             QStaticText texte(t.text);

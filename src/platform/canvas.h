@@ -308,6 +308,7 @@ private:
     mutable bool traceWhole_ = true;
     bool replaying_ = false;
     std::vector<TracedCall> trace_;
+    size_t traceCapacity_ = 0;
     // The columns drawing may write: all of them but while replaying.
     int clipFirst_ = INT_MIN;
     int clipEnd_ = INT_MAX;

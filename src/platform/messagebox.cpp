@@ -167,12 +167,13 @@ std::optional<QMargins>& FrameSeen() {
 
 // A box that stays clear of parts of the screen (see PlacerBoite), placed
 // once its size is final, before it reaches the screen. Its frame is not
-// known then: a window manager adds it as the box is shown, below and to
-// the right of the place asked for, so the box is placed with the frame the
-// last one had, or the largest a window manager is likely to give it.
+// known then: a window manager puts it round the box as it is shown, so the
+// box is placed with the frame the last one had, or with room for a title
+// bar. Moving it again once framed would be taken as a move of the box
+// itself by some window managers, and shift it by the frame.
 class BoxBeside : public QMessageBox {
 public:
-    BoxBeside(const BoxRequest& request)
+    explicit BoxBeside(const BoxRequest& request)
         : QMessageBox(request.owner), visible_(request.keepVisible),
           clear_(request.keepClear), beforeClose_(request.beforeClose) {
         // A button (Enter and Escape press one) is signalled before the box

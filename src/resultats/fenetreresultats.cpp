@@ -4,6 +4,7 @@
 #include "resultats/enregistrement.h"
 #include "resultats/exportation.h"
 #include "resultats/impression.h"
+#include "resultats/largeurs.h"
 #include "resultats/nomsexercices.h"
 #include "resultats/resume.h"
 #include "ui_fenetreresultats.h"
@@ -171,6 +172,18 @@ void TFenetreResultats::showEvent(QShowEvent* event) {
     // exercise's window does.
     if (!event->spontaneous())
         activateWindow();
+}
+
+void TFenetreResultats::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (peinte_)
+        return;
+    peinte_ = true;
+    // The search's clear button looks its picture up in the icon themes,
+    // which costs as much as the rest of the window's set-up: it comes
+    // once the first frame is out (the box is empty at the start but for
+    // a session's search, whose button then shows a moment later).
+    QTimer::singleShot(0, this, [this] { ui_->EditRecherche->setClearButtonEnabled(true); });
 }
 
 void TFenetreResultats::closeEvent(QCloseEvent* event) {
@@ -437,35 +450,31 @@ void TFenetreResultats::AjusterColonnes() {
     // not (a search cleared later finds them wide enough), measured on the
     // distinct texts: a folder's rows share few of them.
     QTableView* table = ui_->TableResultats;
-    const QFontMetrics fm(table->font());
     const int marge =
         2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 8;
-    int largeurs[NbColonnes] = {};
-    const auto mesurer = [&](int colonne, const QString& texte) {
-        largeurs[colonne] = std::max(largeurs[colonne], fm.horizontalAdvance(texte) + marge);
-    };
-    QSet<QString> vus[ColCode + 1];
+    QSet<QString> textes[NbColonnes];
+    QSet<int> nombres[2];
     for (const TEleveLu& e : modele_->Dossier().Eleves) {
-        const QString* textes[] = {&e.Classe, &e.Nom, &e.Prenom, &e.Code};
+        const QString* champs[] = {&e.Classe, &e.Nom, &e.Prenom, &e.Code};
         for (int c = ColClasse; c <= ColCode; ++c)
-            if (!vus[c].contains(*textes[c])) {
-                vus[c].insert(*textes[c]);
-                mesurer(c, *textes[c]);
-            }
+            textes[c].insert(*champs[c]);
         for (const TScoreLu& sc : e.Scores) {
-            mesurer(ColEssais, QString::number(sc.Essais));
-            mesurer(ColScore, QString::number(sc.Score));
+            nombres[0].insert(sc.Essais);
+            nombres[1].insert(sc.Score);
         }
-        mesurer(ColEtat, e.Etat());
+        textes[ColEtat].insert(e.Etat());
     }
-    QSet<QString> exercices;
-    for (int row = 0; row < modele_->rowCount(); ++row)
-        if (modele_->ExerciceDe(row) >= 0)
-            exercices.insert(modele_->NomExerciceDe(row));
-    for (const QString& nom : exercices)
-        mesurer(ColTheme, nom);
+    for (int k = 0; k < 2; ++k)
+        for (int n : nombres[k])
+            textes[k == 0 ? ColEssais : ColScore].insert(QString::number(n));
+    for (const QString& nom : modele_->NomsExercices())
+        textes[ColTheme].insert(nom);
     for (const QString& p : modele_->Programmes())
-        mesurer(ColProgramme, p);
+        textes[ColProgramme].insert(p);
+    int largeurs[NbColonnes] = {};
+    for (int c = 0; c < NbColonnes; ++c)
+        if (!textes[c].isEmpty())
+            largeurs[c] = LargeurMax(table->font(), textes[c].values()) + marge;
     QHeaderView* entete = table->horizontalHeader();
     const QFontMetrics fmEntete(entete->font());
     // The header's text, its margins and the sort arrow beside it.

@@ -109,6 +109,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -144,6 +145,7 @@ private:
     QByteArray etatDossier_;   // the folder's identity and times at the last poll
     int sondagesSautes_ = 0;   // polls since the last whole listing
     int lecturesSondage_ = 0;
+    bool peinte_ = false; // the first frame is out
 };
 
 } // namespace resultats

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QThread>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -194,14 +196,29 @@ bool ParcourirJournal(const QString& chemin, const std::function<void(const TRep
 }
 
 QStringList FichiersJournauxDe(const QString& dossier) {
-    QStringList fichiers =
-        QDir(dossier).entryList({QStringLiteral("*.jrn")}, QDir::Files, QDir::Name);
-    // A listing matches its pattern in the file system's letter case.
-    const QStringList autres = QDir(dossier).entryList(
-        {QStringLiteral("*.[jJ][rR][nN]")}, QDir::Files | QDir::CaseSensitive, QDir::Name);
-    for (const QString& f : autres)
-        if (!fichiers.contains(f))
-            fichiers.append(f);
+    // One pass over the names, as a listing by pattern would give them
+    // (regular files and links to them, not hidden, the extension in any
+    // letter case), with a stat only where the listing does not tell the
+    // type: a school's folder holds tens of thousands of names, which a
+    // pattern's listing would match and stat one by one.
+    QStringList fichiers;
+    DIR* dir = ::opendir(QFile::encodeName(dossier).constData());
+    if (!dir)
+        return fichiers;
+    while (const dirent* entree = ::readdir(dir)) {
+        const QByteArrayView nom(entree->d_name);
+        if (nom.size() < 4 || nom.front() == '.' ||
+            qstrnicmp(nom.data() + nom.size() - 4, ".jrn", 4) != 0)
+            continue;
+        bool fichier = entree->d_type == DT_REG;
+        if (entree->d_type == DT_LNK || entree->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            fichier = ::fstatat(::dirfd(dir), entree->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (fichier)
+            fichiers.append(QFile::decodeName(nom.toByteArray()));
+    }
+    ::closedir(dir);
     fichiers.sort();
     return fichiers;
 }

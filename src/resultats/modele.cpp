@@ -6,11 +6,15 @@
 #include <QCollator>
 #include <QColor>
 #include <QHash>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <thread>
+#include <unordered_map>
 
 namespace resultats {
 
@@ -48,6 +52,47 @@ QColor CouleurScore(int score) {
     return QColor::fromHsv(borne * 120 / 100, 110, 255);
 }
 
+// The collator of every ranking: French order, letter case second, numbers
+// by their value.
+QCollator Collateur() {
+    QCollator collator(QLocale(QLocale::French, QLocale::France));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    return collator;
+}
+
+// Past this many distinct texts their collation keys are made on a few
+// threads, each with its collator: a school's folder has tens of
+// thousands of names and codes, each key a few microseconds.
+constexpr size_t kClesParFil = 2048;
+constexpr int kFilsCles = 8;
+
+std::vector<QCollatorSortKey> ClesDe(const QStringList& textes) {
+    std::vector<std::optional<QCollatorSortKey>> cles(static_cast<size_t>(textes.size()));
+    const size_t nb = cles.size();
+    const int fils = static_cast<int>(std::clamp<size_t>(
+        nb / kClesParFil, 1,
+        static_cast<size_t>(std::clamp(QThread::idealThreadCount(), 1, kFilsCles))));
+    const auto travail = [&](int f) {
+        const QCollator collator = Collateur();
+        for (size_t i = nb * static_cast<size_t>(f) / static_cast<size_t>(fils),
+                    fin = nb * static_cast<size_t>(f + 1) / static_cast<size_t>(fils);
+             i < fin; ++i)
+            cles[i].emplace(collator.sortKey(textes[static_cast<qsizetype>(i)]));
+    };
+    std::vector<std::thread> autres;
+    for (int f = 1; f < fils; ++f)
+        autres.emplace_back(travail, f);
+    travail(0);
+    for (std::thread& t : autres)
+        t.join();
+    std::vector<QCollatorSortKey> out;
+    out.reserve(nb);
+    for (auto& c : cles)
+        out.push_back(std::move(*c));
+    return out;
+}
+
 // Ranks of the distinct texts in the order a French reader expects (letter
 // case second), each distinct text given its collation key once: a class
 // folder holds a few thousand names but hundreds of thousands of lines.
@@ -57,41 +102,100 @@ public:
     // programme: its address finds it again without hashing the text. The
     // texts all live in the model while it ranks them.
     void Ajouter(const QString& texte) {
-        if (!parAdresse_.contains(texte.constData())) {
-            parAdresse_.insert(texte.constData(), 0);
-            rangs_.insert(texte, 0);
+        int& id = Place(texte.constData());
+        if (id >= 0)
+            return;
+        auto it = ids_.constFind(texte);
+        if (it == ids_.cend()) {
+            it = ids_.insert(texte, static_cast<int>(textes_.size()));
+            textes_.append(texte);
         }
+        id = *it;
     }
-    int Rang(const QString& texte) {
-        auto it = parAdresse_.find(texte.constData());
-        if (it == parAdresse_.end())
-            it = parAdresse_.insert(texte.constData(), rangs_.value(texte));
-        return *it;
-    }
+    // The rank of a text added, once the texts are in order.
+    int Rang(const QString& texte) { return rangs_[static_cast<size_t>(Place(texte.constData()))]; }
     // The distinct texts, in order.
-    QStringList Classer(const QCollator& collator) {
-        std::vector<std::pair<QCollatorSortKey, QString>> cles;
-        cles.reserve(static_cast<size_t>(rangs_.size()));
-        for (auto it = rangs_.cbegin(); it != rangs_.cend(); ++it)
-            cles.emplace_back(collator.sortKey(it.key()), it.key());
-        std::sort(cles.begin(), cles.end(), [](const auto& a, const auto& b) {
-            if (const int c = a.first.compare(b.first))
+    QStringList Classer() {
+        const std::vector<QCollatorSortKey> cles = ClesDe(textes_);
+        std::vector<int> ordre(cles.size());
+        std::iota(ordre.begin(), ordre.end(), 0);
+        std::sort(ordre.begin(), ordre.end(), [&](int a, int b) {
+            if (const int c = cles[static_cast<size_t>(a)].compare(cles[static_cast<size_t>(b)]))
                 return c < 0;
-            return a.second < b.second; // texts that collate alike keep one order
+            return textes_[a] < textes_[b]; // texts that collate alike keep one order
         });
+        rangs_.assign(ordre.size(), 0);
         QStringList textes;
-        textes.reserve(static_cast<qsizetype>(cles.size()));
-        for (size_t i = 0; i < cles.size(); ++i) {
-            rangs_[cles[i].second] = static_cast<int>(i);
-            textes.append(cles[i].second);
+        textes.reserve(static_cast<qsizetype>(ordre.size()));
+        for (size_t i = 0; i < ordre.size(); ++i) {
+            rangs_[static_cast<size_t>(ordre[i])] = static_cast<int>(i);
+            textes.append(textes_[ordre[i]]);
         }
-        parAdresse_.clear();
         return textes;
     }
 
 private:
-    QHash<QString, int> rangs_;
-    QHash<const QChar*, int> parAdresse_;
+    // The id of the text at this address (-1 for one not seen yet), in a
+    // table of open addressing: a look-up per line costs a few loads.
+    int& Place(const QChar* adresse) {
+        if (2 * (nbPlaces_ + 1) > places_.size())
+            Agrandir();
+        const size_t masque = places_.size() - 1;
+        for (size_t i = Hacher(adresse) & masque;; i = (i + 1) & masque) {
+            auto& [a, id] = places_[i];
+            if (a == adresse)
+                return id;
+            if (!a) {
+                a = adresse;
+                ++nbPlaces_;
+                return id;
+            }
+        }
+    }
+    static size_t Hacher(const QChar* adresse) {
+        return static_cast<size_t>(
+            (reinterpret_cast<quintptr>(adresse) >> 1) * quintptr(0x9E3779B97F4A7C15ull) >> 16);
+    }
+    void Agrandir() {
+        std::vector<std::pair<const QChar*, int>> anciennes(
+            std::max<size_t>(64, 2 * places_.size()), {nullptr, -1});
+        anciennes.swap(places_);
+        const size_t masque = places_.size() - 1;
+        for (const auto& [a, id] : anciennes) {
+            if (!a)
+                continue;
+            size_t i = Hacher(a) & masque;
+            while (places_[i].first)
+                i = (i + 1) & masque;
+            places_[i] = {a, id};
+        }
+    }
+
+    QStringList textes_;
+    QHash<QString, int> ids_;
+    std::vector<int> rangs_;
+    std::vector<std::pair<const QChar*, int>> places_;
+    size_t nbPlaces_ = 0;
+};
+
+// What is kept for each exercise's id: a table for the few exercises of a
+// folder, a hash past that (a damaged folder may name thousands of themes,
+// whose ids would make too big a table).
+template <class T> class ParExercice {
+public:
+    ParExercice(size_t nbIds, T vide) : vide_(vide) {
+        if (nbIds <= kTableMax)
+            table_.assign(nbIds, vide);
+    }
+    T& operator[](size_t id) {
+        return table_.empty() ? hash_.try_emplace(id, vide_).first->second : table_[id];
+    }
+
+private:
+    static constexpr size_t kTableMax = 1 << 16;
+    T vide_;
+    std::vector<T> table_;
+    std::unordered_map<size_t, T> hash_;
 };
 
 QStringList SansVide(QStringList textes) {
@@ -127,17 +231,19 @@ void TModeleResultats::Charger(TDossierLu dossier) {
             rangs[ColProgramme].Ajouter(s.Programme);
         }
     }
-    QCollator collator(QLocale(QLocale::French, QLocale::France));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
     for (int c : {ColNom, ColPrenom, ColCode})
-        rangs[c].Classer(collator);
-    classes_ = SansVide(rangs[ColClasse].Classer(collator));
-    themes_ = SansVide(rangs[ColTheme].Classer(collator));
-    programmes_ = SansVide(rangs[ColProgramme].Classer(collator));
+        rangs[c].Classer();
+    classes_ = SansVide(rangs[ColClasse].Classer());
+    themes_ = SansVide(rangs[ColTheme].Classer());
+    programmes_ = SansVide(rangs[ColProgramme].Classer());
     // Themes ranked within programmes: the id of each exercise, in the
     // order of programme then theme.
     const int nbThemes = static_cast<int>(themes_.size()) + 1;
+    const size_t nbIds =
+        static_cast<size_t>(programmes_.size() + 1) * static_cast<size_t>(nbThemes);
+    // The last pupil with a line of each exercise: a second line of the same
+    // pupil is told at once.
+    ParExercice<int> dernierEleve(nbIds, -1);
     // The rows are made in the order of the class list, which Ranger would
     // otherwise give them over all the lines at once: the pupils are put in
     // order first, then the few lines of each pupil (or of pupils who rank
@@ -155,6 +261,10 @@ void TModeleResultats::Charger(TDossierLu dossier) {
     std::stable_sort(liste.begin(), liste.end(), [&](int a, int b) {
         return parEleve[static_cast<size_t>(a)] < parEleve[static_cast<size_t>(b)];
     });
+    size_t nbRangees = 0;
+    for (const TEleveLu& eleve : dossier_.Eleves)
+        nbRangees += static_cast<size_t>(std::max<qsizetype>(1, eleve.Scores.size()));
+    rangees_.reserve(nbRangees);
     size_t debutGroupe = 0;
     for (size_t k = 0; k < liste.size(); ++k) {
         const int e = liste[k];
@@ -177,7 +287,6 @@ void TModeleResultats::Charger(TDossierLu dossier) {
             r.rang[ColEssais] = r.rang[ColScore] = std::numeric_limits<int>::min();
             rangees_.push_back(r);
         } else {
-            const size_t premiere = rangees_.size();
             for (int s = 0; s < eleve.Scores.size(); ++s) {
                 const TScoreLu& score = eleve.Scores[s];
                 r.score = s;
@@ -186,10 +295,11 @@ void TModeleResultats::Charger(TDossierLu dossier) {
                 r.rang[ColEssais] = score.Essais;
                 r.rang[ColScore] = score.Score;
                 r.exercice = r.rang[ColProgramme] * nbThemes + r.rang[ColTheme];
-                r.doublon = false;
-                for (size_t k = premiere; k < rangees_.size() && !r.doublon; ++k)
-                    r.doublon = rangees_[k].exercice == r.exercice;
-                if (!nomsExercices_.contains(r.exercice))
+                const auto id = static_cast<size_t>(r.exercice);
+                const int avant = dernierEleve[id];
+                r.doublon = avant == e;
+                dernierEleve[id] = e;
+                if (avant < 0)
                     nomsExercices_.insert(r.exercice, NomExercice(score.Theme, score.Programme));
                 rangees_.push_back(r);
             }
@@ -371,6 +481,12 @@ int TModeleResultats::ExerciceDe(int row) const {
 
 QString TModeleResultats::NomExerciceDe(int row) const {
     return nomsExercices_.value(rangees_[static_cast<size_t>(row)].exercice);
+}
+
+QStringList TModeleResultats::NomsExercices() const {
+    QStringList noms = nomsExercices_.values();
+    noms.removeDuplicates();
+    return noms;
 }
 
 // ---------------------------------------------------------------- filter

@@ -68,6 +68,8 @@ public:
     int ExerciceDe(int row) const;
     // The exercise's name in words (NomExercice), "" for no line.
     QString NomExerciceDe(int row) const;
+    // The names of the exercises present, each once, in no order.
+    QStringList NomsExercices() const;
     // A second line of the same pupil for the same exercise, which the
     // exercise itself never reads (it finds the first): not counted again.
     bool EstDoublon(int row) const { return rangees_[static_cast<size_t>(row)].doublon; }

@@ -1,13 +1,12 @@
 #include "resultats/recherche.h"
 
+#include <array>
+
 namespace resultats {
 
-QString Replier(const QString& texte) {
-    bool ascii = true;
-    for (QChar c : texte)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii)
-        return texte.toCaseFolded();
+namespace {
+
+QString ReplierDecompose(const QString& texte) {
     const QString decompose = texte.normalized(QString::NormalizationForm_KD);
     QString replie;
     replie.reserve(decompose.size());
@@ -28,6 +27,40 @@ QString Replier(const QString& texte) {
             replie += c;
     }
     return replie.toCaseFolded();
+}
+
+// Each letter of the first 256 folded alone: none of them combines with its
+// neighbours, so a text of them folds letter by letter, as a class's
+// names do (a school's folder holds tens of thousands of them).
+const std::array<QString, 256>& LettresRepliees() {
+    static const std::array<QString, 256> lettres = [] {
+        std::array<QString, 256> l;
+        for (int c = 0; c < 256; ++c)
+            l[static_cast<size_t>(c)] = ReplierDecompose(QString(QChar(c)));
+        return l;
+    }();
+    return lettres;
+}
+
+} // namespace
+
+QString Replier(const QString& texte) {
+    bool ascii = true;
+    bool latin1 = true;
+    for (QChar c : texte) {
+        ascii = ascii && c.unicode() < 0x80;
+        latin1 = latin1 && c.unicode() < 0x100;
+    }
+    if (ascii)
+        return texte.toCaseFolded();
+    if (!latin1)
+        return ReplierDecompose(texte);
+    const std::array<QString, 256>& lettres = LettresRepliees();
+    QString replie;
+    replie.reserve(texte.size() + 2);
+    for (QChar c : texte)
+        replie += lettres[c.unicode()];
+    return replie;
 }
 
 } // namespace resultats

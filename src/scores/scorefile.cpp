@@ -642,6 +642,19 @@ QStringList FichiersScoresDe(const QString& dossier) {
 
 QList<QByteArray> NomsFichiersScoresDe(const QString& dossier) {
     const std::string names = ReadScoreNames(dossier);
+    // Plain names sort alike as bytes and as texts: a school's folder of
+    // such names is sorted without decoding them.
+    if (std::all_of(names.begin(), names.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        QList<QByteArray> out;
+        for (size_t at = 0; at < names.size();) {
+            const size_t end = names.find('\0', at);
+            out.append(QByteArray(names.data() + at, qsizetype(end - at)));
+            at = end + 1;
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
     QList<std::pair<QString, QByteArray>> sorted;
     for (size_t at = 0; at < names.size();) {
         const size_t end = names.find('\0', at);

@@ -13,6 +13,7 @@
 #include "platform/zoom.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QtTest>
@@ -34,10 +35,22 @@ protected:
     }
 };
 
-// What the screen shows of the control: its window's pixels.
+// What the screen shows of the control: every device pixel of its window
+// as painting left them (a grab of the window would keep only as many as
+// the window has logical pixels).
 QImage Ecran(TTavoPlan& p) {
-    return QGuiApplication::primaryScreen()->grabWindow(p.winId()).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    QPaintDevice* ecran = p.backingStore()->paintDevice();
+    if (ecran->devType() != QInternal::Image)
+        return QImage();
+    const QImage& pixels = *static_cast<QImage*>(ecran);
+    const double f = p.devicePixelRatioF();
+    const QRect zone(0, 0, TailleEcran(p.width(), f), TailleEcran(p.height(), f));
+    if (!QRect(QPoint(0, 0), pixels.size()).contains(zone))
+        return QImage();
+    // Pixel for pixel, whatever scale the picture says it has.
+    const QImage brut(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(),
+                      pixels.format());
+    return brut.copy(zone).convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -154,6 +167,7 @@ void TestBande::commeUnRepeintEntier() {
         QApplication::processEvents();
         QApplication::processEvents();
         const QImage parBandes = Ecran(p);
+        QVERIFY(!parBandes.isNull());
         if (etape >= 0) {
             // Never more than the columns between A's old and new places,
             // with the mark and its letter on either side; nothing when A

@@ -188,6 +188,8 @@ void TestCorrection::correctionSurLaDroite() {
     QVERIFY(boxes.Last().keepVisible.contains(QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size())));
     std::vector<QRect> degagees{surEcran(form.ModeLire ? "Label1" : "Label3"),
                                 surEcran(form.ModeLire ? "Edit1" : "Label4")};
+    if (form.ModeLire)
+        degagees.push_back(surEcran("BitBtn4"));
     if (montree)
         degagees.push_back(surEcran("LabelExplication"));
     QCOMPARE(boxes.Last().keepClear, degagees);

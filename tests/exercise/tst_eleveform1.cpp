@@ -437,7 +437,7 @@ void TestEleveForm1::scoresButtonShowsTheState() {
 }
 
 // Whoever asks for it, each box of a series is given the line to leave
-// visible and the question's sentence and answer to leave clear: the
+// visible and the question's sentence, answer and button to leave clear: the
 // verdicts, the score's state, the confirmation of an early exit, an error,
 // the offer to leave without the score and the summary.
 void TestEleveForm1::everyBoxLeavesTheQuestionInSight() {
@@ -448,13 +448,14 @@ void TestEleveForm1::everyBoxLeavesTheQuestionInSight() {
         return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     };
     const QRect ligne = surEcran("Panel1");
-    const std::vector<QRect> question{surEcran("Label1"), surEcran("Edit1")};
+    const std::vector<QRect> question{surEcran("Label1"), surEcran("Edit1"), surEcran("BitBtn4")};
     QStringList vues;
     BoxRecorder boxes;
     boxes.onBox = [&](const BoxRequest& boite) {
         vues << boite.text;
         QCOMPARE(boite.keepVisible, ligne);
-        QCOMPARE(std::vector<QRect>(boite.keepClear.begin(), boite.keepClear.begin() + 2),
+        QVERIFY(boite.keepClear.size() >= question.size());
+        QCOMPARE(std::vector<QRect>(boite.keepClear.begin(), boite.keepClear.begin() + 3),
                  question);
     };
     Repondre(form, true);

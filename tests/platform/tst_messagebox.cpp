@@ -13,6 +13,25 @@
 
 using namespace platform;
 
+namespace {
+
+// Where the real box stands on the screen, frame included, once it is up;
+// then answered by its first button. Null when no box came up.
+QRect FrameShown(const BoxRequest& request) {
+    QRect seen;
+    QTimer::singleShot(50, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = box->frameGeometry();
+        box->buttons().front()->click();
+    });
+    ShowRealBox(request);
+    return seen;
+}
+
+} // namespace
+
 class TestMessageBox : public QObject {
     Q_OBJECT
 private slots:
@@ -213,14 +232,9 @@ void TestMessageBox::realBoxLeavesTheZoneVisible() {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect zone(screen.x() + screen.width() / 4, screen.y() + int(screen.height() * height),
                      screen.width() / 2, 53);
-    QRect seen;
-    QTimer::singleShot(50, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        seen = box->frameGeometry();
-        box->buttons().front()->click();
-    });
-    QCOMPARE(MessageDlg("Erreur", DialogType::Warning, BoxButtons::Ok, zone), int(mrOk));
+    BoxRequest request = MessageDlgRequest("Erreur", DialogType::Warning);
+    request.keepVisible = zone;
+    const QRect seen = FrameShown(request);
     QVERIFY(!seen.isNull());
     QVERIFY2(!seen.intersects(zone), qPrintable(QString("%1,%2").arg(seen.y()).arg(seen.bottom())));
     QCOMPARE(seen.top() > zone.bottom(), below);
@@ -255,14 +269,7 @@ void TestMessageBox::realBoxKeepsClearOfTheZones() {
     BoxRequest request = MessageDlgRequest("Erreur, passons à la suite ...", DialogType::Warning);
     request.keepVisible = onScreen(line);
     request.keepClear = {onScreen(sentence)};
-    QRect seen;
-    QTimer::singleShot(50, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        seen = box->frameGeometry();
-        box->buttons().front()->click();
-    });
-    QCOMPARE(ShowRealBox(request), int(mrOk));
+    const QRect seen = FrameShown(request);
     QVERIFY(!seen.isNull());
     const QRect both = request.keepVisible | request.keepClear.front();
     QVERIFY(screen.contains(seen));

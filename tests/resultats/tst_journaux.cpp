@@ -24,6 +24,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace resultats;
@@ -189,6 +190,23 @@ private slots:
             semaines << s.Lundi.toString(Qt::ISODate) + " " + s.Theme + " " +
                             QString::number(s.Cumul.Reponses);
         QCOMPARE(semaines, (QStringList{"2026-12-07 Lire3 3", "2026-12-14 Placer8 1"}));
+    }
+
+    // The journals found are the files of the folder (or links to them)
+    // named so in any letter case, in the order of their names: not hidden
+    // ones, folders, pipes or links that lead nowhere.
+    void listeDesJournaux() {
+        QTemporaryDir dossier;
+        QVERIFY(dossier.isValid());
+        for (const char* nom : {"b.jrn", "A.JRN", "c.Jrn", ".cache.jrn", "notes.txt", "x.jrn.bak"})
+            Ecrire(dossier.filePath(nom), "3");
+        QVERIFY(QDir(dossier.path()).mkdir("dossier.jrn"));
+        QVERIFY(QFile::link(dossier.filePath("b.jrn"), dossier.filePath("lien.jrn")));
+        QVERIFY(QFile::link(dossier.filePath("parti.jrn"), dossier.filePath("casse.jrn")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dossier.filePath("tube.jrn")).constData(), 0600), 0);
+        QCOMPARE(FichiersJournauxDe(dossier.path()),
+                 (QStringList{"A.JRN", "b.jrn", "c.Jrn", "lien.jrn"}));
+        QCOMPARE(FichiersJournauxDe(dossier.filePath("absent")), QStringList());
     }
 
     // A journal without its score file still shows its pupil, by code.

@@ -166,6 +166,18 @@ private slots:
                                              << "jean-loic";
         QTest::newRow("chiffres") << "00123"
                                   << "00123";
+        // Letters of the first 256 fold one by one, others with the whole
+        // text: both give what a teacher expects.
+        QTest::newRow("ligature et capitales du premier bloc") << "Lætitia MÜLLER"
+                                                               << "laetitia muller";
+        QTest::newRow("lettre hors du premier bloc") << "Ÿvette Müller"
+                                                     << "yvette muller";
+        QTest::newRow("accent déjà décomposé") << "Cle\u0301ment"
+                                               << "clement";
+        QTest::newRow("lettre sans décomposition") << "Øberg Åsa"
+                                                   << "øberg asa";
+        QTest::newRow("fraction") << "½"
+                                  << "1⁄2";
     }
     void replier() {
         QFETCH(QString, texte);
