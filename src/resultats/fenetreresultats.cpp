@@ -3,6 +3,7 @@
 
 #include "resultats/enregistrement.h"
 #include "resultats/exportation.h"
+#include "resultats/delegue.h"
 #include "resultats/impression.h"
 #include "resultats/largeurs.h"
 #include "resultats/nomsexercices.h"
@@ -91,6 +92,7 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
     ui_->setupUi(this);
     filtre_->setSourceModel(modele_);
     ui_->TableResultats->setModel(filtre_);
+    ui_->TableResultats->setItemDelegate(new TDelegueResultats(ui_->TableResultats));
     ui_->TableResultats->horizontalHeader()->setSortIndicator(modele_->ColonneTri(),
                                                               modele_->OrdreTri());
     ui_->TableResultats->verticalHeader()->setVisible(false);

@@ -6,15 +6,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <optional>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace resultats {
 
@@ -68,7 +73,7 @@ Lecture LireOctets(const QByteArray& chemin, QByteArray& octets, bool& trop) {
     if (fd < 0) {
         struct stat st {};
         return ::stat(chemin.constData(), &st) == 0 && S_ISREG(st.st_mode) ? Lecture::Illisible
-                                                                            : Lecture::PasUnFichier;
+                                                                           : Lecture::PasUnFichier;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -95,6 +100,10 @@ Lecture LireOctets(const QByteArray& chemin, QByteArray& octets, bool& trop) {
         if (n == 0)
             break;
         lus += n;
+        // The whole file as its size said, in one read (a file that grows
+        // meanwhile changes its time, and is read again at the next look).
+        if (lus == st.st_size && lus <= kTailleScoreMax)
+            break;
     }
     trop = lus > kTailleScoreMax;
     octets.resize(std::min<qsizetype>(lus, kTailleScoreMax));
@@ -175,7 +184,6 @@ TEleveLu LireEleveDepuis(const QString& fichier, const QByteArray& octets) {
     return LireEleve(fichier, octets, textes);
 }
 
-
 QByteArray EmpreinteDossier(const QString& dossier) {
     QByteArray empreinte;
     if (!DossierLisible(dossier))
@@ -200,6 +208,47 @@ bool DossierLisible(const QString& dossier) {
     return info.isDir() && info.isReadable() && info.isExecutable();
 }
 
+namespace {
+
+// One file of the folder; nothing for a name that is no regular file (a
+// folder named *.sco, or a file that vanished).
+std::optional<TEleveLu> LireFichier(const QByteArray& prefixe, const QByteArray& brut,
+                                    QByteArray& octets, Textes& textes) {
+    // A name that is not UTF-8 shows with replacement marks, and its row
+    // says so: the teacher still sees the pupil.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString fichier = utf8(brut);
+    const bool malCode = utf8.hasError();
+    bool trop = false;
+    TEleveLu eleve;
+    switch (LireOctets(prefixe + brut, octets, trop)) {
+    case Lecture::Lu:
+        eleve = LireEleve(fichier, octets, textes);
+        // Bigger than any score file can be: what was read is kept.
+        eleve.Abime |= trop;
+        break;
+    case Lecture::Illisible:
+        eleve = LireEleveDepuis(fichier, QByteArray());
+        eleve.Abime = false;
+        eleve.Inachevee = false;
+        eleve.Illisible = true;
+        break;
+    case Lecture::PasUnFichier:
+        return std::nullopt;
+    }
+    eleve.NomMalCode = malCode;
+    return eleve;
+}
+
+// A school's folder is read on a few threads, each taking the next files
+// in turn: opening a file costs the system more than reading its few
+// bytes, and the system opens files side by side.
+constexpr qsizetype kFichiersParTranche = 64;
+constexpr qsizetype kFichiersParFil = 512;
+constexpr int kFilsLecture = 8;
+
+} // namespace
+
 TDossierLu LireDossier(const QString& dossier) {
     TDossierLu lu;
     lu.Dossier = dossier;
@@ -207,36 +256,29 @@ TDossierLu LireDossier(const QString& dossier) {
     if (!lu.Lisible)
         return lu;
     const QList<QByteArray> fichiers = scores::NomsFichiersScoresDe(dossier);
-    lu.Eleves.reserve(fichiers.size());
     const QByteArray prefixe = QFile::encodeName(dossier) + '/';
-    QByteArray octets;
-    Textes textes;
-    for (const QByteArray& brut : fichiers) {
-        // A name that is not UTF-8 shows with replacement marks, and its
-        // row says so: the teacher still sees the pupil.
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString fichier = utf8(brut);
-        const bool malCode = utf8.hasError();
-        bool trop = false;
-        switch (LireOctets(prefixe + brut, octets, trop)) {
-        case Lecture::Lu:
-            lu.Eleves.append(LireEleve(fichier, octets, textes));
-            // Bigger than any score file can be: what was read is kept.
-            lu.Eleves.back().Abime |= trop;
-            break;
-        case Lecture::Illisible: {
-            TEleveLu eleve = LireEleveDepuis(fichier, QByteArray());
-            eleve.Abime = false;
-            eleve.Inachevee = false;
-            eleve.Illisible = true;
-            lu.Eleves.append(eleve);
-            break;
-        }
-        case Lecture::PasUnFichier: // a folder named *.sco, or a file that vanished
-            continue;
-        }
-        lu.Eleves.back().NomMalCode = malCode;
-    }
+    const qsizetype nb = fichiers.size();
+    std::vector<std::optional<TEleveLu>> eleves(static_cast<size_t>(nb));
+    std::atomic<qsizetype> suivante{0};
+    const auto travail = [&] {
+        QByteArray octets;
+        Textes textes;
+        for (qsizetype debut; (debut = suivante.fetch_add(kFichiersParTranche)) < nb;)
+            for (qsizetype i = debut, fin = std::min(nb, debut + kFichiersParTranche); i < fin; ++i)
+                eleves[static_cast<size_t>(i)] = LireFichier(prefixe, fichiers[i], octets, textes);
+    };
+    const int fils = static_cast<int>(std::clamp<qsizetype>(
+        nb / kFichiersParFil, 1, std::clamp(QThread::idealThreadCount(), 1, kFilsLecture)));
+    std::vector<std::thread> autres;
+    for (int f = 1; f < fils; ++f)
+        autres.emplace_back(travail);
+    travail();
+    for (std::thread& t : autres)
+        t.join();
+    lu.Eleves.reserve(nb);
+    for (std::optional<TEleveLu>& eleve : eleves)
+        if (eleve)
+            lu.Eleves.append(std::move(*eleve));
     LireJournaux(lu);
     return lu;
 }
