@@ -72,8 +72,25 @@ void TInscriptionForm::BitBtnOKClick() {
     fiche.Classe.Assign(EnOem(classe).left(10));
     // Off the window's thread (enregistrement.h); a server that does not
     // answer ends here with its message, and OK tries again.
-    const bool inscrit = LireHorsFenetre(
-        this, [code = CodeInscription, copie = fiche] { return ScoreInit(code, copie); });
+    // A registration given up at the bound may have made the file since:
+    // the retry then finds the very header it meant to write, which is
+    // that registration done, not a code taken by somebody else.
+    bool inscrit = false;
+    try {
+        inscrit = LireHorsFenetre(
+            this, [code = CodeInscription, copie = fiche, apresAbandon = abandonnee_] {
+                if (ScoreInit(code, copie))
+                    return true;
+                if (!apresAbandon)
+                    return false;
+                TFicheEleve lue;
+                LireFiche(code, lue);
+                return lue.ToBytes() == copie.ToBytes();
+            });
+    } catch (const platform::PlatformError&) {
+        abandonnee_ = true;
+        throw;
+    }
     if (!inscrit)
         platform::MessageDlg(QStringLiteral("Problème avec ScoreInit"),
                              platform::DialogType::Warning);
