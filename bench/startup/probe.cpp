@@ -1,10 +1,12 @@
 // Preloaded into a measured program: once the window named by
 // STARTUP_PROBE_WINDOW has received its first paint and the frame has gone
-// out, prints "first-paint <monotonic nanoseconds>" on standard output and
-// ends the process there. At once, not through the event loop: what a
-// program does after its first frame (work it put off, a window shown
-// once a dialog is gone, its teardown) is not its start-up, and under
-// callgrind it would be counted with it.
+// out, prints "first-paint <monotonic nanoseconds> <real-time nanoseconds>"
+// on standard output (the second for a measure from outside, such as a
+// shell's clock, which knows only the real time) and ends the process
+// there. At once, not through the event loop: what a program does after its
+// first frame (work it put off, a window shown once a dialog is gone, its
+// teardown) is not its start-up, and under callgrind it would be counted
+// with it.
 
 #include <QApplication>
 #include <QEvent>
@@ -24,25 +26,24 @@ namespace {
 // frame's pictures among it): a round trip, as XSync does. The connection's
 // functions are looked up in the program, which the X platform has loaded,
 // so that the probe needs no X library of its own to build.
-void AttendreServeurX() {
+void WaitForXServer() {
     auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
         return;
     struct Cookie {
         unsigned int sequence;
     };
-    using Demande = Cookie (*)(xcb_connection_t*);
-    using Reponse = void* (*)(xcb_connection_t*, Cookie, void**);
-    const auto demande = reinterpret_cast<Demande>(dlsym(RTLD_DEFAULT, "xcb_get_input_focus"));
-    const auto reponse =
-        reinterpret_cast<Reponse>(dlsym(RTLD_DEFAULT, "xcb_get_input_focus_reply"));
-    if (demande && reponse)
-        std::free(reponse(x11->connection(), demande(x11->connection()), nullptr));
+    using Request = Cookie (*)(xcb_connection_t*);
+    using Reply = void* (*)(xcb_connection_t*, Cookie, void**);
+    const auto request = reinterpret_cast<Request>(dlsym(RTLD_DEFAULT, "xcb_get_input_focus"));
+    const auto reply = reinterpret_cast<Reply>(dlsym(RTLD_DEFAULT, "xcb_get_input_focus_reply"));
+    if (request && reply)
+        std::free(reply(x11->connection(), request(x11->connection()), nullptr));
 }
 
-long long MonotonicNanoseconds() {
+long long Nanoseconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(clock, &t);
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
@@ -60,8 +61,10 @@ protected:
         done_ = true;
         // The whole frame is painted and flushed before queued calls run.
         QTimer::singleShot(0, [] {
-            AttendreServeurX();
-            std::printf("first-paint %lld\n", MonotonicNanoseconds());
+            WaitForXServer();
+            const long long monotonic = Nanoseconds(CLOCK_MONOTONIC);
+            const long long realTime = Nanoseconds(CLOCK_REALTIME);
+            std::printf("first-paint %lld %lld\n", monotonic, realTime);
             std::fflush(stdout);
             std::_Exit(0);
         });

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QSaveFile>
@@ -266,26 +267,75 @@ private:
 
 } // namespace
 
+namespace {
+
+// The build renders each picture at its design size into ":/<name>.png".
+// Read as PNG, the reader told so: left to guess, it would load every image
+// plugin first, to let one of them claim the file.
+void PreparerLecteurDessin(QImageReader& lecteur, const QString& nom) {
+    lecteur.setFileName(QStringLiteral(":/") + nom + QStringLiteral(".png"));
+    lecteur.setFormat("png");
+    lecteur.setAutoDetectImageFormat(false);
+}
+
+QSize TailleDessin(const QString& nom) {
+    QImageReader lecteur;
+    PreparerLecteurDessin(lecteur, nom);
+    return lecteur.size();
+}
+
+QPixmap PixmapDessin(const QString& nom) {
+    QImageReader lecteur;
+    PreparerLecteurDessin(lecteur, nom);
+    return QPixmap::fromImage(lecteur.read());
+}
+
+QIcon IconeDessin(const QString& normale, const QString& grise) {
+    QIcon icone;
+    icone.addPixmap(PixmapDessin(normale), QIcon::Normal);
+    if (!grise.isEmpty())
+        icone.addPixmap(PixmapDessin(grise), QIcon::Disabled);
+    return icone;
+}
+
+} // namespace
+
 void AdapterImages(QWidget* forme) {
     const double r = forme->devicePixelRatioF();
-    if (r == 1.0)
-        return;
     QList<QWidget*> widgets = forme->findChildren<QWidget*>();
     widgets.prepend(forme);
     for (QWidget* w : widgets) {
+        const QString icone = w->property("iconeSource").toString();
+        if (!icone.isEmpty() && !w->testAttribute(Qt::WA_SetWindowIcon))
+            w->setWindowIcon(IconeDessin(icone, QString()));
         const QString nom = w->property("imageSource").toString();
         if (nom.isEmpty())
             continue;
         if (auto* label = qobject_cast<QLabel*>(w)) {
+            // A form may leave the picture to its source: it is then not
+            // decoded at all on a scaled screen.
+            const bool dessinee = !label->pixmap().isNull();
+            if (r == 1.0) {
+                if (!dessinee)
+                    label->setPixmap(PixmapDessin(nom));
+                continue;
+            }
             // Shown at the design bitmap's size, as the form lays it out.
-            const QSize taille = label->pixmap().deviceIndependentSize().toSize();
+            const QSize taille = dessinee ? label->pixmap().deviceIndependentSize().toSize()
+                                          : TailleDessin(nom);
             const QSize ecran(qRound(taille.width() * r), qRound(taille.height() * r));
             if (label->isVisible())
                 RenduAuPremierAffichage::Rendre(label, nom, ecran, r);
             else
                 new RenduAuPremierAffichage(label, nom, ecran, r);
         } else if (auto* bouton = qobject_cast<QAbstractButton*>(w)) {
-            bouton->setIcon(QIcon(new IconeSvg(nom, w->property("imageSourceGrise").toString())));
+            const QString grise = w->property("imageSourceGrise").toString();
+            if (r == 1.0) {
+                if (bouton->icon().isNull())
+                    bouton->setIcon(IconeDessin(nom, grise));
+                continue;
+            }
+            bouton->setIcon(QIcon(new IconeSvg(nom, grise)));
         }
     }
 }

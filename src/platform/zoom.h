@@ -59,8 +59,12 @@ int PremierPixelEcran(int pixelDessin, double f);
 // sources at the size they are shown, in device pixels, instead of
 // enlarging the bitmaps built for the design size. A picture names its
 // source in its widget's property imageSource (and imageSourceGrise for a
-// button's disabled state): the base name of ":/<name>.svg". Nothing is done
-// at the design scale. Called once a form's widgets exist; a label's picture
+// button's disabled state): the base name of ":/<name>.svg", whose design
+// bitmap is ":/<name>.png". A form may leave the picture itself out: at the
+// design scale it is then the bitmap, and on a scaled screen no bitmap is
+// decoded at all (its size is read from its head). A form's iconeSource
+// names the bitmap of its window icon, given when the form sets none.
+// Called once a form's widgets exist; on a scaled screen a label's picture
 // is drawn when the label is first shown.
 void AdapterImages(QWidget* forme);
 
