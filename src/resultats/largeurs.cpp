@@ -29,8 +29,15 @@ std::vector<int> LargeursMax(const QFont& police, const std::vector<QStringList>
         nb / kTextesParFil, 1,
         static_cast<size_t>(std::clamp(QThread::idealThreadCount(), 1, kFilsMax)));
     std::vector<std::vector<int>> largeurs(fils, std::vector<int>(colonnes.size(), 0));
+    // A font keeps what it found in the font database in data that its
+    // copies share: each thread measures with a font of its own, made here.
+    std::vector<QFont> polices(fils, police);
+    for (size_t f = 1; f < fils; ++f) {
+        polices[f].setStrikeOut(!police.strikeOut());
+        polices[f].setStrikeOut(police.strikeOut());
+    }
     const auto travail = [&](size_t f) {
-        const QFontMetrics fm(police);
+        const QFontMetrics fm(polices[f]);
         std::vector<int>& miennes = largeurs[f];
         for (size_t i = nb * f / fils, fin = nb * (f + 1) / fils; i < fin; ++i) {
             int& l = miennes[textes[i].first];
