@@ -3,6 +3,8 @@
 // back buffer and copies it to the screen.
 //
 //   make bench            (or build/bench/paint/bench_paint)
+//   build/bench/paint/bench_paint --benchmark_filter='Mouvement|Bande'
+//       --benchmark_repetitions=5     (a move and its floors, medians)
 //
 // Both go through QWidget::repaint() on the same platform, so the ratio
 // counts only what painting the plane adds.
@@ -23,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -418,15 +421,25 @@ BENCHMARK(BM_PasFinsPremierePeinture)
     ->Unit(benchmark::kMillisecond);
 
 // Prints the usual table and keeps the time per iteration of each run, so
-// that the ratios can follow it.
+// that the ratios can follow it. Run with --benchmark_repetitions=N, the
+// ratios take the median of the repetitions: a move and its floor are
+// timed one after the other, and on a shared machine a single run of each
+// may fall at different loads.
 class Rapport : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                temps[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            const std::string nom = r.run_name.str();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                temps[nom] = r.GetAdjustedRealTime();
+                medianes.insert(nom);
+            } else if (r.run_type == Run::RT_Iteration && !medianes.count(nom)) {
+                temps[nom] = r.GetAdjustedRealTime();
+            }
+        }
     }
+    std::set<std::string> medianes;
     std::map<std::string, double> temps; // in the run's time unit (ns)
 };
 

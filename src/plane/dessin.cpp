@@ -8,6 +8,12 @@
 
 namespace TavoPlan {
 
+bool operator==(const TDessinRepere& a, const TDessinRepere& b) {
+    return a.Axes == b.Axes && a.AxesGradu == b.AxesGradu && a.GrilleStyle == b.GrilleStyle &&
+           a.GrilleCouleur == b.GrilleCouleur && a.PasGradu == b.PasGradu && a.Fleche == b.Fleche &&
+           a.CrayonAxes.SameAttributes(b.CrayonAxes);
+}
+
 namespace {
 
 // Visits depart, depart + pas, ... while the test holds, or from one step
@@ -44,7 +50,8 @@ long long PasReguliers(double w, double r, double pas) {
     const long double bas = std::ldexp(1.0L, e - 1);
     const long double haut = std::ldexp(1.0L, e);
     const long double u = std::ldexp(1.0L, std::max(e - 53, -1074));
-    const long double marge = 2 * std::fabs((long double)pas) + 2 * std::fabs((long double)r) + 2 * u;
+    const long double marge =
+        2 * std::fabs((long double)pas) + 2 * std::fabs((long double)r) + 2 * u;
     const bool monte = (w > 0) == (r > 0); // the magnitude grows
     const long double place = monte ? haut - marge - m : m - (bas + marge);
     if (!(place > 0))
@@ -135,8 +142,7 @@ void Marcher(double depart, double pas, bool sauterDepart, int16_t pixels, doubl
         MarcherParPixels(depart, pas, sauterDepart, 2 * std::max<int>(pixels, 0) + 4, pixel,
                          continuer, visiter);
     else
-        MarcherParValeurs(depart, pas, sauterDepart, PasMaxParMarche(pixels), continuer,
-                          visiter);
+        MarcherParValeurs(depart, pas, sauterDepart, PasMaxParMarche(pixels), continuer, visiter);
 }
 
 // Both walks of one direction: upwards while below the upper bound, then
@@ -209,11 +215,11 @@ void Grille(platform::Canvas& c, const TGeometriePlan& g, const TDessinRepere& d
             return true;
         };
         Marcher(
-            o.cx, -p, false, g.Width, g.PixelsPourX, colonne,
-            [&](double x) { return x > g.Xmin; }, verticale);
+            o.cx, -p, false, g.Width, g.PixelsPourX, colonne, [&](double x) { return x > g.Xmin; },
+            verticale);
         Marcher(
-            o.cx, p, false, g.Width, g.PixelsPourX, colonne,
-            [&](double x) { return x < g.Xmax; }, verticale);
+            o.cx, p, false, g.Width, g.PixelsPourX, colonne, [&](double x) { return x < g.Xmax; },
+            verticale);
     }
 }
 

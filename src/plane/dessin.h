@@ -50,6 +50,8 @@ struct TDessinRepere {
     int16_t Fleche = 3;
     platform::Pen CrayonAxes;
 };
+// The same settings draw the same pixels.
+bool operator==(const TDessinRepere& a, const TDessinRepere& b);
 
 // Grid, then the x axis and its graduations, then the y axis and its
 // graduations. Lines go with copies of the axes pen (the grid lines in the

@@ -209,21 +209,24 @@ void TTavoPlan::DessinerBande() {
     update(bande);
 }
 
+TDessinRepere TTavoPlan::DessinDuRepere() const {
+    TDessinRepere d;
+    d.Axes = Axes_;
+    d.AxesGradu = AxesGradu_;
+    d.GrilleStyle = GrilleStyle_;
+    d.GrilleCouleur = GrilleCouleur_;
+    d.PasGradu = PasGradu_;
+    d.Fleche = Fleche_;
+    d.CrayonAxes = *CrayonAxes_;
+    return d;
+}
+
 TTavoPlan::TCleFond TTavoPlan::CleDuFond() const {
     TCleFond cle;
     cle.Geo = Geo_;
     cle.Geo.Width = Width();
     cle.Geo.Height = Height();
-    cle.Axes = Axes_;
-    cle.AxesGradu = AxesGradu_;
-    cle.GrilleStyle = GrilleStyle_;
-    cle.GrilleCouleur = GrilleCouleur_;
-    cle.PasGradu = PasGradu_;
-    cle.Fleche = Fleche_;
-    cle.AxesCouleur = CrayonAxes_->Color();
-    cle.AxesEpaisseur = CrayonAxes_->Width();
-    cle.AxesStyle = CrayonAxes_->Style();
-    cle.AxesMode = CrayonAxes_->Mode();
+    cle.Repere = DessinDuRepere();
     cle.Couleur = Color();
     cle.Police = font();
     cle.CouleurTexte = platform::FromQColor(palette().color(QPalette::WindowText));
@@ -563,15 +566,7 @@ void TTavoPlan::PeindreFond() {
     // no repaint of its own.
     if (!(PasGradu_ > 0))
         PasGradu_ = PasGraduAuto();
-    TDessinRepere d;
-    d.Axes = Axes_;
-    d.AxesGradu = AxesGradu_;
-    d.GrilleStyle = GrilleStyle_;
-    d.GrilleCouleur = GrilleCouleur_;
-    d.PasGradu = PasGradu_;
-    d.Fleche = Fleche_;
-    d.CrayonAxes = *CrayonAxes_;
-    DessinerRepere(c, Geo(), d);
+    DessinerRepere(c, Geo(), DessinDuRepere());
     // The owner's OnPaint gets the control's font in its own colour, the
     // drawing pen and no fill.
     c.Font().Assign(Police());

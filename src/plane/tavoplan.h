@@ -14,6 +14,7 @@
 // MouseDown, MouseMove and MouseUp (coordinates in pixels of the control);
 // the two drawing events are the callbacks OnPaint and OnPerpareRepere.
 
+#include "plane/dessin.h"
 #include "plane/geometrie.h"
 #include "plane/options.h"
 #include "platform/canvas.h"
@@ -312,16 +313,7 @@ private:
     // background, pixel for pixel.
     struct TCleFond {
         TavoPlan::TGeometriePlan Geo;
-        TOptionAxes Axes = AxeXY;
-        TOptionGradu AxesGradu = GraduXY;
-        TOptionGrille GrilleStyle = GrillePoint;
-        platform::TColor GrilleCouleur = 0;
-        double PasGradu = 0;
-        int16_t Fleche = 0;
-        platform::TColor AxesCouleur = 0;
-        int AxesEpaisseur = 0;
-        platform::PenStyle AxesStyle = platform::PenStyle::Solid;
-        platform::PenMode AxesMode = platform::PenMode::Copy;
+        TavoPlan::TDessinRepere Repere;
         platform::TColor Couleur = 0;
         QFont Police;
         platform::TColor CouleurTexte = 0;
@@ -329,6 +321,8 @@ private:
         bool operator==(const TCleFond&) const = default;
     };
     TCleFond CleDuFond() const;
+    // What the grid, the axes and the graduations are drawn with.
+    TavoPlan::TDessinRepere DessinDuRepere() const;
     // The background alone, as a move's band is drawn over it: its pixels,
     // its texts and the drawing state it leaves to the owner, kept from a
     // painting with the key CleFond_ (Fond_ is null when none is kept). The

@@ -101,6 +101,16 @@ int ClampToInt(long long v) {
     return int(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
+TracedCall Call(TracedCall::Kind kind, int x0, int y0, int x1 = 0, int y1 = 0) {
+    TracedCall call;
+    call.kind = kind;
+    call.x0 = x0;
+    call.y0 = y0;
+    call.x1 = x1;
+    call.y1 = y1;
+    return call;
+}
+
 } // namespace
 
 TColor ApplyPenMode(PenMode mode, TColor pen, TColor screen) {
@@ -336,17 +346,10 @@ void Canvas::LineTo(int x, int y) {
     if (pen_.Style() == PenStyle::Clear || image_.isNull())
         return;
     const int wide = pen_.Width() > 1 ? pen_.Width() : 0;
-    if (tracing_) {
-        TracedCall call;
-        call.kind = TracedCall::Kind::Line;
-        call.x0 = from.x();
-        call.y0 = from.y();
-        call.x1 = x;
-        call.y1 = y;
-        if (!Trace(std::move(call), ClampToInt((long long)std::min(from.x(), x) - wide),
-                   ClampToInt((long long)std::max(from.x(), x) + wide + 1)))
-            return;
-    }
+    if (tracing_ && !Trace(Call(TracedCall::Kind::Line, from.x(), from.y(), x, y),
+                           ClampToInt((long long)std::min(from.x(), x) - wide),
+                           ClampToInt((long long)std::max(from.x(), x) + wide + 1)))
+        return;
 
     const long long dx = (long long)x - from.x();
     const long long dy = (long long)y - from.y();
@@ -454,9 +457,7 @@ void Canvas::LineTo(int x, int y) {
 
 void Canvas::SetPixel(int x, int y, TColor color) {
     if (tracing_) {
-        TracedCall call;
-        call.x0 = x;
-        call.y0 = y;
+        TracedCall call = Call(TracedCall::Kind::Pixel, x, y);
         call.color = color;
         if (!Trace(std::move(call), x, ClampToInt((long long)x + 1)))
             return;
@@ -468,9 +469,7 @@ void Canvas::SetPixel(int x, int y, TColor color) {
 
 void Canvas::SetPixelsInRow(int y, const std::vector<int16_t>& xs, TColor color) {
     if (tracing_ && !xs.empty()) {
-        TracedCall call;
-        call.kind = TracedCall::Kind::PixelsInRow;
-        call.y0 = y;
+        TracedCall call = Call(TracedCall::Kind::PixelsInRow, 0, y);
         call.color = color;
         call.xs = xs;
         const auto [lo, hi] = std::minmax_element(xs.begin(), xs.end());
@@ -502,16 +501,8 @@ void Canvas::FillRect(const QRect& rect) {
 void Canvas::FillRect(int left, int top, int right, int bottom) {
     if (brush_.Style() == BrushStyle::Clear || image_.isNull())
         return;
-    if (tracing_) {
-        TracedCall call;
-        call.kind = TracedCall::Kind::Fill;
-        call.x0 = left;
-        call.y0 = top;
-        call.x1 = right;
-        call.y1 = bottom;
-        if (!Trace(std::move(call), left, right))
-            return;
-    }
+    if (tracing_ && !Trace(Call(TracedCall::Kind::Fill, left, top, right, bottom), left, right))
+        return;
     Fill(left, top, right, bottom);
 }
 
@@ -638,10 +629,7 @@ void Canvas::TextOut(int x, int y, const QString& text) {
     const TextPicture& picture = Picture(text);
     const bool deferred = textScale_ != 1.0;
     if (tracing_) {
-        TracedCall call;
-        call.kind = TracedCall::Kind::Text;
-        call.x0 = x;
-        call.y0 = y;
+        TracedCall call = Call(TracedCall::Kind::Text, x, y);
         call.text = text;
         // The cell, and the glyphs wherever they reach.
         const long long first =
