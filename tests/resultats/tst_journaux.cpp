@@ -224,17 +224,24 @@ private slots:
         QCOMPARE(modele.rowCount(), 2);
     }
 
-    // A huge file with holes costs a bounded reading: it is marked, and the
-    // others are listed.
+    // A huge file with holes costs a bounded reading of its newest answers,
+    // those at its end: it is marked, and the others are listed.
     void journalEnorme() {
         Ecrire(dossier_.filePath("ANNE.sco"), Fiche("Martin", "Anne", "6A"));
         Journal(dossier_.filePath("ANNE.jrn"), kTrois);
         Ecrire(dossier_.filePath("ZOE.sco"), Fiche("Lef\x8Avre", "Zo\x82", "6A"));
         Ecrire(dossier_.filePath("ZOE.jrn"), Octets(kTrois));
+        // Two answers a week later, at the end of 4 GiB.
+        QByteArray recentes = "\n";
+        for (int k = 0; k < 2; ++k)
+            recentes += scores::TexteLigneJournal(Reponse(kTrois[k], 7 * 24 * 60 + k));
         const int fd =
             ::open(QFile::encodeName(dossier_.filePath("ZOE.jrn")).constData(), O_WRONLY);
         QVERIFY(fd >= 0);
-        const bool agrandi = ::ftruncate(fd, 4LL << 30) == 0;
+        const off_t fin = (4LL << 30) - recentes.size();
+        const bool agrandi =
+            ::ftruncate(fd, fin) == 0 &&
+            ::pwrite(fd, recentes.constData(), size_t(recentes.size()), fin) == recentes.size();
         ::close(fd);
         if (!agrandi)
             QSKIP("the file system cannot hold a sparse file of 4 GB");
@@ -244,8 +251,13 @@ private slots:
         QCOMPARE(lu.Eleves.size(), 2);
         QCOMPARE(lu.Eleves[0].Journal.Reponses, 3);
         QCOMPARE(lu.Eleves[0].Etat(), QString());
-        QCOMPARE(lu.Eleves[1].Journal.Reponses, 3);
+        QCOMPARE(lu.Eleves[1].Journal.Reponses, 2);
+        QCOMPARE(lu.Eleves[1].Journal.Derniere, kDebut.addSecs(60LL * (7 * 24 * 60 + 1)));
+        QCOMPARE(lu.Eleves[1].Journal.Abimees, 0);
         QCOMPARE(lu.Eleves[1].Etat(), QString("journal abîmé"));
+        QCOMPARE(lu.Eleves[1].Journal.Detail(),
+                 QString("journal de plus de 64 Mio : seules les réponses les plus récentes sont "
+                         "lues, les plus anciennes sont laissées de côté"));
         // Far less than the file: the reading holds a buffer and a line.
         QVERIFY2(apres - avant < 64 * 1024, qPrintable(QString::number(apres - avant)));
     }
