@@ -37,6 +37,7 @@
 #
 # Usage: bench/startup/mesure-x.sh [BUILD_DIR] [ROUNDS] [PAUSE_MS]
 #   BUILD_DIR: the CMake build folder (default: build); ROUNDS: default 20.
+#   MESURE_X_PROGRAMME: another build of the program, to compare with.
 # Needs xvfb (Xvfb, xvfb-run), GNU time and python3 (for the pupil's file).
 
 set -euo pipefail
@@ -44,7 +45,7 @@ set -euo pipefail
 build=${1:-build}
 rounds=${2:-20}
 pause_ms=${3:-1000}
-program=$build/src/tavodpr
+program=${MESURE_X_PROGRAMME:-$build/src/tavodpr}
 floor=$build/bench/startup/startup_floor
 probe=$build/bench/startup/libstartup_probe.so
 for f in "$program" "$floor" "$probe" /usr/bin/time; do

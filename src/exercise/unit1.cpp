@@ -7,6 +7,7 @@
 #include "platform/annonce.h"
 #include "platform/application.h"
 #include "platform/errors.h"
+#include "platform/formfonts.h"
 #include "platform/help.h"
 #include "platform/messagebox.h"
 #include "platform/rolesaccessibles.h"
@@ -108,19 +109,24 @@ private:
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form1>()) {
     platform::InstallerRolesAccessibles();
-    ui_->setupUi(this);
+    {
+        // The controls hear of their fonts once, when final: each font a
+        // line edit hears of loads its face.
+        platform::FontChangesHeld polices(this);
+        ui_->setupUi(this);
+        // Pixel heights of the fonts, which a form description holds only
+        // in points; the controls without a size of their own follow the
+        // window's.
+        QFont font = this->font();
+        font.setPixelSize(13);
+        setFont(font);
+        QFont titre = ui_->Panel3->font();
+        titre.setPixelSize(21);
+        ui_->Panel3->setFont(titre);
+    }
     platform::AdapterImages(this);
     // No border: the window is the whole screen.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-
-    // Pixel heights of the fonts, which a form description holds only in
-    // points; the controls without a size of their own follow the window's.
-    QFont font = this->font();
-    font.setPixelSize(13);
-    setFont(font);
-    QFont titre = ui_->Panel3->font();
-    titre.setPixelSize(21);
-    ui_->Panel3->setFont(titre);
 
     connect(ui_->TavoBitBtn1, &QPushButton::clicked, this,
             [this] { platform::RunGuarded([this] { TavoBitBtn1Click(); }); });

@@ -40,47 +40,41 @@ void ApplyTree(QWidget* w) {
             ApplyTree(cw);
 }
 
-// A font set on a form reaches every child that inherits it, and a line
-// edit lays its text out again at each change, which loads the font's engine
-// (a fontconfig query) even for a font it keeps only until its own is set.
-// While the form's fonts are set, the widgets' notices of a change are held;
-// each widget told of one is then told once, when its font is the final one.
-class FontChangesHeld : public QObject {
-public:
-    explicit FontChangesHeld(QWidget* form) : form_(form) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~FontChangesHeld() override { Release(); }
-
-    void Release() {
-        QCoreApplication::instance()->removeEventFilter(this);
-        const QList<QPointer<QWidget>> held = std::exchange(held_, {});
-        for (const QPointer<QWidget>& w : held) {
-            if (!w)
-                continue;
-            QEvent change(QEvent::FontChange);
-            QCoreApplication::sendEvent(w, &change);
-        }
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::FontChange || !watched->isWidgetType())
-            return false;
-        auto* w = static_cast<QWidget*>(watched);
-        if (w != form_ && !form_->isAncestorOf(w))
-            return false;
-        if (!held_.contains(w))
-            held_.append(w);
-        return true;
-    }
-
-private:
-    QWidget* form_;
-    QList<QPointer<QWidget>> held_;
-};
-
 } // namespace
+
+FontChangesHeld::FontChangesHeld(QWidget* form) : form_(form) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+FontChangesHeld::~FontChangesHeld() {
+    Release();
+}
+
+void FontChangesHeld::Release() {
+    if (std::exchange(released_, true))
+        return;
+    QCoreApplication::instance()->removeEventFilter(this);
+    // Sent again through the filters still installed: an outer hold keeps
+    // them until its own release.
+    const QList<QPointer<QWidget>> held = std::exchange(held_, {});
+    for (const QPointer<QWidget>& w : held) {
+        if (!w)
+            continue;
+        QEvent change(QEvent::FontChange);
+        QCoreApplication::sendEvent(w, &change);
+    }
+}
+
+bool FontChangesHeld::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::FontChange || !watched->isWidgetType())
+        return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (w != form_ && !form_->isAncestorOf(w))
+        return false;
+    if (!held_.contains(w))
+        held_.append(w);
+    return true;
+}
 
 void ApplyPixelFonts(QWidget* form) {
     UseMetricCompatibleFonts();

@@ -321,8 +321,8 @@ void AdapterImages(QWidget* forme) {
                 continue;
             }
             // Shown at the design bitmap's size, as the form lays it out.
-            const QSize taille = dessinee ? label->pixmap().deviceIndependentSize().toSize()
-                                          : TailleDessin(nom);
+            const QSize taille =
+                dessinee ? label->pixmap().deviceIndependentSize().toSize() : TailleDessin(nom);
             const QSize ecran(qRound(taille.width() * r), qRound(taille.height() * r));
             if (label->isVisible())
                 RenduAuPremierAffichage::Rendre(label, nom, ecran, r);

@@ -473,10 +473,13 @@ void TFenetreResultats::AjusterColonnes() {
         textes[ColTheme].insert(nom);
     for (const QString& p : modele_->Programmes())
         textes[ColProgramme].insert(p);
-    int largeurs[NbColonnes] = {};
+    std::vector<QStringList> colonnes;
+    for (const QSet<QString>& t : textes)
+        colonnes.push_back(t.values());
+    std::vector<int> largeurs = LargeursMax(table->font(), colonnes);
     for (int c = 0; c < NbColonnes; ++c)
         if (!textes[c].isEmpty())
-            largeurs[c] = LargeurMax(table->font(), textes[c].values()) + marge;
+            largeurs[static_cast<size_t>(c)] += marge;
     QHeaderView* entete = table->horizontalHeader();
     const QFontMetrics fmEntete(entete->font());
     // The header's text, its margins and the sort arrow beside it.
@@ -485,7 +488,8 @@ void TFenetreResultats::AjusterColonnes() {
         table->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, entete) + 8;
     for (int c = 0; c < NbColonnes; ++c)
         entete->resizeSection(
-            c, std::max(largeurs[c], fmEntete.horizontalAdvance(TitreColonne(c)) + margeEntete));
+            c, std::max(largeurs[static_cast<size_t>(c)],
+                        fmEntete.horizontalAdvance(TitreColonne(c)) + margeEntete));
 }
 
 void TFenetreResultats::Avertir(const QString& texte) {

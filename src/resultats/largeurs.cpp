@@ -5,37 +5,56 @@
 
 #include <algorithm>
 #include <thread>
-#include <vector>
+#include <utility>
 
 namespace resultats {
 
 namespace {
 
 // Below this many texts a thread costs more than it saves.
-constexpr qsizetype kTextesParFil = 1024;
+constexpr size_t kTextesParFil = 256;
 constexpr int kFilsMax = 8;
 
 } // namespace
 
-int LargeurMax(const QFont& police, const QStringList& textes) {
-    const qsizetype nb = textes.size();
-    const int fils = static_cast<int>(std::clamp<qsizetype>(
-        nb / kTextesParFil, 1, std::clamp(QThread::idealThreadCount(), 1, kFilsMax)));
-    std::vector<int> largeurs(static_cast<size_t>(fils), 0);
-    const auto travail = [&](int f) {
-        const QFontMetrics fm(police);
-        int largeur = 0;
-        for (qsizetype i = nb * f / fils, fin = nb * (f + 1) / fils; i < fin; ++i)
-            largeur = std::max(largeur, fm.horizontalAdvance(textes[i]));
-        largeurs[static_cast<size_t>(f)] = largeur;
+std::vector<int> LargeursMax(const QFont& police, const std::vector<QStringList>& colonnes) {
+    // Every text of every column, as (column, text): the threads share them
+    // out whatever the columns' sizes.
+    std::vector<std::pair<size_t, const QString*>> textes;
+    for (size_t c = 0; c < colonnes.size(); ++c)
+        for (const QString& t : colonnes[c])
+            textes.emplace_back(c, &t);
+    const size_t nb = textes.size();
+    const auto fils = std::clamp<size_t>(
+        nb / kTextesParFil, 1,
+        static_cast<size_t>(std::clamp(QThread::idealThreadCount(), 1, kFilsMax)));
+    std::vector<std::vector<int>> largeurs(fils, std::vector<int>(colonnes.size(), 0));
+    // A font keeps what it found in the font database in data that its
+    // copies share: each thread measures with a font of its own, made here.
+    std::vector<QFont> polices(fils, police);
+    for (size_t f = 1; f < fils; ++f) {
+        polices[f].setStrikeOut(!police.strikeOut());
+        polices[f].setStrikeOut(police.strikeOut());
+    }
+    const auto travail = [&](size_t f) {
+        const QFontMetrics fm(polices[f]);
+        std::vector<int>& miennes = largeurs[f];
+        for (size_t i = nb * f / fils, fin = nb * (f + 1) / fils; i < fin; ++i) {
+            int& l = miennes[textes[i].first];
+            l = std::max(l, fm.horizontalAdvance(*textes[i].second));
+        }
     };
     std::vector<std::thread> autres;
-    for (int f = 1; f < fils; ++f)
+    for (size_t f = 1; f < fils; ++f)
         autres.emplace_back(travail, f);
     travail(0);
     for (std::thread& t : autres)
         t.join();
-    return *std::max_element(largeurs.begin(), largeurs.end());
+    std::vector<int> out(colonnes.size(), 0);
+    for (const std::vector<int>& l : largeurs)
+        for (size_t c = 0; c < out.size(); ++c)
+            out[c] = std::max(out[c], l[c]);
+    return out;
 }
 
 } // namespace resultats

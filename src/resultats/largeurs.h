@@ -6,11 +6,13 @@
 #include <QFont>
 #include <QStringList>
 
+#include <vector>
+
 namespace resultats {
 
-// The greatest advance of the texts in the font, in pixels (0 for none),
-// as QFontMetrics::horizontalAdvance gives each. Many texts are measured
-// on a few threads, each with its own metrics.
-int LargeurMax(const QFont& police, const QStringList& textes);
+// For each list of texts, the greatest advance of its texts in the font, in
+// pixels (0 for none), as QFontMetrics::horizontalAdvance gives each. Many
+// texts are measured on a few threads, each with its own metrics.
+std::vector<int> LargeursMax(const QFont& police, const std::vector<QStringList>& colonnes);
 
 } // namespace resultats

@@ -501,6 +501,11 @@ void TFiltreResultats::setSourceModel(QAbstractItemModel* source) {
 }
 
 void TFiltreResultats::SetFiltres(const TFiltres& filtres) {
+    // The same filters keep the same rows: what the model's changes change
+    // is worked out again by itself (see the generations). A reading of a
+    // big folder would otherwise sift all its rows twice.
+    if (filtres == filtres_)
+        return;
     filtres_ = filtres;
     rechercheRepliee_ = Replier(filtres.Recherche);
     generationEleves_ = ~quint64(0);

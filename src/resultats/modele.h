@@ -139,6 +139,7 @@ struct TFiltres {
     bool EstVide() const {
         return Classe.isEmpty() && Programme.isEmpty() && Theme.isEmpty() && Recherche.isEmpty();
     }
+    bool operator==(const TFiltres&) const = default;
 };
 
 class TFiltreResultats : public QSortFilterProxyModel {

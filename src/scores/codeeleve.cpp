@@ -4,6 +4,7 @@
 
 #include "platform/application.h"
 #include "platform/errors.h"
+#include "platform/formfonts.h"
 #include "platform/messagebox.h"
 #include "scores/enregistrement.h"
 #include "scores/inscription.h"
@@ -69,9 +70,14 @@ void TCodeEleveForm::Construire() {
     if (ui)
         return;
     ui = std::make_unique<Ui::TCodeEleveForm>();
-    ui->setupUi(this);
-    FormeChargee(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowStaysOnTopHint);
+    {
+        // The controls hear of their fonts once, when final: each font a
+        // line edit hears of loads its face.
+        platform::FontChangesHeld polices(this);
+        ui->setupUi(this);
+        FormeChargee(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowStaysOnTopHint);
+    }
     // For screen readers: the entry's caption is a separate panel, the
     // pictures have no text.
     ui->MaskCodeEleve->setAccessibleName(QStringLiteral("Entre ton code"));

@@ -17,7 +17,7 @@ QString EmptyCells() {
 
 } // namespace
 
-MaskCodeEdit::MaskCodeEdit(QWidget* parent) : QLineEdit(parent) {
+MaskCodeEdit::MaskCodeEdit(QWidget* parent) : LigneSaisie(parent) {
     setMaxLength(Positions);
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);

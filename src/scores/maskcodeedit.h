@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLineEdit>
+#include "platform/lignesaisie.h"
 
 #include <functional>
 
@@ -13,7 +13,7 @@
 // (the code would close up before the change event sees it) and knows only
 // ASCII letters, while the pupil's keyboard may give accented ones, which the
 // entry takes and the change event then removes.
-class MaskCodeEdit : public QLineEdit {
+class MaskCodeEdit : public platform::LigneSaisie {
     Q_OBJECT
 public:
     static constexpr int Positions = 8;

@@ -1,4 +1,5 @@
 #include "platform/formfonts.h"
+#include "platform/lignesaisie.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -38,6 +39,7 @@ class TestFormFonts : public QObject {
 private slots:
     void childrenFollowTheFormUnlessTheyGiveTheirOwn();
     void lineEditLaysOutWithItsFinalFont();
+    void fieldMadeUnderAHoldIsToldOnce();
     void oldNamesDrawInTheirFaces_data();
     void oldNamesDrawInTheirFaces();
 };
@@ -79,6 +81,39 @@ void TestFormFonts::lineEditLaysOutWithItsFinalFont() {
     direct.setFont(edit->font());
     QCOMPARE(QFontInfo(edit->font()).pixelSize(), 13);
     QCOMPARE(CursorAfterText(edit), CursorAfterText(&direct));
+}
+
+// A form made under a hold, whose pixel fonts are applied inside it (a
+// second hold): the field made in the form is told of its font once, when
+// the outer hold ends, and lays its text out as a field given its final font.
+void TestFormFonts::fieldMadeUnderAHoldIsToldOnce() {
+    QWidget form;
+    FontChanges* changes = nullptr;
+    LigneSaisie* edit = nullptr;
+    {
+        FontChangesHeld held(&form);
+        form.setProperty("fontPixels", 24);
+        auto* panel = new QWidget(&form);
+        panel->setFont(QFont(QStringLiteral("Arial")));
+        edit = new LigneSaisie(panel);
+        QCOMPARE(edit->parentWidget(), panel);
+        changes = new FontChanges(edit);
+        edit->setText("MMMMMMMM");
+        edit->setFont(QFont(QStringLiteral("Courier New")));
+        edit->setProperty("fontPixels", 13);
+        edit->setProperty("fontFixedPitch", true);
+        ApplyPixelFonts(&form);
+        QCOMPARE(changes->count, 0);
+    }
+    QCOMPARE(changes->count, 1);
+    QVERIFY(!edit->isWindow());
+
+    QLineEdit direct("MMMMMMMM");
+    direct.setFont(edit->font());
+    QCOMPARE(QFontInfo(edit->font()).pixelSize(), 13);
+    QVERIFY(edit->font().fixedPitch());
+    QCOMPARE(CursorAfterText(edit), CursorAfterText(&direct));
+    delete changes;
 }
 
 // The names the forms ask for draw in the faces fontconfig gives them, to
