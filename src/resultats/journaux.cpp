@@ -1,5 +1,6 @@
 #include "resultats/journaux.h"
 
+#include "resultats/fils.h"
 #include "resultats/lecture.h"
 
 #include "scores/journal.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QThread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 namespace resultats {
 
@@ -281,7 +280,7 @@ void LireJournaux(TDossierLu& dossier) {
     // few; the parsing, not the disk, is what costs).
     TEleveLu* eleves = dossier.Eleves.data(); // detaches once, before the threads
     std::atomic<size_t> suivant{0};
-    const auto travail = [&] {
+    const auto travail = [&](int) {
         for (size_t i; (i = suivant.fetch_add(1)) < aLire.size();) {
             TEleveLu& eleve = eleves[aLire[i].first];
             const QString& nom = journaux[aLire[i].second];
@@ -291,14 +290,9 @@ void LireJournaux(TDossierLu& dossier) {
                 [&](const TReponse& r) { eleve.Journal.Ajouter(r); }, &eleve.Journal);
         }
     };
-    const int fils =
-        aLire.size() < 64 ? 1 : std::clamp(QThread::idealThreadCount(), 1, kFilsLecture);
-    std::vector<std::thread> autres;
-    for (int f = 1; f < fils; ++f)
-        autres.emplace_back(travail);
-    travail();
-    for (std::thread& t : autres)
-        t.join();
+    SurFils(aLire.size() < 64 ? 1
+                              : NombreDeFils(static_cast<qsizetype>(aLire.size()), 1, kFilsLecture),
+            travail);
 }
 
 } // namespace resultats

@@ -1,12 +1,13 @@
 #include "resultats/lecture.h"
 
+#include "resultats/fils.h"
+
 #include "scores/scorefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QThread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,7 +18,6 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -265,21 +265,13 @@ TDossierLu LireDossier(const QString& dossier) {
     const qsizetype nb = fichiers.size();
     std::vector<std::optional<TEleveLu>> eleves(static_cast<size_t>(nb));
     std::atomic<qsizetype> suivante{0};
-    const auto travail = [&] {
+    SurFils(NombreDeFils(nb, kFichiersParFil, kFilsLecture), [&](int) {
         QByteArray octets;
         Textes textes;
         for (qsizetype debut; (debut = suivante.fetch_add(kFichiersParTranche)) < nb;)
             for (qsizetype i = debut, fin = std::min(nb, debut + kFichiersParTranche); i < fin; ++i)
                 eleves[static_cast<size_t>(i)] = LireFichier(prefixe, fichiers[i], octets, textes);
-    };
-    const int fils = static_cast<int>(std::clamp<qsizetype>(
-        nb / kFichiersParFil, 1, std::clamp(QThread::idealThreadCount(), 1, kFilsLecture)));
-    std::vector<std::thread> autres;
-    for (int f = 1; f < fils; ++f)
-        autres.emplace_back(travail);
-    travail();
-    for (std::thread& t : autres)
-        t.join();
+    });
     lu.Eleves.reserve(nb);
     for (std::optional<TEleveLu>& eleve : eleves)
         if (eleve)
