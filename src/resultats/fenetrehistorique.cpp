@@ -90,8 +90,9 @@ bool TFenetreHistorique::ExporterCsv(const QString& chemin) {
 
 void TFenetreHistorique::Imprimer() {
     QPrinter imprimante(QPrinter::HighResolution);
-    imprimante.setPageSize(QPageSize(QPageSize::A4));
-    imprimante.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    imprimante.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(kMargesMm, kMargesMm, kMargesMm, kMargesMm),
+                                         QPageLayout::Millimeter));
     QPrintDialog dialogue(&imprimante, this);
     dialogue.setWindowTitle(QStringLiteral("Imprimer l'historique"));
     if (dialogue.exec() != QDialog::Accepted)

@@ -59,6 +59,14 @@ QString TexteTypeErreur(int type) {
     }
 }
 
+qint64 OctetsJournalMax() {
+    // A pupil writes some 130 bytes per answer, so this is hundreds of
+    // thousands of answers; a longer file is damage (a sparse or runaway
+    // file must not cost the listing its time), of which the newest answers
+    // are the ones a teacher wants.
+    return 64LL << 20;
+}
+
 QString MarqueJournalAbime() {
     return QStringLiteral("journal abîmé");
 }
@@ -100,7 +108,11 @@ QDate LundiDe(const QDate& date) {
 QString TBilanJournal::Detail() const {
     QStringList parties;
     if (Illisible)
-        parties << QStringLiteral("le journal n'a pas pu être lu jusqu'au bout");
+        parties << QStringLiteral("le journal n'a pas pu être lu");
+    if (AnciennesOmises)
+        parties << QStringLiteral("journal de plus de %1 Mio : seules les réponses les plus "
+                                  "récentes sont lues, les plus anciennes sont laissées de côté")
+                       .arg(OctetsJournalMax() >> 20);
     if (EnTeteAbime)
         parties << QStringLiteral("la première ligne du journal ne nomme pas son format");
     if (Abimees > 0)
@@ -140,11 +152,6 @@ void TBilanJournal::Ajouter(const TReponse& r) {
 
 namespace {
 
-// The most of a journal that is read: a pupil writes some 130 bytes per
-// answer, so this is hundreds of thousands of answers; past it a file is
-// damage (a sparse or runaway file must not cost the listing its time).
-constexpr qint64 kOctetsJournalMax = 64LL << 20;
-
 // The most threads that read journals at once.
 constexpr int kFilsLecture = 8;
 
@@ -180,16 +187,14 @@ bool ParcourirJournal(const QString& chemin, const std::function<void(const TRep
             chaque(ReponseDe(l));
             return true;
         },
-        kOctetsJournalMax);
+        OctetsJournalMax());
     if (bilan) {
         bilan->Illisible = !lu.ouvert;
         // An empty journal is one whose first write never came: no damage.
         bilan->EnTeteAbime = lu.ouvert && !lu.entete && QFileInfo(chemin).size() > 0;
         bilan->Abimees += lu.abimees + (lu.dechiree ? 1 : 0);
         bilan->Inconnues += lu.inconnues;
-        // Stopped at the bound: the rest was not read.
-        if (lu.interrompue)
-            bilan->Illisible = true;
+        bilan->AnciennesOmises = lu.debutOmis;
     }
     return lu.ouvert;
 }

@@ -66,9 +66,11 @@ enum class Lecture { Lu, Illisible, PasUnFichier };
 // would block the listing).
 // The file, opened for reading only, up to kTailleScoreMax bytes: whatever
 // its size, the reading costs at most that much memory. Only regular files
-// count (a pipe would block the listing). trop: the file holds more.
-Lecture LireOctets(const QByteArray& chemin, QByteArray& octets, bool& trop) {
+// count (a pipe would block the listing). trop: the file holds more;
+// modifieMs: its last change.
+Lecture LireOctets(const QByteArray& chemin, QByteArray& octets, bool& trop, qint64& modifieMs) {
     trop = false;
+    modifieMs = 0;
     const int fd = ::open(chemin.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         struct stat st {};
@@ -80,6 +82,7 @@ Lecture LireOctets(const QByteArray& chemin, QByteArray& octets, bool& trop) {
         ::close(fd);
         return Lecture::PasUnFichier;
     }
+    modifieMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     bool ok = true;
     // One byte past the bound tells a file that holds more.
     octets.resize(static_cast<qsizetype>(std::min<long long>(st.st_size, kTailleScoreMax) + 1));
@@ -220,8 +223,9 @@ std::optional<TEleveLu> LireFichier(const QByteArray& prefixe, const QByteArray&
     const QString fichier = utf8(brut);
     const bool malCode = utf8.hasError();
     bool trop = false;
+    qint64 modifieMs = 0;
     TEleveLu eleve;
-    switch (LireOctets(prefixe + brut, octets, trop)) {
+    switch (LireOctets(prefixe + brut, octets, trop, modifieMs)) {
     case Lecture::Lu:
         eleve = LireEleve(fichier, octets, textes);
         // Bigger than any score file can be: what was read is kept.
@@ -237,6 +241,7 @@ std::optional<TEleveLu> LireFichier(const QByteArray& prefixe, const QByteArray&
         return std::nullopt;
     }
     eleve.NomMalCode = malCode;
+    eleve.ModifieMs = modifieMs;
     return eleve;
 }
 
