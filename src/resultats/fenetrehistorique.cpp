@@ -34,7 +34,7 @@ TFenetreHistorique::TFenetreHistorique(const QString& dossier, const TEleveLu& e
     graphique_->setRenderHint(QPainter::Antialiasing);
     graphique_->setMinimumHeight(260);
     graphique_->setAccessibleName(QStringLiteral("Score et erreur moyenne, série après série"));
-    texte_->setHtml(HtmlHistorique(historique_, QLocale(), -1, false));
+    texte_->setHtml(HtmlHistorique(historique_, QLocale()));
     texte_->setAccessibleName(windowTitle());
     partage->addWidget(graphique_);
     partage->addWidget(texte_);

@@ -281,8 +281,7 @@ QStringList CellulesSerie(const TSerieHistorique& s, const QLocale& locale) {
 
 } // namespace
 
-QString HtmlHistorique(const THistoriqueEleve& h, const QLocale& locale, int seriesMax,
-                       bool avecGraphique) {
+QString HtmlHistorique(const THistoriqueEleve& h, const QLocale& locale) {
     const TEleveLu& e = h.Eleve;
     const THistorique& hist = h.Historique;
     QString html = QStringLiteral("<html><body>");
@@ -293,8 +292,6 @@ QString HtmlHistorique(const THistoriqueEleve& h, const QLocale& locale, int ser
     if (!h.Bilan.Detail().isEmpty())
         html +=
             QStringLiteral("<p><b>%1</b> : %2.</p>").arg(MarqueJournalAbime(), E(h.Bilan.Detail()));
-    if (avecGraphique && !hist.Series().empty())
-        html += QStringLiteral("<p><img src=\"graphique:historique\" width=\"620\"></p>");
 
     html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr>"
                            "<td valign=\"top\" width=\"45%\"><h3>Types d'erreurs</h3>");
@@ -324,7 +321,7 @@ QString HtmlHistorique(const THistoriqueEleve& h, const QLocale& locale, int ser
 
     html += QStringLiteral("<h3>Séries</h3>");
     const auto& series = hist.Series();
-    const size_t premiere = PremiereSerie(hist, seriesMax);
+    const size_t premiere = PremiereSerie(hist, -1);
     if (const QString omises = PhraseSeriesOmises(hist, premiere); !omises.isEmpty())
         html += QStringLiteral("<p>%1</p>").arg(E(omises));
     html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">"

@@ -93,12 +93,9 @@ QByteArray CsvHistorique(const QString& dossier, const THistoriqueEleve& h, cons
 // one line of each per exercise. The caller owns it.
 QChart* CreerGraphiqueHistorique(const THistorique& h);
 
-// The sheet as HTML, for the window, the printer and the PDF; the chart is
-// the image resource "graphique:historique".
-// seriesMax: the latest series listed (all when negative); avecGraphique:
-// the chart's image in its place.
-QString HtmlHistorique(const THistoriqueEleve& h, const QLocale& locale, int seriesMax = -1,
-                       bool avecGraphique = true);
+// The sheet as HTML, for the window (its chart is a widget of its own
+// beside it).
+QString HtmlHistorique(const THistoriqueEleve& h, const QLocale& locale);
 
 // The sheet for paper, through the page setter every document goes
 // through: the names, the totals, the chart at the page's width, the kinds

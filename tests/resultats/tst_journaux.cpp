@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -369,6 +370,24 @@ private slots:
         QVERIFY(t.indexOf(NomExercice("Placer1", "TAVODPR")) <
                 t.indexOf(NomExercice("Lire3", "TAVODPR")));
         QVERIFY(t.contains(kDebut.addDays(79).toString("dd/MM/yyyy")));
+
+        // The printer gets the same page (a printer writing a PDF stands for
+        // one on paper; the job ends with its painter).
+        QPrinter imprimante(QPrinter::HighResolution);
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        const QString imprime = ailleurs.filePath("imprime.pdf");
+        imprimante.setOutputFileName(imprime);
+        imprimante.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                             QMarginsF(kMargesMm, kMargesMm, kMargesMm, kMargesMm),
+                                             QPageLayout::Millimeter));
+        QCOMPARE(ImprimerHistorique(&imprimante, h, QLocale(QLocale::French)), 1);
+        QDir(ailleurs.path()).mkdir("imprime");
+        const std::vector<QMarginsF> papier =
+            pdfmesure::BlancsAutourDeLEncre(imprime, ailleurs.filePath("imprime"));
+        QCOMPARE(int(papier.size()), 1);
+        QVERIFY2(qAbs(papier[0].left() - b.left()) < 0.3 &&
+                     qAbs(papier[0].right() - b.right()) < 0.3,
+                 qPrintable(mesure));
     }
 
     // The answers of the rows shown, one row each.
