@@ -18,6 +18,7 @@ build=$(realpath "${1:-build}")
 shots=${2:-/tmp/lecture-figee}
 port=${PORT:-22924}
 programme=$build/src/tavodpr
+. "$(dirname "$0")/serveur-ssh.sh"
 [ -x "$programme" ] || { echo "no $programme: build the project first" >&2; exit 1; }
 mkdir -p "$shots"
 
@@ -35,32 +36,9 @@ finir() {
 }
 trap finir EXIT
 
-ssh-keygen -q -t ed25519 -N '' -f "$w/ssh/hote"
-ssh-keygen -q -t ed25519 -N '' -f "$w/ssh/client"
-cp "$w/ssh/client.pub" "$w/ssh/autorises"
-cat > "$w/ssh/sshd_config" <<CONF
-ListenAddress 127.0.0.1
-Port $port
-HostKey $w/ssh/hote
-AuthorizedKeysFile $w/ssh/autorises
-PasswordAuthentication no
-KbdInteractiveAuthentication no
-PermitRootLogin prohibit-password
-UsePAM no
-StrictModes no
-PidFile $w/ssh/sshd.pid
-Subsystem sftp /usr/lib/openssh/sftp-server
-CONF
-mkdir -p /run/sshd
-/usr/sbin/sshd -f "$w/ssh/sshd_config" -E "$w/ssh/sshd.log"
-for _ in $(seq 50); do [ -s "$w/ssh/sshd.pid" ] && break; sleep 0.1; done
-sshd_pid=$(cat "$w/ssh/sshd.pid")
-sftp_pids() { { pgrep -f "^/usr/lib/openssh/sftp-server" || true; } | sort -n; }
-avant=$(sftp_pids)
-sshfs -o cache=no,IdentityFile="$w/ssh/client",Port="$port",StrictHostKeyChecking=no \
-  -o UserKnownHostsFile=/dev/null,ServerAliveInterval=5,ServerAliveCountMax=2,LogLevel=ERROR \
-  "root@127.0.0.1:$w/serveur" "$w/poste"
-sftp=$(comm -13 <(echo "$avant") <(sftp_pids) | tail -1)
+serveur_ssh "$w" "$port"
+monter_sshfs "$w" "$port" "$w/serveur" "$w/poste"
+sftp=$sftp_pid
 echo "sshd $sshd_pid on 127.0.0.1:$port; sftp-server $sftp"
 
 python3 - "$w/serveur/PIERRE.sco" <<'PY'
