@@ -110,8 +110,8 @@ QString TBilanJournal::Detail() const {
     if (Illisible)
         parties << QStringLiteral("le journal n'a pas pu être lu");
     if (AnciennesOmises)
-        parties << QStringLiteral("journal de plus de %1 Mio : seules les réponses les plus "
-                                  "récentes sont lues, les plus anciennes sont laissées de côté")
+        parties << QStringLiteral("réponses les plus anciennes laissées de côté (seuls les %1 "
+                                  "derniers Mio du journal sont lus)")
                        .arg(OctetsJournalMax() >> 20);
     if (EnTeteAbime)
         parties << QStringLiteral("la première ligne du journal ne nomme pas son format");

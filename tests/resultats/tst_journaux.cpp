@@ -261,8 +261,8 @@ private slots:
         QCOMPARE(lu.Eleves[1].Journal.Abimees, 0);
         QCOMPARE(lu.Eleves[1].Etat(), QString("journal abîmé"));
         QCOMPARE(lu.Eleves[1].Journal.Detail(),
-                 QString("journal de plus de 64 Mio : seules les réponses les plus récentes sont "
-                         "lues, les plus anciennes sont laissées de côté"));
+                 QString("réponses les plus anciennes laissées de côté (seuls les 64 derniers Mio "
+                         "du journal sont lus)"));
         // Far less than the file: the reading holds a buffer and a line.
         QVERIFY2(apres - avant < 64 * 1024, qPrintable(QString::number(apres - avant)));
     }
