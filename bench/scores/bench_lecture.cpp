@@ -6,13 +6,13 @@
 //
 //   make bench            (or build/bench/scores/bench_lecture)
 
+#include "dossierbench.h"
 #include "scores/enregistrement.h"
 #include "scores/scorefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -23,22 +23,6 @@ using namespace scores;
 
 namespace {
 
-// A pupil's file of `lines` lines; the one read is the last.
-std::unique_ptr<QTemporaryDir> Dossier(const QString& where, int lines) {
-    auto dir = std::make_unique<QTemporaryDir>(where + "/bench-lecture-XXXXXX");
-    SetDossierScores(dir->path());
-    TFicheEleve fiche;
-    fiche.Nom.Assign("DUPONT");
-    ScoreInit("PIERRE", fiche);
-    for (int i = 0; i < lines; ++i) {
-        TLigneScore ligne;
-        ligne.Theme.Assign("T" + QByteArray::number(i));
-        ligne.Programme.Assign("TAVODPR");
-        EcrireLigne("PIERRE", ligne);
-    }
-    return dir;
-}
-
 QString Ou(benchmark::State& state) {
     if (state.range(1) == 0)
         return QDir::currentPath();
@@ -47,12 +31,11 @@ QString Ou(benchmark::State& state) {
     return QStringLiteral("/dev/shm");
 }
 
-// range(0): lines in the file; range(1): 0 on the disk, 1 in memory.
+// range(0): lines in the file, the last read; range(1): 0 on the disk, 1 in
+// memory.
 void BM_ScoresSurLaFenetre(benchmark::State& state) {
-    const auto dir = Dossier(Ou(state), int(state.range(0)));
-    TLigneScore ligne;
-    ligne.Theme.Assign("T" + QByteArray::number(state.range(0) - 1));
-    ligne.Programme.Assign("TAVODPR");
+    const auto dir = bench::Dossier(Ou(state), int(state.range(0)));
+    TLigneScore ligne = bench::LigneDuTheme(state.range(0) - 1);
     TFicheEleve fiche;
     for (auto _ : state) {
         LireLigne("PIERRE", ligne, fiche);
@@ -61,10 +44,8 @@ void BM_ScoresSurLaFenetre(benchmark::State& state) {
 }
 
 void BM_ScoresHorsFenetre(benchmark::State& state) {
-    const auto dir = Dossier(Ou(state), int(state.range(0)));
-    TLigneScore ligne;
-    ligne.Theme.Assign("T" + QByteArray::number(state.range(0) - 1));
-    ligne.Programme.Assign("TAVODPR");
+    const auto dir = bench::Dossier(Ou(state), int(state.range(0)));
+    TLigneScore ligne = bench::LigneDuTheme(state.range(0) - 1);
     TFicheEleve fiche;
     for (auto _ : state) {
         const auto lue = LireHorsFenetre(nullptr, [ligne, fiche]() mutable {
@@ -76,7 +57,7 @@ void BM_ScoresHorsFenetre(benchmark::State& state) {
 }
 
 void BM_CodeSurLaFenetre(benchmark::State& state) {
-    const auto dir = Dossier(Ou(state), int(state.range(0)));
+    const auto dir = bench::Dossier(Ou(state), int(state.range(0)));
     TFicheEleve fiche;
     for (auto _ : state) {
         LireFiche("PIERRE", fiche);
@@ -85,7 +66,7 @@ void BM_CodeSurLaFenetre(benchmark::State& state) {
 }
 
 void BM_CodeHorsFenetre(benchmark::State& state) {
-    const auto dir = Dossier(Ou(state), int(state.range(0)));
+    const auto dir = bench::Dossier(Ou(state), int(state.range(0)));
     TFicheEleve fiche;
     for (auto _ : state) {
         fiche = LireHorsFenetre(nullptr, [fiche]() mutable {
