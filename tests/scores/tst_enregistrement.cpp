@@ -361,11 +361,12 @@ void TestEnregistrement::compteDesEssais() {
 // the window stays, and the same action once the server is back does what
 // it always did. action: "code" (a known code typed in the code dialog),
 // "inscription" (a new pupil's registration), "scores" (the « Scores »
-// button's box).
+// button's box), "dossier" (the folder's check before the code dialog,
+// which tells and lets the dialog come).
 void TestEnregistrement::lectureSansReponse_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("panne");
-    for (const char* action : {"code", "inscription", "scores"})
+    for (const char* action : {"code", "inscription", "scores", "dossier"})
         QTest::addRow("%s, server not answering", action) << QString(action) << "muet";
     for (const char* action : {"code", "scores"})
         QTest::addRow("%s, connection lost", action) << QString(action) << "coupee";
@@ -399,9 +400,11 @@ void TestEnregistrement::lectureSansReponse() {
         inscription->findChild<QLineEdit*>("EditPrenom")->setText("Paul");
         inscription->findChild<QLineEdit*>("EditClasse")->setText("CM1");
         agir = [inscription] { inscription->findChild<QPushButton*>("BitBtnOK")->click(); };
-    } else {
+    } else if (action == "scores") {
         SetCodeEleve("PIERRE");
         agir = [this] { platform::RunGuarded([this] { score_->AfficherScore(); }); };
+    } else {
+        agir = [&fenetre] { SignalerDossierInutilisable(&fenetre); };
     }
     QWidget* attend = dialogue ? dialogue.get() : &fenetre;
     if (dialogue) {
@@ -466,8 +469,9 @@ void TestEnregistrement::lectureSansReponse() {
                  QStringLiteral("80 : score actuel\r3 : nombre d'essais\r70 : score inscrit"));
     } else {
         QCOMPARE(boxes.Count(), 0);
-        QCOMPARE(dialogue->result(), int(platform::mrOk));
     }
+    if (dialogue)
+        QCOMPARE(dialogue->result(), int(platform::mrOk));
     if (action == "code") {
         QCOMPARE(CodeEleve(), QString("PIERRE"));
         QCOMPARE(FicheEleve().Nom.Bytes(), QByteArray("DUPONT"));
