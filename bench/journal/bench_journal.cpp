@@ -1,6 +1,7 @@
 // The answer journal's cost. One append (lock of the score file, open, the
 // last byte looked at, one write, flush, close) to journals of 10 and of
-// 100,000 lines: it must not grow with the journal. And the time from a
+// 100,000 lines: it must not grow with the journal. The reading bounded
+// as the results program bounds it, below, at and past the bound. And the time from a
 // pupil's answer to the box "Erreur, passons à la suite ..." painted, on the
 // real main window, with the journal on and off in the same run, on the
 // disk and on a slow folder (each flush and each open delayed as on a
@@ -124,6 +125,36 @@ void BM_LectureComplete(benchmark::State& state) {
         benchmark::DoNotOptimize(LireJournal(dir->filePath("PIERRE.jrn"), nullptr).lues);
 }
 
+// The results program's reading, bounded at 64 MiB, of a journal of
+// range(0) MiB (4096: a sparse file of 4 GiB whose last 64 MiB hold
+// answers): up to the bound the whole file, past it the first line and the
+// newest 64 MiB, so the time must stop growing at the bound.
+void BM_LectureBornee(benchmark::State& state) {
+    const qint64 borne = 64LL << 20;
+    const qint64 taille = state.range(0) << 20;
+    QTemporaryDir dir(QDir::currentPath() + "/bench-journal-XXXXXX");
+    const QString chemin = dir.filePath("PIERRE.jrn");
+    QByteArray bloc;
+    for (int i = 0; i < 8000; ++i)
+        bloc += TexteLigneJournal(Reponse(i));
+    {
+        QFile f(chemin);
+        if (!f.open(QIODevice::WriteOnly) || f.write(EnteteJournal()) < 0)
+            qFatal("cannot write %s", qPrintable(chemin));
+        const qint64 pleins = std::min(taille, state.range(0) > 1024 ? borne : taille);
+        if (state.range(0) > 1024 &&
+            (!f.resize(taille - pleins) || !f.seek(f.size()) || f.write("\n") != 1))
+            qFatal("cannot make a sparse file");
+        for (qint64 fait = 0; fait < pleins; fait += bloc.size())
+            if (f.write(bloc) != bloc.size())
+                qFatal("cannot write %s", qPrintable(chemin));
+    }
+    qint64 lues = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lues = LireJournal(chemin, nullptr, borne).lues);
+    state.counters["lues"] = double(lues);
+}
+
 // From the answer confirmed to the first paint of its box, on the real
 // window: a wrong answer (the line repainted with its correction, the
 // explanation shown), the journal on or off.
@@ -209,6 +240,13 @@ BENCHMARK(BM_AjoutSurLeDisque)->Arg(10)->Arg(100000)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_AjoutEnMemoire)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AjoutDossierLent)->Arg(10)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LectureComplete)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LectureBornee)
+    ->Arg(32)
+    ->Arg(64)
+    ->Arg(96)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_BoitePeinteJournalOui)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_BoitePeinteJournalNon)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_BoitePeinteJournalOuiDossierLent)

@@ -25,8 +25,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace platform;
@@ -256,8 +256,9 @@ protected:
 // copies as many columns.
 int largeurBande = 16;
 
-// One mouse move over the line and the repaint it asks for: the line draws
-// its picture and puts on the screen only the columns that changed.
+// One mouse move over the line and the repaint it asks for: the line finds
+// from its owner's drawing which columns change, draws only those over its
+// kept background, and puts only them on the screen.
 void BM_MouvementSourisZoom(benchmark::State& state) {
     ZoomDuBanc zoom(Zoom(state));
     int16_t colonne = 219;

@@ -31,12 +31,12 @@
 //
 // Usage: bench_startup [runs] [--program PATH] [--save-program PATH]
 //                      [--no-callgrind] [--instructions-only] [--pause MS]
-//                      [--results-only]
+//                      [--results-only] [--results-program PATH]
 //   runs: of each start (default 15, after 2 warm-up runs)
 //   --instructions-only: the counts under callgrind, no timed runs
 //   --pause: milliseconds between two runs (default 1000)
-//   --program, --save-program: another build of the program, or of
-//   startup_save, to compare with
+//   --program, --save-program, --results-program: another build of the
+//   program, of startup_save or of the results program, to compare with
 
 #include <fcntl.h>
 #include <poll.h>
@@ -352,7 +352,7 @@ long long Instructions(Run run, const std::string& profile) {
 // the floor at zoom 1: on a class's scores folder (30 pupils of 20 lines)
 // and on a school's (2,000 pupils), each pupil with accented names and
 // lines of both programmes, as the teacher opens them in the morning.
-void ResultsStart(int runs, bool callgrind) {
+void ResultsStart(int runs, bool callgrind, const std::string& program) {
     struct Folder {
         int pupils;
         double ratio, memory;
@@ -384,7 +384,7 @@ void ResultsStart(int runs, bool callgrind) {
             std::ofstream(box.Scores() + name, std::ios::binary) << file;
         }
         const Run floor{FLOOR_EXE, {}, "Floor", &box};
-        const Run results{RESULTATS_EXE, {"--dossier", box.Scores()}, "TFenetreResultats", &box};
+        const Run results{program, {"--dossier", box.Scores()}, "TFenetreResultats", &box};
         std::vector<Series> s;
         if (!Interleave({floor, results}, runs, s))
             return;
@@ -447,6 +447,7 @@ int main(int argc, char* argv[]) {
     std::string saveProgram = SAVE_EXE;
     bool callgrind = true;
     bool resultsOnly = false;
+    std::string resultsProgram = RESULTATS_EXE;
     bool timings = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -456,6 +457,8 @@ int main(int argc, char* argv[]) {
             saveProgram = argv[++i];
         else if (a == "--results-only")
             resultsOnly = true;
+        else if (a == "--results-program" && i + 1 < argc)
+            resultsProgram = argv[++i];
         else if (a == "--no-callgrind")
             callgrind = false;
         else if (a == "--instructions-only")
@@ -489,7 +492,7 @@ int main(int argc, char* argv[]) {
                                                                        : "offscreen");
 
     if (resultsOnly) {
-        ResultsStart(runs, callgrind);
+        ResultsStart(runs, callgrind, resultsProgram);
         return 0;
     }
 
@@ -574,6 +577,6 @@ int main(int argc, char* argv[]) {
     PrintZoomAims(zooms);
     std::printf("  20,000 files against 10: start-up %.2f, save %.2f   (aim 1.10)\n",
                 startMs[1] / startMs[0], saveMs[1] / saveMs[0]);
-    ResultsStart(runs, callgrind);
+    ResultsStart(runs, callgrind, resultsProgram);
     return 0;
 }

@@ -12,6 +12,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// Work given up at its bound (a save, a read of the scores folder, an
+// answer on its way to the journal) may still wait on a stalled server:
+// the pupil chose to leave, and the program's teardown must not run under
+// it. Its write, if it comes, is whole (enregistrement.h).
+void SortirSansAttendre() {
+    if (scores::EnregistrementEnCours() || scores::FileJournal::Programme().EnCours()) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+}
+
+} // namespace
+
 int ExecuterProgramme() {
     // The pupil first: the code dialog is the first window the pupil sees,
     // and the main window, which it would hide until he is known, is only
@@ -21,8 +36,10 @@ int ExecuterProgramme() {
     {
         scores::TTavoScore eleve;
         // Nobody to work for: the program ends with nothing drawn or saved.
-        if (!eleve.Identifier())
+        if (!eleve.Identifier()) {
+            SortirSansAttendre();
             return 0;
+        }
         Form1 = new TForm1;
         Form1->TavoScore1()->ReprendreEleve(eleve);
         Form1->EleveIdentifie = true;
@@ -33,13 +50,6 @@ int ExecuterProgramme() {
     // The forms go in the reverse order of their making.
     delete OptionDlg;
     delete Form1;
-    // A save given up at its bound, or an answer on its way to the journal,
-    // may still wait on a stalled server: the
-    // pupil chose to leave, and the program's teardown must not run under
-    // it. Its write, if it comes, is whole (enregistrement.h).
-    if (scores::EnregistrementEnCours() || scores::FileJournal::Programme().EnCours()) {
-        std::fflush(nullptr);
-        std::_Exit(0);
-    }
+    SortirSansAttendre();
     return 0;
 }

@@ -133,14 +133,28 @@ std::vector<TDifficulte> MotifsEleve(const TEleveLu& eleve, int indexEleve,
                         QStringLiteral("exercice de la classe jamais fait"));
         }
 
-    const QDateTime& derniere = eleve.Journal.Derniere;
+    // Without a journal's answer, the score file tells when the last series
+    // was saved: its lines hold no date, but each save rewrites one, so its
+    // time of change is that save's (a pupil who never saved a series has
+    // the never-done reasons instead).
+    const bool parJournal = eleve.Journal.Derniere.isValid();
+    const QDateTime derniere = parJournal ? eleve.Journal.Derniere
+                               : !eleve.Scores.isEmpty() && eleve.ModifieMs > 0
+                                   ? QDateTime::fromMSecsSinceEpoch(eleve.ModifieMs).toLocalTime()
+                                   : QDateTime();
     if (derniere.isValid() && maintenant.isValid()) {
         const qint64 jours = derniere.daysTo(maintenant);
+        const QString date = derniere.date().toString(QStringLiteral("dd/MM/yyyy"));
         if (jours >= seuils.Jours)
             ajouter(Motif::SansReponse, QString(), QString(),
-                    QStringLiteral("aucune réponse depuis %1 jours (la dernière le %2)")
-                        .arg(jours)
-                        .arg(derniere.date().toString(QStringLiteral("dd/MM/yyyy"))));
+                    parJournal
+                        ? QStringLiteral("aucune réponse depuis %1 jours (la dernière le %2)")
+                              .arg(jours)
+                              .arg(date)
+                        : QStringLiteral("aucune réponse depuis %1 jours (le dernier score "
+                                         "enregistré le %2)")
+                              .arg(jours)
+                              .arg(date));
     }
 
     // The pupil's sums per mode and case, over the exercises kept.

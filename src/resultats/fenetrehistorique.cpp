@@ -34,7 +34,7 @@ TFenetreHistorique::TFenetreHistorique(const QString& dossier, const TEleveLu& e
     graphique_->setRenderHint(QPainter::Antialiasing);
     graphique_->setMinimumHeight(260);
     graphique_->setAccessibleName(QStringLiteral("Score et erreur moyenne, série après série"));
-    texte_->setHtml(HtmlHistorique(historique_, QLocale(), -1, false));
+    texte_->setHtml(HtmlHistorique(historique_, QLocale()));
     texte_->setAccessibleName(windowTitle());
     partage->addWidget(graphique_);
     partage->addWidget(texte_);
@@ -90,8 +90,9 @@ bool TFenetreHistorique::ExporterCsv(const QString& chemin) {
 
 void TFenetreHistorique::Imprimer() {
     QPrinter imprimante(QPrinter::HighResolution);
-    imprimante.setPageSize(QPageSize(QPageSize::A4));
-    imprimante.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    imprimante.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(kMargesMm, kMargesMm, kMargesMm, kMargesMm),
+                                         QPageLayout::Millimeter));
     QPrintDialog dialogue(&imprimante, this);
     dialogue.setWindowTitle(QStringLiteral("Imprimer l'historique"));
     if (dialogue.exec() != QDialog::Accepted)

@@ -2,11 +2,12 @@
 
 #include "resultats/difficultes.h"
 #include "resultats/exportation.h"
+#include "resultats/impression.h"
 #include "resultats/nomsexercices.h"
 #include "resultats/reponses.h"
 #include "resultats/resume.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QChart>
 #include <QDateTimeAxis>
 #include <QGraphicsScene>
@@ -18,7 +19,6 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QScatterSeries>
-#include <QTextDocument>
 #include <QUrl>
 #include <QValueAxis>
 
@@ -236,31 +236,62 @@ QString E(const QString& t) {
 
 } // namespace
 
-QString HtmlHistorique(const THistoriqueEleve& h, const QLocale& locale, int seriesMax,
-                       bool avecGraphique) {
+namespace {
+
+// The sheet's sentences, the same on screen and on paper.
+QString PhraseTotal(const THistorique& hist, const QLocale& locale) {
+    const TCumul& t = hist.Total();
+    if (t.Reponses == 0)
+        return QStringLiteral("Aucune réponse dans le journal de cet élève.");
+    QString phrase = QStringLiteral("%1 réponse(s), dont %2 juste(s), en %3 série(s)")
+                         .arg(t.Reponses)
+                         .arg(t.Justes)
+                         .arg(hist.Series().size() + static_cast<size_t>(hist.SeriesOubliees()));
+    if (t.PaeMoyenne() >= 0)
+        phrase += QStringLiteral(" ; erreur moyenne : %1 % de la droite")
+                      .arg(TexteNombre(t.PaeMoyenne(), locale));
+    return phrase + QLatin1Char('.');
+}
+
+// The first series listed when at most seriesMax are (all when negative).
+size_t PremiereSerie(const THistorique& hist, int seriesMax) {
+    const auto& series = hist.Series();
+    return seriesMax >= 0 && series.size() > static_cast<size_t>(seriesMax)
+               ? series.size() - static_cast<size_t>(seriesMax)
+               : 0;
+}
+
+// "" when every series is listed.
+QString PhraseSeriesOmises(const THistorique& hist, size_t premiere) {
+    const qint64 plusAnciennes = static_cast<qint64>(premiere) + hist.SeriesOubliees();
+    if (plusAnciennes <= 0)
+        return QString();
+    return QStringLiteral("Les %1 dernières séries ; %2 plus ancienne(s) ne sont pas montrées.")
+        .arg(hist.Series().size() - premiere)
+        .arg(plusAnciennes);
+}
+
+// One series' cells: date, exercise, questions, score, mean error.
+QStringList CellulesSerie(const TSerieHistorique& s, const QLocale& locale) {
+    return {Date(s.Debut), NomExercice(s.Theme, s.Programme), QString::number(s.Questions),
+            QString::number(s.Score()),
+            s.PaeMoyenne() < 0 ? QString()
+                               : TexteNombre(s.PaeMoyenne(), locale) + QStringLiteral(" %")};
+}
+
+} // namespace
+
+QString HtmlHistorique(const THistoriqueEleve& h, const QLocale& locale) {
     const TEleveLu& e = h.Eleve;
     const THistorique& hist = h.Historique;
     QString html = QStringLiteral("<html><body>");
     html += QStringLiteral("<h2>%1 %2</h2><p>Classe : %3 &nbsp; Code : %4</p>")
                 .arg(E(e.Prenom), E(e.Nom), E(e.Classe), E(e.Code));
     const TCumul& t = hist.Total();
-    if (t.Reponses == 0) {
-        html += QStringLiteral("<p>Aucune réponse dans le journal de cet élève.</p>");
-    } else {
-        html += QStringLiteral("<p>%1 réponse(s), dont %2 juste(s), en %3 série(s)")
-                    .arg(t.Reponses)
-                    .arg(t.Justes)
-                    .arg(hist.Series().size() + static_cast<size_t>(hist.SeriesOubliees()));
-        if (t.PaeMoyenne() >= 0)
-            html += QStringLiteral(" ; erreur moyenne : %1 % de la droite")
-                        .arg(TexteNombre(t.PaeMoyenne(), locale));
-        html += QStringLiteral(".</p>");
-    }
+    html += QStringLiteral("<p>%1</p>").arg(E(PhraseTotal(hist, locale)));
     if (!h.Bilan.Detail().isEmpty())
         html +=
             QStringLiteral("<p><b>%1</b> : %2.</p>").arg(MarqueJournalAbime(), E(h.Bilan.Detail()));
-    if (avecGraphique && !hist.Series().empty())
-        html += QStringLiteral("<p><img src=\"graphique:historique\" width=\"620\"></p>");
 
     html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr>"
                            "<td valign=\"top\" width=\"45%\"><h3>Types d'erreurs</h3>");
@@ -290,81 +321,138 @@ QString HtmlHistorique(const THistoriqueEleve& h, const QLocale& locale, int ser
 
     html += QStringLiteral("<h3>Séries</h3>");
     const auto& series = hist.Series();
-    size_t premiere = 0;
-    if (seriesMax >= 0 && series.size() > static_cast<size_t>(seriesMax))
-        premiere = series.size() - static_cast<size_t>(seriesMax);
-    const qint64 plusAnciennes = static_cast<qint64>(premiere) + hist.SeriesOubliees();
-    if (plusAnciennes > 0)
-        html += QStringLiteral("<p>Les %1 dernières séries ; %2 plus ancienne(s) ne sont pas "
-                               "montrées.</p>")
-                    .arg(series.size() - premiere)
-                    .arg(plusAnciennes);
+    const size_t premiere = PremiereSerie(hist, -1);
+    if (const QString omises = PhraseSeriesOmises(hist, premiere); !omises.isEmpty())
+        html += QStringLiteral("<p>%1</p>").arg(E(omises));
     html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">"
                            "<tr><th>Date</th><th>Exercice</th><th>Questions</th><th>Score</th>"
                            "<th>Erreur moyenne</th></tr>");
     // The latest first: what the teacher and the parents look at.
     for (size_t k = series.size(); k-- > premiere;) {
-        const TSerieHistorique& s = series[k];
+        const QStringList c = CellulesSerie(series[k], locale);
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td align=\"right\">%3</td>"
                                "<td align=\"right\">%4</td><td align=\"right\">%5</td></tr>")
-                    .arg(E(Date(s.Debut)), E(NomExercice(s.Theme, s.Programme)))
-                    .arg(s.Questions)
-                    .arg(s.Score())
-                    .arg(s.PaeMoyenne() < 0
-                             ? QString()
-                             : TexteNombre(s.PaeMoyenne(), locale) + QStringLiteral(" %"));
+                    .arg(E(c[0]), E(c[1]), E(c[2]), E(c[3]), E(c[4]));
     }
     html += QStringLiteral("</table></body></html>");
     return html;
 }
 
-int ImprimerHistorique(QPagedPaintDevice* page, const THistoriqueEleve& h, const QLocale& locale) {
-    // The latest series that fit, to keep the sheet legible on one page.
-    constexpr int kSeriesImprimees = 24;
-    QTextDocument document;
-    QFont police = document.defaultFont();
-    police.setPointSizeF(9);
-    document.setDefaultFont(police);
-    if (!h.Historique.Series().empty())
-        document.addResource(QTextDocument::ImageResource,
-                             QUrl(QStringLiteral("graphique:historique")),
-                             ImageGraphique(h.Historique, QSizeF(760, 330)));
-    document.setHtml(HtmlHistorique(h, locale, kSeriesImprimees));
+std::vector<TBloc> BlocsHistorique(const THistoriqueEleve& h, const QLocale& locale,
+                                   int seriesMax) {
+    const TEleveLu& e = h.Eleve;
+    const THistorique& hist = h.Historique;
+    TBloc bloc;
+    bloc.Titre = QStringLiteral("%1 %2").arg(e.Prenom, e.Nom).trimmed();
+    if (bloc.Titre.isEmpty())
+        bloc.Titre = e.Code;
+    const auto texte = [&](const QString& t, bool intertitre = false) {
+        TElement el;
+        el.Texte = t;
+        el.Intertitre = intertitre;
+        bloc.Elements.push_back(el);
+    };
+    texte(QStringLiteral("Classe : %1    Code : %2").arg(e.Classe, e.Code));
+    texte(PhraseTotal(hist, locale));
+    if (!h.Bilan.Detail().isEmpty())
+        texte(QStringLiteral("%1 : %2.").arg(MarqueJournalAbime(), h.Bilan.Detail()));
+    if (!hist.Series().empty()) {
+        TElement graphique;
+        graphique.PleineLargeur = true;
+        graphique.Images.push_back(ImageGraphique(hist, QSizeF(760, 330)));
+        bloc.Elements.push_back(std::move(graphique));
+    }
 
-    QPainter painter;
-    if (!painter.begin(page))
-        return 0;
-    const QRectF zone = page->pageLayout().paintRectPixels(page->logicalDpiX());
-    // Laid out at the width of the page, then scaled down as a whole when
-    // taller than it.
-    const qreal echelle = zone.width() / 700.0;
-    document.setTextWidth(700);
-    const qreal hauteur = document.documentLayout()->documentSize().height() * echelle;
-    const qreal reduction = hauteur > zone.height() ? zone.height() / hauteur : 1.0;
-    painter.scale(echelle * reduction, echelle * reduction);
-    document.drawContents(&painter);
-    painter.end();
-    return 1;
+    const TCumul& t = hist.Total();
+    texte(QStringLiteral("Types d'erreurs"), true);
+    TElement types;
+    QStringList comptes;
+    for (int k = 0; k < NbTypesErreur; ++k) {
+        types.Tableau.Entetes << TexteTypeErreur(k);
+        types.Tableau.Nombres.push_back(true);
+        comptes << QString::number(t.Erreurs[static_cast<size_t>(k)]);
+    }
+    types.Tableau.Lignes.push_back(comptes);
+    bloc.Elements.push_back(std::move(types));
+
+    texte(QStringLiteral("Erreurs les plus fréquentes"), true);
+    const std::vector<TErreurFrequente> frequentes = hist.Frequentes(5);
+    if (frequentes.empty()) {
+        texte(QStringLiteral("Aucune."));
+    } else {
+        TElement tableau;
+        tableau.Tableau.Entetes = {QStringLiteral("Exercice"), QStringLiteral("Réponse donnée"),
+                                   QStringLiteral("Bonne réponse"), QStringLiteral("Fois")};
+        tableau.Tableau.Nombres = {false, false, false, true};
+        for (const TErreurFrequente& f : frequentes)
+            tableau.Tableau.Lignes.push_back({f.Theme, TexteValeur(f.Reponse, locale),
+                                              TexteValeur(f.Demande, locale),
+                                              QString::number(f.Fois)});
+        bloc.Elements.push_back(std::move(tableau));
+    }
+
+    texte(QStringLiteral("Séries"), true);
+    const auto& series = hist.Series();
+    const size_t premiere = PremiereSerie(hist, seriesMax);
+    if (const QString omises = PhraseSeriesOmises(hist, premiere); !omises.isEmpty())
+        texte(omises);
+    TElement tableau;
+    tableau.Tableau.Entetes = {QStringLiteral("Date"), QStringLiteral("Exercice"),
+                               QStringLiteral("Questions"), QStringLiteral("Score"),
+                               QStringLiteral("Erreur moyenne")};
+    tableau.Tableau.Nombres = {false, false, true, true, true};
+    // The latest first: what the teacher and the parents look at.
+    for (size_t k = series.size(); k-- > premiere;)
+        tableau.Tableau.Lignes.push_back(CellulesSerie(series[k], locale));
+    bloc.Elements.push_back(std::move(tableau));
+    return {bloc};
 }
 
-int EcrirePdfHistorique(const QString& chemin, const THistoriqueEleve& h, const QLocale& locale) {
+namespace {
+
+// The sheet with as many of the latest series as one page of the device
+// holds (the parents' meeting wants one sheet per pupil).
+std::vector<TBloc> BlocsSurUnePage(QPagedPaintDevice& page, const THistoriqueEleve& h,
+                                   const QLocale& locale) {
+    const auto tient = [&](int n) {
+        return Imprimer(page, BlocsHistorique(h, locale, n), false).Pages() <= 1;
+    };
+    // The layout alone, the most rows that fit sought by halves (the more
+    // rows, the more pages).
+    int tiennent = 0;
+    int trop = static_cast<int>(h.Historique.Series().size()) + 1;
+    if (tient(trop - 1))
+        tiennent = trop - 1;
+    else
+        while (trop - tiennent > 1) {
+            const int milieu = (tiennent + trop) / 2;
+            (tient(milieu) ? tiennent : trop) = milieu;
+        }
+    return BlocsHistorique(h, locale, tiennent);
+}
+
+} // namespace
+
+int ImprimerHistorique(QPagedPaintDevice* page, const THistoriqueEleve& h, const QLocale& locale) {
+    if (!page)
+        return 0;
+    return Imprimer(*page, BlocsSurUnePage(*page, h, locale)).Pages();
+}
+
+int EcrirePdfHistorique(const QString& chemin, const THistoriqueEleve& h, const QLocale& locale,
+                        TMiseEnPage* mise) {
     if (!RefusExport(chemin).isEmpty())
         return 0;
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly))
-        return 0;
-    int pages = 0;
-    {
-        QPdfWriter pdf(&fichier);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        pdf.setTitle(QStringLiteral("Historique de %1 %2").arg(h.Eleve.Prenom, h.Eleve.Nom));
-        pdf.setCreator(QStringLiteral("rodazuve-resultats"));
-        pages = ImprimerHistorique(&pdf, h, locale);
-    }
-    if (pages == 0 || !fichier.commit())
-        return 0;
-    return pages;
+    // Laid out on the very page the file gets, to know what one page holds.
+    QBuffer essai;
+    essai.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&essai);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                  QMarginsF(kMargesMm, kMargesMm, kMargesMm, kMargesMm),
+                                  QPageLayout::Millimeter));
+    return EcrireDocumentPdf(chemin, BlocsSurUnePage(pdf, h, locale), QPageLayout::Portrait,
+                             QStringLiteral("Historique de %1 %2").arg(h.Eleve.Prenom, h.Eleve.Nom),
+                             mise);
 }
 
 } // namespace resultats

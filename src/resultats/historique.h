@@ -5,6 +5,7 @@
 // wrong answers given most often with the right ones. Built while the
 // journal streams by, within bounds whatever its length.
 
+#include "resultats/impression.h"
 #include "resultats/journaux.h"
 #include "resultats/lecture.h"
 
@@ -92,19 +93,25 @@ QByteArray CsvHistorique(const QString& dossier, const THistoriqueEleve& h, cons
 // one line of each per exercise. The caller owns it.
 QChart* CreerGraphiqueHistorique(const THistorique& h);
 
-// The sheet as HTML, for the window, the printer and the PDF; the chart is
-// the image resource "graphique:historique".
-// seriesMax: the latest series listed (all when negative); avecGraphique:
-// the chart's image in its place.
-QString HtmlHistorique(const THistoriqueEleve& h, const QLocale& locale, int seriesMax = -1,
-                       bool avecGraphique = true);
+// The sheet as HTML, for the window (its chart is a widget of its own
+// beside it).
+QString HtmlHistorique(const THistoriqueEleve& h, const QLocale& locale);
 
-// The sheet on one page of a printer or a PDF, scaled down when it is
-// long. 1, or 0 when the device could not be painted on.
+// The sheet for paper, through the page setter every document goes
+// through: the names, the totals, the chart at the page's width, the kinds
+// of mistakes, the frequent wrong answers and the latest seriesMax series
+// (all when negative).
+std::vector<TBloc> BlocsHistorique(const THistoriqueEleve& h, const QLocale& locale,
+                                   int seriesMax = -1);
+
+// The sheet on one page of a printer or a PDF, with as many of the latest
+// series as the page holds. 1, or 0 when the device could not be painted on.
 int ImprimerHistorique(QPagedPaintDevice* page, const THistoriqueEleve& h, const QLocale& locale);
 
-// The sheet on one A4 page (scaled down when it is long). The number of
-// pages written (1), or 0 when the file could not be written.
-int EcrirePdfHistorique(const QString& chemin, const THistoriqueEleve& h, const QLocale& locale);
+// The sheet on one A4 page with the margins of every document. The number
+// of pages written (1), or 0 when the file could not be written; mise gets
+// where things went.
+int EcrirePdfHistorique(const QString& chemin, const THistoriqueEleve& h, const QLocale& locale,
+                        TMiseEnPage* mise = nullptr);
 
 } // namespace resultats

@@ -144,7 +144,7 @@ public:
             if (!e.Tableau.Entetes.isEmpty())
                 Tableau(e.Tableau);
             else if (!e.Images.empty())
-                Images(e.Images);
+                Images(e.Images, e.PleineLargeur ? 1 : 2);
             else
                 Paragraphe(e.Texte, e.Intertitre);
         }
@@ -220,16 +220,16 @@ private:
         y_ += h;
     }
 
-    void Images(const std::vector<QImage>& images) {
+    void Images(const std::vector<QImage>& images, size_t parRangee) {
         const double ecart = 4 * UnitesParMm();
-        const double l = (largeur_ - ecart) / 2;
-        for (size_t i = 0; i < images.size(); i += 2) {
+        const double l = (largeur_ - ecart * double(parRangee - 1)) / double(parRangee);
+        for (size_t i = 0; i < images.size(); i += parRangee) {
             double h = 0;
-            for (size_t k = i; k < std::min(i + 2, images.size()); ++k)
+            for (size_t k = i; k < std::min(i + parRangee, images.size()); ++k)
                 h = std::max(h, l * images[k].height() / std::max(1, images[k].width()));
             if (y_ + h > hauteur_ && y_ > 0)
                 NouvellePage(false);
-            for (size_t k = i; k < std::min(i + 2, images.size()); ++k) {
+            for (size_t k = i; k < std::min(i + parRangee, images.size()); ++k) {
                 const QImage& image = images[k];
                 const QRectF r((k - i) * (l + ecart), y_, l,
                                l * image.height() / std::max(1, image.width()));

@@ -29,7 +29,8 @@ struct TTableau {
 struct TElement {
     QString Texte;
     bool Intertitre = false;
-    std::vector<QImage> Images; // side by side, two to a row
+    std::vector<QImage> Images; // side by side, two to a row ...
+    bool PleineLargeur = false; // ... or one to a row, at the page's width
     TTableau Tableau;
 };
 

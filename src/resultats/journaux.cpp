@@ -1,5 +1,6 @@
 #include "resultats/journaux.h"
 
+#include "resultats/fils.h"
 #include "resultats/lecture.h"
 
 #include "scores/journal.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QThread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 namespace resultats {
 
@@ -60,6 +59,14 @@ QString TexteTypeErreur(int type) {
     }
 }
 
+qint64 OctetsJournalMax() {
+    // A pupil writes some 130 bytes per answer, so this is hundreds of
+    // thousands of answers; a longer file is damage (a sparse or runaway
+    // file must not cost the listing its time), of which the newest answers
+    // are the ones a teacher wants.
+    return 64LL << 20;
+}
+
 QString MarqueJournalAbime() {
     return QStringLiteral("journal abîmé");
 }
@@ -101,7 +108,11 @@ QDate LundiDe(const QDate& date) {
 QString TBilanJournal::Detail() const {
     QStringList parties;
     if (Illisible)
-        parties << QStringLiteral("le journal n'a pas pu être lu jusqu'au bout");
+        parties << QStringLiteral("le journal n'a pas pu être lu");
+    if (AnciennesOmises)
+        parties << QStringLiteral("réponses les plus anciennes laissées de côté (seuls les %1 "
+                                  "derniers Mio du journal sont lus)")
+                       .arg(OctetsJournalMax() >> 20);
     if (EnTeteAbime)
         parties << QStringLiteral("la première ligne du journal ne nomme pas son format");
     if (Abimees > 0)
@@ -141,11 +152,6 @@ void TBilanJournal::Ajouter(const TReponse& r) {
 
 namespace {
 
-// The most of a journal that is read: a pupil writes some 130 bytes per
-// answer, so this is hundreds of thousands of answers; past it a file is
-// damage (a sparse or runaway file must not cost the listing its time).
-constexpr qint64 kOctetsJournalMax = 64LL << 20;
-
 // The most threads that read journals at once.
 constexpr int kFilsLecture = 8;
 
@@ -181,16 +187,14 @@ bool ParcourirJournal(const QString& chemin, const std::function<void(const TRep
             chaque(ReponseDe(l));
             return true;
         },
-        kOctetsJournalMax);
+        OctetsJournalMax());
     if (bilan) {
         bilan->Illisible = !lu.ouvert;
         // An empty journal is one whose first write never came: no damage.
         bilan->EnTeteAbime = lu.ouvert && !lu.entete && QFileInfo(chemin).size() > 0;
         bilan->Abimees += lu.abimees + (lu.dechiree ? 1 : 0);
         bilan->Inconnues += lu.inconnues;
-        // Stopped at the bound: the rest was not read.
-        if (lu.interrompue)
-            bilan->Illisible = true;
+        bilan->AnciennesOmises = lu.debutOmis;
     }
     return lu.ouvert;
 }
@@ -276,7 +280,7 @@ void LireJournaux(TDossierLu& dossier) {
     // few; the parsing, not the disk, is what costs).
     TEleveLu* eleves = dossier.Eleves.data(); // detaches once, before the threads
     std::atomic<size_t> suivant{0};
-    const auto travail = [&] {
+    const auto travail = [&](int) {
         for (size_t i; (i = suivant.fetch_add(1)) < aLire.size();) {
             TEleveLu& eleve = eleves[aLire[i].first];
             const QString& nom = journaux[aLire[i].second];
@@ -286,14 +290,9 @@ void LireJournaux(TDossierLu& dossier) {
                 [&](const TReponse& r) { eleve.Journal.Ajouter(r); }, &eleve.Journal);
         }
     };
-    const int fils =
-        aLire.size() < 64 ? 1 : std::clamp(QThread::idealThreadCount(), 1, kFilsLecture);
-    std::vector<std::thread> autres;
-    for (int f = 1; f < fils; ++f)
-        autres.emplace_back(travail);
-    travail();
-    for (std::thread& t : autres)
-        t.join();
+    SurFils(aLire.size() < 64 ? 1
+                              : NombreDeFils(static_cast<qsizetype>(aLire.size()), 1, kFilsLecture),
+            travail);
 }
 
 } // namespace resultats

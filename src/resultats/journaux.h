@@ -101,13 +101,17 @@ struct TBilanJournal {
     qint64 Abimees = 0;       // lines left out: torn, garbage, too long, bad numbers
     qint64 Inconnues = 0;     // lines of a later version of the format, left out
     bool EnTeteAbime = false; // a first line that names no format: nothing used
-    bool Illisible = false;   // present but could not be opened or read to its end
-    QDateTime Derniere;       // the latest answer's date; null without answers
+    bool Illisible = false;   // present but could not be opened
+    // Longer than OctetsJournalMax(): only its newest answers were read.
+    bool AnciennesOmises = false;
+    QDateTime Derniere; // the latest answer's date; null without answers
     std::vector<TCumulCas> ParCas;
     std::vector<TCumulSemaine> ParSemaine;
 
     bool Present() const { return !Fichier.isEmpty(); }
-    bool Abime() const { return EnTeteAbime || Illisible || Abimees > 0 || Inconnues > 0; }
+    bool Abime() const {
+        return EnTeteAbime || Illisible || AnciennesOmises || Abimees > 0 || Inconnues > 0;
+    }
     // What could not be read, in words ("" when all was read).
     QString Detail() const;
 
@@ -115,6 +119,10 @@ struct TBilanJournal {
 };
 
 QString MarqueJournalAbime(); // "journal abîmé"
+
+// The most of a journal that is read: its first line and its last bytes up
+// to this bound (64 MiB), the older answers before them left out.
+qint64 OctetsJournalMax();
 
 // The monday of a date's week.
 QDate LundiDe(const QDate& date);

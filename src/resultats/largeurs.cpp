@@ -1,10 +1,10 @@
 #include "resultats/largeurs.h"
 
+#include "resultats/fils.h"
+
 #include <QFontMetrics>
-#include <QThread>
 
 #include <algorithm>
-#include <thread>
 #include <utility>
 
 namespace resultats {
@@ -12,7 +12,7 @@ namespace resultats {
 namespace {
 
 // Below this many texts a thread costs more than it saves.
-constexpr size_t kTextesParFil = 256;
+constexpr qsizetype kTextesParFil = 256;
 constexpr int kFilsMax = 8;
 
 } // namespace
@@ -25,24 +25,25 @@ std::vector<int> LargeursMax(const QFont& police, const std::vector<QStringList>
         for (const QString& t : colonnes[c])
             textes.emplace_back(c, &t);
     const size_t nb = textes.size();
-    const auto fils = std::clamp<size_t>(
-        nb / kTextesParFil, 1,
-        static_cast<size_t>(std::clamp(QThread::idealThreadCount(), 1, kFilsMax)));
+    const auto fils =
+        static_cast<size_t>(NombreDeFils(static_cast<qsizetype>(nb), kTextesParFil, kFilsMax));
     std::vector<std::vector<int>> largeurs(fils, std::vector<int>(colonnes.size(), 0));
-    const auto travail = [&](size_t f) {
-        const QFontMetrics fm(police);
-        std::vector<int>& miennes = largeurs[f];
-        for (size_t i = nb * f / fils, fin = nb * (f + 1) / fils; i < fin; ++i) {
+    // A font keeps what it found in the font database in data that its
+    // copies share: each thread measures with a font of its own, made here.
+    std::vector<QFont> polices(fils, police);
+    for (size_t f = 1; f < fils; ++f) {
+        polices[f].setStrikeOut(!police.strikeOut());
+        polices[f].setStrikeOut(police.strikeOut());
+    }
+    SurFils(static_cast<int>(fils), [&](int f) {
+        const auto k = static_cast<size_t>(f);
+        const QFontMetrics fm(polices[k]);
+        std::vector<int>& miennes = largeurs[k];
+        for (size_t i = nb * k / fils, fin = nb * (k + 1) / fils; i < fin; ++i) {
             int& l = miennes[textes[i].first];
             l = std::max(l, fm.horizontalAdvance(*textes[i].second));
         }
-    };
-    std::vector<std::thread> autres;
-    for (size_t f = 1; f < fils; ++f)
-        autres.emplace_back(travail, f);
-    travail(0);
-    for (std::thread& t : autres)
-        t.join();
+    });
     std::vector<int> out(colonnes.size(), 0);
     for (const std::vector<int>& l : largeurs)
         for (size_t c = 0; c < out.size(); ++c)

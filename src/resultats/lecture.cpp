@@ -1,12 +1,13 @@
 #include "resultats/lecture.h"
 
+#include "resultats/fils.h"
+
 #include "scores/scorefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QThread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,7 +18,6 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -66,9 +66,11 @@ enum class Lecture { Lu, Illisible, PasUnFichier };
 // would block the listing).
 // The file, opened for reading only, up to kTailleScoreMax bytes: whatever
 // its size, the reading costs at most that much memory. Only regular files
-// count (a pipe would block the listing). trop: the file holds more.
-Lecture LireOctets(const QByteArray& chemin, QByteArray& octets, bool& trop) {
+// count (a pipe would block the listing). trop: the file holds more;
+// modifieMs: its last change.
+Lecture LireOctets(const QByteArray& chemin, QByteArray& octets, bool& trop, qint64& modifieMs) {
     trop = false;
+    modifieMs = 0;
     const int fd = ::open(chemin.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         struct stat st {};
@@ -80,6 +82,7 @@ Lecture LireOctets(const QByteArray& chemin, QByteArray& octets, bool& trop) {
         ::close(fd);
         return Lecture::PasUnFichier;
     }
+    modifieMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     bool ok = true;
     // One byte past the bound tells a file that holds more.
     octets.resize(static_cast<qsizetype>(std::min<long long>(st.st_size, kTailleScoreMax) + 1));
@@ -220,8 +223,9 @@ std::optional<TEleveLu> LireFichier(const QByteArray& prefixe, const QByteArray&
     const QString fichier = utf8(brut);
     const bool malCode = utf8.hasError();
     bool trop = false;
+    qint64 modifieMs = 0;
     TEleveLu eleve;
-    switch (LireOctets(prefixe + brut, octets, trop)) {
+    switch (LireOctets(prefixe + brut, octets, trop, modifieMs)) {
     case Lecture::Lu:
         eleve = LireEleve(fichier, octets, textes);
         // Bigger than any score file can be: what was read is kept.
@@ -237,6 +241,7 @@ std::optional<TEleveLu> LireFichier(const QByteArray& prefixe, const QByteArray&
         return std::nullopt;
     }
     eleve.NomMalCode = malCode;
+    eleve.ModifieMs = modifieMs;
     return eleve;
 }
 
@@ -260,21 +265,13 @@ TDossierLu LireDossier(const QString& dossier) {
     const qsizetype nb = fichiers.size();
     std::vector<std::optional<TEleveLu>> eleves(static_cast<size_t>(nb));
     std::atomic<qsizetype> suivante{0};
-    const auto travail = [&] {
+    SurFils(NombreDeFils(nb, kFichiersParFil, kFilsLecture), [&](int) {
         QByteArray octets;
         Textes textes;
         for (qsizetype debut; (debut = suivante.fetch_add(kFichiersParTranche)) < nb;)
             for (qsizetype i = debut, fin = std::min(nb, debut + kFichiersParTranche); i < fin; ++i)
                 eleves[static_cast<size_t>(i)] = LireFichier(prefixe, fichiers[i], octets, textes);
-    };
-    const int fils = static_cast<int>(std::clamp<qsizetype>(
-        nb / kFichiersParFil, 1, std::clamp(QThread::idealThreadCount(), 1, kFilsLecture)));
-    std::vector<std::thread> autres;
-    for (int f = 1; f < fils; ++f)
-        autres.emplace_back(travail);
-    travail();
-    for (std::thread& t : autres)
-        t.join();
+    });
     lu.Eleves.reserve(nb);
     for (std::optional<TEleveLu>& eleve : eleves)
         if (eleve)

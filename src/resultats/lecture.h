@@ -37,6 +37,9 @@ struct TEleveLu {
     // A file name that is not valid UTF-8: Fichier and Code show it with
     // replacement marks.
     bool NomMalCode = false;
+    // The score file's last change (ms since the epoch, 0 when unknown):
+    // its lines hold no date, and each series saved rewrites one of them.
+    qint64 ModifieMs = 0;
     // The sums of the answer journal beside it. A pupil known by a journal
     // alone has no Fichier and no names.
     TBilanJournal Journal;
@@ -72,9 +75,9 @@ TDossierLu LireDossier(const QString& dossier);
 
 QByteArray EmpreinteDossier(const QString& dossier);
 
-QString MarqueAbime();     // "fichier abîmé"
-QString MarqueIllisible(); // "fichier illisible"
-QString MarqueInachevee(); // "inscription inachevée"
+QString MarqueAbime();      // "fichier abîmé"
+QString MarqueIllisible();  // "fichier illisible"
+QString MarqueInachevee();  // "inscription inachevée"
 QString MarqueNomMalCode(); // "nom de fichier mal codé"
 
 } // namespace resultats

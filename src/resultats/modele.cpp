@@ -1,19 +1,18 @@
 #include "resultats/modele.h"
 
+#include "resultats/fils.h"
 #include "resultats/nomsexercices.h"
 #include "resultats/recherche.h"
 
 #include <QCollator>
 #include <QColor>
 #include <QHash>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <numeric>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 
 namespace resultats {
@@ -64,28 +63,21 @@ QCollator Collateur() {
 // Past this many distinct texts their collation keys are made on a few
 // threads, each with its collator: a school's folder has tens of
 // thousands of names and codes, each key a few microseconds.
-constexpr size_t kClesParFil = 2048;
+constexpr qsizetype kClesParFil = 2048;
 constexpr int kFilsCles = 8;
 
 std::vector<QCollatorSortKey> ClesDe(const QStringList& textes) {
     std::vector<std::optional<QCollatorSortKey>> cles(static_cast<size_t>(textes.size()));
     const size_t nb = cles.size();
-    const int fils = static_cast<int>(std::clamp<size_t>(
-        nb / kClesParFil, 1,
-        static_cast<size_t>(std::clamp(QThread::idealThreadCount(), 1, kFilsCles))));
-    const auto travail = [&](int f) {
+    const auto fils =
+        static_cast<size_t>(NombreDeFils(static_cast<qsizetype>(nb), kClesParFil, kFilsCles));
+    SurFils(static_cast<int>(fils), [&](int f) {
         const QCollator collator = Collateur();
-        for (size_t i = nb * static_cast<size_t>(f) / static_cast<size_t>(fils),
-                    fin = nb * static_cast<size_t>(f + 1) / static_cast<size_t>(fils);
+        for (size_t i = nb * static_cast<size_t>(f) / fils,
+                    fin = nb * static_cast<size_t>(f + 1) / fils;
              i < fin; ++i)
             cles[i].emplace(collator.sortKey(textes[static_cast<qsizetype>(i)]));
-    };
-    std::vector<std::thread> autres;
-    for (int f = 1; f < fils; ++f)
-        autres.emplace_back(travail, f);
-    travail(0);
-    for (std::thread& t : autres)
-        t.join();
+    });
     std::vector<QCollatorSortKey> out;
     out.reserve(nb);
     for (auto& c : cles)

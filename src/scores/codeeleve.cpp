@@ -36,6 +36,25 @@ const QString kCodeVide =
 const QString kCodeInconnu = QStringLiteral("\r    CODE INCONNU !                     \r\r"
                                             "    Faut-il faire une inscription ?    \r");
 
+// The pupil's header as his file holds it, read off the window's thread
+// (enregistrement.h): on a stalled server the window waits, then says so.
+void LireFicheSansFiger(QWidget* fenetre, const QString& code) {
+    FicheEleve() = LireHorsFenetre(fenetre, [code, fiche = FicheEleve()]() mutable {
+        LireFiche(code, fiche);
+        return fiche;
+    });
+}
+
+// DossierUtilisable, off the window's thread; throws at the bound.
+bool DossierUtilisableSansFiger(QWidget* fenetre) {
+    return LireHorsFenetre(fenetre, [] { return DossierUtilisable(); });
+}
+
+void AvertirDossierInutilisable(QWidget* parent) {
+    platform::SystemMessageBox(parent, TexteDossierInutilisable(),
+                               QStringLiteral("Dossier des scores"), platform::BoxIcon::Warning);
+}
+
 } // namespace
 
 QString CodeDeLArgument(const QString& argument) {
@@ -49,10 +68,13 @@ QString CodeDeLArgument(const QString& argument) {
 }
 
 void SignalerDossierInutilisable(QWidget* parent) {
-    if (DossierUtilisable())
-        return;
-    platform::SystemMessageBox(parent, TexteDossierInutilisable(),
-                               QStringLiteral("Dossier des scores"), platform::BoxIcon::Warning);
+    // A folder that does not answer is told as such; the code dialog comes
+    // next all the same, and its own reads say it again or find the server
+    // back.
+    bool utilisable = true;
+    platform::RunGuarded([&] { utilisable = DossierUtilisableSansFiger(parent); });
+    if (!utilisable)
+        AvertirDossierInutilisable(parent);
 }
 
 TCodeEleveForm::TCodeEleveForm(QWidget* owner, Widgets widgets) : FormeIdentification(owner) {
@@ -114,7 +136,8 @@ void TCodeEleveForm::FormCreate() {
     if (code.isNull())
         return;
     SetCodeEleve(code);
-    LireFiche(CodeEleve(), FicheEleve());
+    // Before the dialog is shown: the window that waits is its owner's.
+    LireFicheSansFiger(parentWidget(), CodeEleve());
     if (FicheEleve().Nom.IsEmpty() && FicheEleve().Prenom.IsEmpty())
         SetCodeEleve(QString()); // the argument names nobody
 }
@@ -172,7 +195,9 @@ void TCodeEleveForm::TraiterCode() {
         ui->MaskCodeEleve->setFocus();
         return;
     }
-    LireFiche(code, FicheEleve());
+    // A server that does not answer, or a lost connection, ends here with
+    // its message; the dialog stays, and OK tries again.
+    LireFicheSansFiger(this, code);
     if (!FicheEleve().Nom.IsEmpty()) {
         SetCodeEleve(code);
         done(platform::mrOk);
@@ -181,8 +206,8 @@ void TCodeEleveForm::TraiterCode() {
     // A pupil of a folder that is missing or out of reach is not unknown:
     // registering him would make a second file elsewhere or none at all.
     // He works without his score, as the message says.
-    if (!DossierUtilisable()) {
-        SignalerDossierInutilisable(this);
+    if (!DossierUtilisableSansFiger(this)) {
+        AvertirDossierInutilisable(this);
         SetCodeEleve(code);
         done(platform::mrOk);
         return;

@@ -13,9 +13,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <QThread>
+
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace scores {
@@ -51,7 +56,30 @@ bool EcrireEssai(const QString& code, TLigneScore& ligne, TFicheEleve& fiche, in
 namespace {
 
 int borneMs = kBorneEnregistrementMs;
+int borneLectureMs = kBorneLectureMs;
 std::atomic<int> enCours{0};
+
+// The end of a piece of file work, told to the window's thread: a flag it
+// polls while its events run, and a wake-up for the first moments, when it
+// waits without running them.
+struct Fin {
+    std::atomic<bool> fini{false};
+    std::mutex mutex;
+    std::condition_variable signal;
+
+    void Finir() {
+        {
+            const std::lock_guard<std::mutex> verrou(mutex);
+            fini.store(true);
+        }
+        signal.notify_all();
+    }
+    bool AttendreUnPeu(int ms) {
+        std::unique_lock<std::mutex> verrou(mutex);
+        return signal.wait_for(verrou, std::chrono::milliseconds(ms),
+                               [this] { return fini.load(); });
+    }
+};
 
 // One save on its thread. The window's thread reads the results only once
 // `fini` is set; the thread touches nothing else of the module's state.
@@ -63,7 +91,7 @@ struct Travail {
     TFicheEleve fiche;
     bool ecrit = false;
     std::exception_ptr erreur;
-    std::atomic<bool> fini{false};
+    Fin fin;
 
     bool Meme(const QString& c, const TLigneScore& l, int16_t n) const {
         return code == c && ligne.MemePaire(l) && note == n;
@@ -96,58 +124,111 @@ std::shared_ptr<Travail> Lancer(const QString& code, const TLigneScore& ligne, i
         } catch (...) {
             travail->erreur = std::current_exception();
         }
-        travail->fini.store(true);
+        // Counted out before the window hears of the end: the window may
+        // then tell at once that nothing runs any more.
         --enCours;
+        travail->fin.Finir();
     }).detach();
     return travail;
 }
 
-// Runs the window's events (paint, timers) until the save is done or the
-// deadline passes; what the pupil types or clicks meanwhile waits.
-void Attendre(QWidget* fenetre, const Travail& travail, QDeadlineTimer limite) {
-    if (travail.fini.load())
+// Runs the window's events (paint, timers) until the work is done or the
+// deadline passes; what the pupil types or clicks meanwhile waits. Work
+// that ends within the first moments (a local disk) shows nothing: no
+// busy cursor, no note.
+void Attendre(QWidget* fenetre, Fin& fin, QDeadlineTimer limite, const char* texteNote,
+              const QString& nomNote) {
+    if (fin.AttendreUnPeu(int(std::min<qint64>(kAttenteSilencieuseMs, limite.remainingTime()))))
         return;
     const bool fenetres = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (fenetres)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     QPointer<QLabel> note;
+    QPointer<QWidget> ou(fenetre);
     QEventLoop boucle;
     QTimer scrutation;
     QObject::connect(&scrutation, &QTimer::timeout, &boucle, [&] {
-        if (travail.fini.load() || limite.hasExpired())
+        if (fin.fini.load() || limite.hasExpired())
             boucle.quit();
     });
     scrutation.start(5);
     QTimer delai;
     delai.setSingleShot(true);
     QObject::connect(&delai, &QTimer::timeout, &boucle, [&] {
-        if (!fenetres || !fenetre)
+        if (!fenetres || !ou)
             return;
-        note = new QLabel(QString::fromUtf8(kTexteEnregistrement), fenetre);
-        note->setObjectName(QStringLiteral("NoteEnregistrement"));
+        note = new QLabel(QString::fromUtf8(texteNote), ou);
+        note->setObjectName(nomNote);
         note->setFrameShape(QFrame::Box);
         note->setMargin(6);
         note->setAutoFillBackground(true);
         note->setAccessibleName(note->text());
         note->adjustSize();
-        note->move((fenetre->width() - note->width()) / 2,
-                   (fenetre->height() - note->height()) / 2);
+        note->move((ou->width() - note->width()) / 2, (ou->height() - note->height()) / 2);
         note->show();
         note->raise();
         QAccessibleEvent montre(note, QAccessible::Alert);
         QAccessible::updateAccessibility(&montre);
     });
     delai.start(kDelaiNoteEnregistrementMs);
-    boucle.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!fin.fini.load() && !limite.hasExpired())
+        boucle.exec(QEventLoop::ExcludeUserInputEvents);
     delete note;
     if (fenetres)
         QApplication::restoreOverrideCursor();
+}
+
+// A read given up at its bound, still waiting on the server. Window's
+// thread only.
+std::shared_ptr<Fin>& LecturePendante() {
+    static std::shared_ptr<Fin> pendante;
+    return pendante;
 }
 
 } // namespace
 
 void SetBorneEnregistrementMs(int ms) {
     borneMs = ms > 0 ? ms : kBorneEnregistrementMs;
+    borneLectureMs = ms > 0 ? ms : kBorneLectureMs;
+}
+
+void AttendreHorsFenetre(QWidget* fenetre, std::function<void()> lecture) {
+    // Without an event loop to run meanwhile, or off the window's thread
+    // (a save's own work), the read runs here.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread()) {
+        lecture();
+        return;
+    }
+    const QDeadlineTimer limite(borneLectureMs);
+    // One thread at most waits on a stalled server, however often the
+    // pupil tries again: the read given up is waited for first.
+    std::shared_ptr<Fin>& pendante = LecturePendante();
+    if (pendante) {
+        Attendre(fenetre, *pendante, limite, kTexteLecture, QStringLiteral("NoteLecture"));
+        if (!pendante->fini.load())
+            throw platform::PlatformError(TexteDossierMuet());
+        pendante.reset();
+    }
+    auto fin = std::make_shared<Fin>();
+    auto erreur = std::make_shared<std::exception_ptr>();
+    ++enCours;
+    std::thread([fin, erreur, lecture = std::move(lecture)] {
+        try {
+            lecture();
+        } catch (...) {
+            *erreur = std::current_exception();
+        }
+        --enCours;
+        fin->Finir();
+    }).detach();
+    Attendre(fenetre, *fin, limite, kTexteLecture, QStringLiteral("NoteLecture"));
+    if (!fin->fini.load()) {
+        pendante = fin;
+        throw platform::PlatformError(TexteDossierMuet());
+    }
+    if (*erreur)
+        std::rethrow_exception(*erreur);
 }
 
 QString TexteDossierMuet() {
@@ -177,8 +258,9 @@ bool EnregistrerHorsFenetre(QWidget* fenetre, const QString& theme, const QStrin
     for (;;) {
         if (!module.travail)
             module.travail = Lancer(code, ligne, note, module.essai);
-        Attendre(fenetre, *module.travail, limite);
-        if (!module.travail->fini.load())
+        Attendre(fenetre, module.travail->fin, limite, kTexteEnregistrement,
+                 QStringLiteral("NoteEnregistrement"));
+        if (!module.travail->fin.fini.load())
             throw platform::PlatformError(TexteDossierMuet());
         const std::shared_ptr<Travail> fait = std::move(module.travail);
         FicheEleve() = fait->fiche;

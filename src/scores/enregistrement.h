@@ -11,6 +11,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
 
 class QWidget;
 
@@ -39,8 +43,42 @@ bool EcrireEssai(const QString& code, TLigneScore& ligne, TFicheEleve& fiche, in
 inline constexpr int kBorneEnregistrementMs = 15000;
 inline constexpr int kDelaiNoteEnregistrementMs = 1000;
 inline constexpr const char* kTexteEnregistrement = "Enregistrement…";
-// For tests: another bound (0 puts back kBorneEnregistrementMs).
+// For tests: another bound, for saves and reads alike (0 puts back
+// kBorneEnregistrementMs and kBorneLectureMs).
 void SetBorneEnregistrementMs(int ms);
+
+// The reads of the scores folder that the window waits for (the pupil's
+// header at identification, the list of codes, a registration, the line
+// the « Scores » button shows) have the save's bound; their note shows
+// after the same delay. Work that ends within kAttenteSilencieuseMs shows
+// no sign of waiting at all.
+inline constexpr int kBorneLectureMs = kBorneEnregistrementMs;
+inline constexpr const char* kTexteLecture = "Lecture…";
+inline constexpr int kAttenteSilencieuseMs = 50;
+
+// Runs lecture, file work on the scores folder, on a thread of its own
+// while the window (may be null) paints and runs its timers, with a busy
+// cursor and, after a second, the note "Lecture…"; what the pupil types
+// or clicks meanwhile waits for the end. Rethrows lecture's errors (a lost
+// connection, a busy file); throws TexteDossierMuet after the bound. A
+// read given up still runs, and the next one waits for it first within
+// its own bound, so that a stalled server keeps one thread however often
+// the pupil tries again. lecture must touch nothing of the window's
+// thread: it takes copies and gives its result.
+void AttendreHorsFenetre(QWidget* fenetre, std::function<void()> lecture);
+
+// The same for a read that gives a result.
+template <typename Lecture>
+std::invoke_result_t<Lecture> LireHorsFenetre(QWidget* fenetre, Lecture lecture) {
+    using Resultat = std::invoke_result_t<Lecture>;
+    // Shared: a read given up writes its result after the window stopped
+    // waiting for it.
+    auto resultat = std::make_shared<std::optional<Resultat>>();
+    AttendreHorsFenetre(fenetre, [resultat, lecture = std::move(lecture)]() mutable {
+        resultat->emplace(lecture());
+    });
+    return std::move(**resultat);
+}
 
 // The error of a save given up after the bound, naming the scores folder.
 QString TexteDossierMuet();
@@ -56,8 +94,8 @@ QString TexteDossierMuet();
 bool EnregistrerHorsFenetre(QWidget* fenetre, const QString& theme, const QString& programme,
                             int16_t note);
 
-// A save given up still runs: the program's end must not wait for it, nor
-// tear down what it uses under it.
+// A save or a read given up still runs: the program's end must not wait
+// for it, nor tear down what it uses under it.
 bool EnregistrementEnCours();
 
 } // namespace scores

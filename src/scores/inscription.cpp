@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 #include "platform/messagebox.h"
+#include "scores/enregistrement.h"
 #include "scores/scorefile.h"
 
 #include <QCoreApplication>
@@ -69,7 +70,28 @@ void TInscriptionForm::BitBtnOKClick() {
     fiche.Nom.Assign(EnOem(nom).left(20));
     fiche.Prenom.Assign(EnOem(prenom).left(20));
     fiche.Classe.Assign(EnOem(classe).left(10));
-    if (!ScoreInit(CodeInscription, fiche))
+    // Off the window's thread (enregistrement.h); a server that does not
+    // answer ends here with its message, and OK tries again.
+    // A registration given up at the bound may have made the file since:
+    // the retry then finds the very header it meant to write, which is
+    // that registration done, not a code taken by somebody else.
+    bool inscrit = false;
+    try {
+        inscrit = LireHorsFenetre(
+            this, [code = CodeInscription, copie = fiche, apresAbandon = abandonnee_] {
+                if (ScoreInit(code, copie))
+                    return true;
+                if (!apresAbandon)
+                    return false;
+                TFicheEleve lue;
+                LireFiche(code, lue);
+                return lue.ToBytes() == copie.ToBytes();
+            });
+    } catch (const platform::PlatformError&) {
+        abandonnee_ = true;
+        throw;
+    }
+    if (!inscrit)
         platform::MessageDlg(QStringLiteral("Problème avec ScoreInit"),
                              platform::DialogType::Warning);
     // Accepted for this run even without a file: the score is then lost at

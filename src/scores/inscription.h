@@ -35,6 +35,9 @@ private:
     void QueueTab();
 
     std::unique_ptr<Ui::TInscriptionForm> ui;
+    // An attempt of this dialog ended without its outcome (a server that
+    // did not answer, a lost connection).
+    bool abandonnee_ = false;
 };
 
 } // namespace scores

@@ -461,7 +461,17 @@ BilanJournal LireJournal(const QString& chemin,
     bool tropLongue = false; // the line being gathered passed the bound
     bool premiere = true;
     bool arret = false;
-    qint64 lusOctets = 0;
+
+    // With a bound, the file is read as its size was when opened (a runaway
+    // writer must not keep the reading going), and of a file longer than
+    // the bound only its first line and its last `limiteOctets` bytes: the
+    // newest answers are at the end.
+    const bool borne = limiteOctets > 0;
+    const qint64 taille = st.st_size;
+    const qint64 coupe = borne && taille > limiteOctets ? taille - limiteOctets : 0;
+    qint64 position = 0;  // the file's offset of the next read
+    bool sauter = false;  // dropping the line cut by the start of the tail
+    qint64 debutOmis = 0; // where the bytes left out begin
 
     // Gives false when the reading must stop.
     auto finDeLigne = [&]() -> bool {
@@ -498,24 +508,32 @@ BilanJournal LireJournal(const QString& chemin,
 
     for (;;) {
         qsizetype veut = kTampon;
-        if (limiteOctets > 0) {
-            if (lusOctets >= limiteOctets) {
-                bilan.interrompue = true;
-                return bilan;
-            }
-            veut = qsizetype(std::min<qint64>(veut, limiteOctets - lusOctets));
+        if (borne) {
+            if (position >= taille)
+                break;
+            veut = qsizetype(std::min<qint64>(veut, taille - position));
         }
         const long n = Calls().Read(file.fd, tampon.data(), static_cast<unsigned long>(veut));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
-        lusOctets += n;
+        const qint64 base = position;
+        position += n;
         qsizetype debut = 0;
         while (debut < n) {
             const void* lf = std::memchr(tampon.constData() + debut, '\n', size_t(n - debut));
             const qsizetype fin =
                 lf ? static_cast<const char*>(lf) - tampon.constData() : qsizetype(n);
+            if (sauter) {
+                // The first whole line of the tail starts after this LF.
+                if (!lf)
+                    break;
+                sauter = false;
+                bilan.octetsOmis = base + fin + 1 - debutOmis;
+                debut = fin + 1;
+                continue;
+            }
             if (!tropLongue) {
                 if (ligne.size() + (fin - debut) > kLongueurLigneJournal) {
                     tropLongue = true;
@@ -524,8 +542,13 @@ BilanJournal LireJournal(const QString& chemin,
                     ligne.append(tampon.constData() + debut, fin - debut);
                 }
             }
+            // A first line past the bound names no format: nothing further
+            // is looked for (a file of zeros holds no LF to end it).
+            if (premiere && tropLongue)
+                return bilan;
             if (!lf)
                 break;
+            const bool entete = premiere;
             if (!finDeLigne()) {
                 arret = true;
                 break;
@@ -533,11 +556,26 @@ BilanJournal LireJournal(const QString& chemin,
             ligne.clear();
             tropLongue = false;
             debut = fin + 1;
+            if (entete && coupe > base + debut) {
+                // Past the first line, straight to the tail, one byte early:
+                // a cut that falls just after an LF keeps the line it starts.
+                debutOmis = base + debut;
+                if (::lseek(file.fd, static_cast<off_t>(coupe - 1), SEEK_SET) < 0)
+                    return bilan;
+                position = coupe - 1;
+                sauter = true;
+                bilan.debutOmis = true;
+                break;
+            }
         }
         if (arret)
             return bilan;
     }
-    if (!ligne.isEmpty() || tropLongue) {
+    if (sauter) {
+        // No LF after the cut: the whole tail is one line that never ended.
+        bilan.octetsOmis = position - debutOmis;
+        bilan.dechiree = true;
+    } else if (!ligne.isEmpty() || tropLongue) {
         // A last line without its LF: a write that never finished.
         bilan.dechiree = true;
     }

@@ -142,15 +142,21 @@ struct BilanJournal {
     qint64 abimees = 0;       // damaged lines (garbage, bad numbers, too long)
     qint64 inconnues = 0;     // lines of a version this reader does not know
     bool dechiree = false;    // the last line had no LF (skipped)
-    bool interrompue = false; // stopped by the callback or the byte bound
+    bool interrompue = false; // stopped by the callback
+    bool debutOmis = false;   // longer than the byte bound: its older lines not read
+    qint64 octetsOmis = 0;    // the bytes left out between the first line and the tail
 };
 
 // Streams the journal at `chemin` (opened read-only, no lock taken, never
 // created): `chaque` is called for each valid answer line, in file order,
-// and stops the reading by giving false. At most `limiteOctets` bytes are
-// read when it is positive, so that a huge or sparse file costs a bounded
-// time; lines past it are not counted. A missing file gives ouvert false;
-// a file whose first line names no format gives entete false and no lines.
+// and stops the reading by giving false. With `limiteOctets` positive, a
+// huge or sparse file costs a bounded time: the file is read as long as it
+// was when opened, and of a longer file than the bound only the first line
+// (the format) and the newest lines, those that start in its last
+// `limiteOctets` bytes (from the first whole line after the cut), are read;
+// the lines in between are left out uncounted (debutOmis, octetsOmis). A
+// missing file gives ouvert false; a file whose first line names no format
+// gives entete false and no lines.
 BilanJournal LireJournal(const QString& chemin,
                          const std::function<bool(const LigneJournal&)>& chaque,
                          qint64 limiteOctets = -1);

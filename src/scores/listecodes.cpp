@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 #include "platform/messagebox.h"
+#include "scores/enregistrement.h"
 #include "scores/scorefile.h"
 
 #include <QApplication>
@@ -28,16 +29,6 @@ public:
 
 private:
     int hauteur_;
-};
-
-// The hourglass while the folder is read, back to the default cursor
-// however the reading ends.
-class CurseurOccupe {
-public:
-    CurseurOccupe() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CurseurOccupe() { QApplication::restoreOverrideCursor(); }
-    CurseurOccupe(const CurseurOccupe&) = delete;
-    CurseurOccupe& operator=(const CurseurOccupe&) = delete;
 };
 
 } // namespace
@@ -70,11 +61,10 @@ TListeCodesForm::~TListeCodesForm() = default;
 void TListeCodesForm::FormCreate() {
     ui->ListBoxCodes->clear();
     QStringList lignes;
-    {
-        const CurseurOccupe occupe;
-        for (const QString& nom : FichiersScores())
-            lignes.append(QLatin1Char(' ') + nom.left(nom.indexOf(QLatin1Char('.'))));
-    }
+    // Off the window's thread, with the hourglass when it takes time
+    // (enregistrement.h); the dialog is not shown yet: its owner waits.
+    for (const QString& nom : LireHorsFenetre(parentWidget(), [] { return FichiersScores(); }))
+        lignes.append(QLatin1Char(' ') + nom.left(nom.indexOf(QLatin1Char('.'))));
     // A sorted list box orders its lines as the platform compares texts,
     // without regard to letter case.
     std::stable_sort(lignes.begin(), lignes.end(), [](const QString& a, const QString& b) {

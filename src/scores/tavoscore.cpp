@@ -3,12 +3,14 @@
 #include "platform/application.h"
 #include "platform/messagebox.h"
 #include "scores/codeeleve.h"
+#include "scores/enregistrement.h"
 #include "scores/scorefile.h"
 
 #include <QApplication>
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
 namespace scores {
 
@@ -64,8 +66,7 @@ bool TTavoScore::Identifier() {
     // Told before any work, so that nobody plays ten questions for a score
     // that cannot be kept.
     SignalerDossierInutilisable(Fenetre());
-    const auto dialogue =
-        std::make_unique<TCodeEleveForm>(Fenetre(), TCodeEleveForm::Widgets::OnFirstUse);
+    const auto dialogue = std::make_unique<TCodeEleveForm>(Fenetre(), TCodeEleveForm::Widgets::OnFirstUse);
     const int resultat = dialogue->ObtenirEleve(nom_, prenom_, classe_, premierAppel_);
     premierAppel_ = false;
     if (resultat != platform::mrOk && scores::CodeEleve().isEmpty())
@@ -84,7 +85,15 @@ void TTavoScore::AfficherScore() {
     TLigneScore ligne;
     ligne.Theme.AssignLatin1(theme_.left(8));
     ligne.Programme.AssignLatin1(programme_.left(8));
-    LireLigne(scores::CodeEleve(), ligne, FicheEleve());
+    // Off the window's thread (enregistrement.h): a stalled server makes
+    // the window wait, then say so, and the button tries again.
+    const auto lue = LireHorsFenetre(
+        Fenetre(), [code = scores::CodeEleve(), ligne, fiche = FicheEleve()]() mutable {
+            LireLigne(code, ligne, fiche);
+            return std::pair(ligne, fiche);
+        });
+    ligne = lue.first;
+    FicheEleve() = lue.second;
     const QString texte = QString::number(note_) + QStringLiteral(" : score actuel\r") +
                           QString::number(ligne.NbEssais) + QStringLiteral(" : nombre d'essais\r") +
                           QString::number(ligne.Score) + QStringLiteral(" : score inscrit");

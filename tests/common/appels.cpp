@@ -1,10 +1,13 @@
 #include "common/appels.h"
 
 #include <QByteArrayView>
+#include <QFile>
 
 namespace eleves {
 
-ServeurMuet::ServeurMuet() : avant_(platform::SetFileCalls(this)) {}
+ServeurMuet::ServeurMuet(const QString& dossier)
+    : dossier_(dossier.isEmpty() ? QByteArray() : QFile::encodeName(dossier) + '/'),
+      avant_(platform::SetFileCalls(this)) {}
 
 ServeurMuet::~ServeurMuet() {
     // A save's thread still waiting must not outlive the calls it uses.
@@ -12,13 +15,52 @@ ServeurMuet::~ServeurMuet() {
     platform::SetFileCalls(avant_);
 }
 
+bool ServeurMuet::Muet(const char* path) const {
+    const QByteArrayView p(path);
+    return dossier_.isEmpty() ? p.endsWith(".sco")
+                              : p.startsWith(dossier_) || p == dossier_.chopped(1);
+}
+
+void ServeurMuet::Attendre() {
+    std::unique_lock<std::mutex> verrou(mutex_);
+    ++attentes_;
+    relache_.wait(verrou, [this] { return relache; });
+}
+
 int ServeurMuet::Open(const char* path, int flags, int mode) {
-    if (QByteArrayView(path).endsWith(".sco")) {
-        std::unique_lock<std::mutex> verrou(mutex_);
-        ++attentes_;
-        relache_.wait(verrou, [this] { return relache; });
-    }
+    if (Muet(path))
+        Attendre();
     return FileCalls::Open(path, flags, mode);
+}
+
+int ServeurMuet::Access(const char* path, int mode) {
+    if (!dossier_.isEmpty() && Muet(path))
+        Attendre();
+    return FileCalls::Access(path, mode);
+}
+
+int ServeurMuet::Stat(const char* path, struct stat* st) {
+    if (!dossier_.isEmpty() && Muet(path))
+        Attendre();
+    return FileCalls::Stat(path, st);
+}
+
+int ServeurMuet::Link(const char* from, const char* to) {
+    if (!dossier_.isEmpty() && Muet(to))
+        Attendre();
+    return FileCalls::Link(from, to);
+}
+
+int ServeurMuet::Rename(const char* from, const char* to) {
+    if (!dossier_.isEmpty() && Muet(to))
+        Attendre();
+    return FileCalls::Rename(from, to);
+}
+
+int ServeurMuet::Unlink(const char* path) {
+    if (!dossier_.isEmpty() && Muet(path))
+        Attendre();
+    return FileCalls::Unlink(path);
 }
 
 void ServeurMuet::Relacher() {

@@ -5,6 +5,9 @@
 
 #include "platform/filecalls.h"
 
+#include <QByteArray>
+#include <QString>
+
 #include <condition_variable>
 #include <mutex>
 
@@ -23,19 +26,30 @@ private:
 };
 
 // Every open of a score file waits until the test lets it go, as a call on
-// a stalled mount does.
+// a stalled mount does. Given a folder, every call on a path in it waits
+// (open, access, stat, link, rename, unlink), as on a mount whose server
+// stopped.
 class ServeurMuet : public platform::FileCalls {
 public:
     // Installed from construction to destruction.
-    ServeurMuet();
+    explicit ServeurMuet(const QString& dossier = QString());
     ~ServeurMuet() override;
 
     int Open(const char* path, int flags, int mode) override;
+    int Access(const char* path, int mode) override;
+    int Stat(const char* path, struct stat* st) override;
+    int Link(const char* from, const char* to) override;
+    int Rename(const char* from, const char* to) override;
+    int Unlink(const char* path) override;
     void Relacher();
     // How many opens have waited so far.
     int Attentes();
 
 private:
+    bool Muet(const char* path) const;
+    void Attendre();
+
+    QByteArray dossier_;
     platform::FileCalls* avant_;
     std::mutex mutex_;
     std::condition_variable relache_;

@@ -1,12 +1,15 @@
+#include "common/eleves.h"
 #include "resultats/difficultes.h"
-#include "resultats/nomsexercices.h"
 #include "resultats/journaux.h"
+#include "resultats/lecture.h"
 #include "resultats/modele.h"
+#include "resultats/nomsexercices.h"
 
 #include "platform/folders.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace resultats;
@@ -93,63 +96,71 @@ private slots:
         QTest::addColumn<QString>("theme"); // the theme filter
         QTest::addColumn<QByteArray>("reglages");
         QTest::addColumn<QStringList>("attendu");
+        // Days since ELEVE's score file was last written; -1: not known.
+        QTest::addColumn<int>("sauve");
         const QStringList deux{"Lire1 3 80", "Placer2 1 90"};
         const QStringList recent{"10 x Lire1 cas 1 pae 2 J-1"};
         // OTHER's Lire5 is not asked of ELEVE: another class.
-        QTest::newRow("nothing to see") << deux << recent << "" << QByteArray() << QStringList();
+        QTest::newRow("nothing to see")
+            << deux << recent << "" << QByteArray() << QStringList() << -1;
         QTest::newRow("score under 50 after 2 attempts")
             << QStringList{"Lire1 2 40", "Placer2 1 90"} << recent << "" << QByteArray()
-            << QStringList{"ELEVE Lire1: dernier score de 40 après 2 essais"};
+            << QStringList{"ELEVE Lire1: dernier score de 40 après 2 essais"} << -1;
         QTest::newRow("a low score after one attempt only")
             << QStringList{"Lire1 1 40", "Placer2 1 90"} << recent << "" << QByteArray()
-            << QStringList();
+            << QStringList() << -1;
         QTest::newRow("a score of 50 is not under 50")
             << QStringList{"Lire1 5 50", "Placer2 1 90"} << recent << "" << QByteArray()
-            << QStringList();
+            << QStringList() << -1;
         QTest::newRow("the teacher's own threshold")
             << QStringList{"Lire1 3 55", "Placer2 1 90"} << recent << ""
             << QByteArray("[TAVODPR]\nDifficulteScore=60\nDifficulteEssais=3\n")
-            << QStringList{"ELEVE Lire1: dernier score de 55 après 3 essais"};
+            << QStringList{"ELEVE Lire1: dernier score de 55 après 3 essais"} << -1;
         QTest::newRow("an exercise of the class never done")
             << QStringList{"Lire1 3 80"} << recent << "" << QByteArray()
-            << QStringList{"ELEVE Placer2: exercice de la classe jamais fait"};
+            << QStringList{"ELEVE Placer2: exercice de la classe jamais fait"} << -1;
         QTest::newRow("nothing done at all")
             << QStringList() << QStringList() << "" << QByteArray()
             << QStringList{"ELEVE Lire1: exercice de la classe jamais fait",
-                           "ELEVE Placer2: exercice de la classe jamais fait"};
+                           "ELEVE Placer2: exercice de la classe jamais fait"}
+            << -1;
         QTest::newRow("no answer for 14 days")
             << deux << QStringList{"10 x Lire1 cas 1 pae 2 J-14"} << "" << QByteArray()
-            << QStringList{"ELEVE -: aucune réponse depuis 14 jours (la dernière le 11/12/2026)"};
+            << QStringList{"ELEVE -: aucune réponse depuis 14 jours (la dernière le 11/12/2026)"}
+            << -1;
         QTest::newRow("13 days is not yet 14") << deux << QStringList{"10 x Lire1 cas 1 pae 2 J-13"}
-                                               << "" << QByteArray() << QStringList();
+                                               << "" << QByteArray() << QStringList() << -1;
         QTest::newRow("the latest answer counts")
             << deux << QStringList{"10 x Lire1 cas 1 pae 2 J-30", "1 x Lire1 cas 1 pae 2 J-2"} << ""
-            << QByteArray() << QStringList();
+            << QByteArray() << QStringList() << -1;
         QTest::newRow("days set by the teacher")
             << deux << QStringList{"10 x Lire1 cas 1 pae 2 J-7"} << ""
             << QByteArray("[TAVODPR]\nDifficulteJours=7\n")
-            << QStringList{"ELEVE -: aucune réponse depuis 7 jours (la dernière le 18/12/2026)"};
+            << QStringList{"ELEVE -: aucune réponse depuis 7 jours (la dernière le 18/12/2026)"}
+            << -1;
         // The class's mean is over both pupils' answers: (10 × 6 + 10 × 2) / 20 = 4.
         QTest::newRow("an error 1.5 times the class's")
             << deux << QStringList{"10 x Lire1 cas 1 pae 6 J-1"} << "" << QByteArray()
             << QStringList{"ELEVE Lire1: erreur moyenne de 6 % de la droite au cas 1 en "
-                           "lecture, la classe 4 % (sur 10 réponses)"};
+                           "lecture, la classe 4 % (sur 10 réponses)"}
+            << -1;
         QTest::newRow("too few answers to say") << deux << QStringList{"9 x Lire1 cas 1 pae 6 J-1"}
-                                                << "" << QByteArray() << QStringList();
+                                                << "" << QByteArray() << QStringList() << -1;
         QTest::newRow("a little above the class is not well above")
             << deux << QStringList{"10 x Lire1 cas 1 pae 4 J-1"} << "" << QByteArray()
-            << QStringList();
+            << QStringList() << -1;
         QTest::newRow("the teacher's own ratio, with a comma")
             << deux << QStringList{"10 x Lire1 cas 1 pae 4 J-1"} << ""
             << QByteArray("[TAVODPR]\nDifficultePAE=1,3\n")
             << QStringList{"ELEVE Lire1: erreur moyenne de 4 % de la droite au cas 1 en "
-                           "lecture, la classe 3 % (sur 10 réponses)"};
+                           "lecture, la classe 3 % (sur 10 réponses)"}
+            << -1;
         QTest::newRow("a case nobody else played: the class is the pupil")
             << deux << QStringList{"1 x Lire1 cas 1 pae 2 J-1", "10 x Placer2 cas 2 pae 9 J-1"}
-            << "" << QByteArray() << QStringList();
+            << "" << QByteArray() << QStringList() << -1;
         QTest::newRow("the theme filter keeps its exercise only")
             << QStringList{"Lire1 2 40"} << recent << "Placer2" << QByteArray()
-            << QStringList{"ELEVE Placer2: exercice de la classe jamais fait"};
+            << QStringList{"ELEVE Placer2: exercice de la classe jamais fait"} << -1;
         QTest::newRow("every reason, in order")
             << QStringList{"Lire1 4 10"} << QStringList{"10 x Lire1 cas 1 pae 8 J-20"} << ""
             << QByteArray()
@@ -157,20 +168,47 @@ private slots:
                            "ELEVE Placer2: exercice de la classe jamais fait",
                            "ELEVE -: aucune réponse depuis 20 jours (la dernière le 05/12/2026)",
                            "ELEVE Lire1: erreur moyenne de 8 % de la droite au cas 1 en "
-                           "lecture, la classe 5 % (sur 10 réponses)"};
+                           "lecture, la classe 5 % (sur 10 réponses)"}
+            << -1;
+        // Without a journal, the score file's time of change: its lines hold
+        // no date.
+        QTest::newRow("no journal, the last score saved 20 days ago")
+            << deux << QStringList() << "" << QByteArray()
+            << QStringList{"ELEVE -: aucune réponse depuis 20 jours (le dernier score "
+                           "enregistré le 05/12/2026)"}
+            << 20;
+        QTest::newRow("no journal, the last score saved 13 days ago")
+            << deux << QStringList() << "" << QByteArray() << QStringList() << 13;
+        QTest::newRow("no journal, days set by the teacher")
+            << deux << QStringList() << "" << QByteArray("[TAVODPR]\nDifficulteJours=7\n")
+            << QStringList{"ELEVE -: aucune réponse depuis 7 jours (le dernier score "
+                           "enregistré le 18/12/2026)"}
+            << 7;
+        QTest::newRow("no journal and no score: never done, not idle")
+            << QStringList() << QStringList() << "" << QByteArray()
+            << QStringList{"ELEVE Lire1: exercice de la classe jamais fait",
+                           "ELEVE Placer2: exercice de la classe jamais fait"}
+            << 30;
+        QTest::newRow("the journal's answers tell, not the file's time")
+            << deux << recent << "" << QByteArray() << QStringList() << 30;
     }
+
     void motifs() {
         QFETCH(QStringList, scores);
         QFETCH(QStringList, reponses);
         QFETCH(QString, theme);
         QFETCH(QByteArray, reglages);
         QFETCH(QStringList, attendu);
+        QFETCH(int, sauve);
         if (!reglages.isEmpty())
             EcrireReglages(reglages);
         TDossierLu dossier;
         dossier.Lisible = true;
+        TEleveLu eleve = Eleve("ELEVE", "6A", scores, reponses);
+        if (sauve >= 0)
+            eleve.ModifieMs = kMaintenant.addDays(-sauve).toMSecsSinceEpoch();
         dossier.Eleves = {
-            Eleve("ELEVE", "6A", scores, reponses),
+            eleve,
             Eleve("PAIR", "6A", {"Lire1 3 80", "Placer2 1 90"}, {"10 x Lire1 cas 1 pae 2 J-1"}),
             Eleve("OTHER", "6B", {"Lire5 3 80"}, {"10 x Lire5 cas 5 pae 1 J-1"})};
         TModeleResultats modele;
@@ -181,6 +219,35 @@ private slots:
         const QStringList obtenu =
             Textes(modele, Difficultes(modele, filtres, SeuilsReglages(), kMaintenant));
         QCOMPARE(obtenu, attendu);
+    }
+
+    // The time a folder's reading gives is the score file's own time of
+    // change, as the last saved series left it.
+    void dateDuFichierDeScores() {
+        QTemporaryDir dossier;
+        QVERIFY(dossier.isValid());
+        const QDateTime maintenant = QDateTime::currentDateTime();
+        const QDateTime sauve = maintenant.addDays(-20);
+        for (const char* code : {"ELEVE", "PAIR"}) {
+            QFile f(dossier.filePath(QString(code) + ".sco"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(eleves::Fiche("Nom", code, "6A") + eleves::Ligne("Lire1", "TAVODPR", 1, 80));
+            f.close();
+            if (QByteArray(code) == "ELEVE") {
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QVERIFY(f.setFileTime(sauve, QFileDevice::FileModificationTime));
+            }
+        }
+        const TDossierLu lu = LireDossier(dossier.path());
+        QCOMPARE(lu.Eleves.size(), 2);
+        QCOMPARE(lu.Eleves[0].Code, QString("ELEVE"));
+        QCOMPARE(lu.Eleves[0].ModifieMs, sauve.toMSecsSinceEpoch());
+        TModeleResultats modele;
+        modele.Charger(lu);
+        QCOMPARE(Textes(modele, Difficultes(modele, TFiltres(), TSeuils(), maintenant)),
+                 QStringList{QStringLiteral("ELEVE -: aucune réponse depuis 20 jours (le dernier "
+                                            "score enregistré le %1)")
+                                 .arg(sauve.date().toString("dd/MM/yyyy"))});
     }
 
     void seuils_data() {

@@ -9,6 +9,7 @@
 #include "resultats/fichiers.h"
 #include "resultats/impression.h"
 #include "resultats/lecture.h"
+#include "resultats/pdfmesure.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -85,9 +86,7 @@ TFeuilleClasse GrandeFeuille(int eleves, int exercices) {
     return f;
 }
 
-QString Outil(const char* nom) {
-    return QStandardPaths::findExecutable(QString::fromLatin1(nom));
-}
+using pdfmesure::Outil;
 
 } // namespace
 
@@ -193,39 +192,22 @@ private slots:
         const QString pdf = ailleurs_.filePath("mesure.pdf");
         const int pages = EcrireFeuillesPdf(pdf, feuilles, QDate(2026, 3, 2));
         QVERIFY(pages >= 2);
-        const int dpi = 100;
-        QProcess p;
-        p.start(Outil("pdftoppm"),
-                {"-r", QString::number(dpi), "-png", "-gray", pdf, ailleurs_.filePath("page")});
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 0);
-        const double mm = 25.4 / dpi;
+        const std::vector<QMarginsF> blancs =
+            pdfmesure::BlancsAutourDeLEncre(pdf, ailleurs_.path());
+        QCOMPARE(int(blancs.size()), pages);
         for (int k = 1; k <= pages; ++k) {
-            QImage image(ailleurs_.filePath(QString("page-%1.png").arg(k)));
-            QVERIFY(!image.isNull());
-            image = image.convertToFormat(QImage::Format_Grayscale8);
-            int gauche = image.width(), droite = -1, haut = image.height(), bas = -1;
-            for (int y = 0; y < image.height(); ++y) {
-                const uchar* ligne = image.constScanLine(y);
-                for (int x = 0; x < image.width(); ++x)
-                    if (ligne[x] < 200) {
-                        gauche = std::min(gauche, x);
-                        droite = std::max(droite, x);
-                        haut = std::min(haut, y);
-                        bas = std::max(bas, y);
-                    }
-            }
+            const QMarginsF& b = blancs[size_t(k - 1)];
             const QString mesure = QString("page %1: %2 %3 %4 %5 mm")
                                        .arg(k)
-                                       .arg(gauche * mm)
-                                       .arg(haut * mm)
-                                       .arg((image.width() - 1 - droite) * mm)
-                                       .arg((image.height() - 1 - bas) * mm);
+                                       .arg(b.left())
+                                       .arg(b.top())
+                                       .arg(b.right())
+                                       .arg(b.bottom());
             // The table spans the width: its borders lie on the margins.
-            QVERIFY2(qAbs(gauche * mm - kMargesMm) < 0.8, qPrintable(mesure));
-            QVERIFY2(qAbs((image.width() - 1 - droite) * mm - kMargesMm) < 0.8, qPrintable(mesure));
-            QVERIFY2(haut * mm > kMargesMm - 0.5, qPrintable(mesure));
-            QVERIFY2((image.height() - 1 - bas) * mm > kMargesMm - 0.5, qPrintable(mesure));
+            QVERIFY2(qAbs(b.left() - kMargesMm) < 0.8, qPrintable(mesure));
+            QVERIFY2(qAbs(b.right() - kMargesMm) < 0.8, qPrintable(mesure));
+            QVERIFY2(b.top() > kMargesMm - 0.5, qPrintable(mesure));
+            QVERIFY2(b.bottom() > kMargesMm - 0.5, qPrintable(mesure));
         }
         QProcess t;
         t.start(Outil("pdftotext"), {"-layout", pdf, "-"});

@@ -9,6 +9,8 @@
 #include "resultats/journaux.h"
 #include "resultats/lecture.h"
 #include "resultats/modele.h"
+#include "resultats/nomsexercices.h"
+#include "resultats/pdfmesure.h"
 #include "resultats/reponses.h"
 #include "resultats/vuesjournaux.h"
 
@@ -19,6 +21,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -224,17 +229,24 @@ private slots:
         QCOMPARE(modele.rowCount(), 2);
     }
 
-    // A huge file with holes costs a bounded reading: it is marked, and the
-    // others are listed.
+    // A huge file with holes costs a bounded reading of its newest answers,
+    // those at its end: it is marked, and the others are listed.
     void journalEnorme() {
         Ecrire(dossier_.filePath("ANNE.sco"), Fiche("Martin", "Anne", "6A"));
         Journal(dossier_.filePath("ANNE.jrn"), kTrois);
         Ecrire(dossier_.filePath("ZOE.sco"), Fiche("Lef\x8Avre", "Zo\x82", "6A"));
         Ecrire(dossier_.filePath("ZOE.jrn"), Octets(kTrois));
+        // Two answers a week later, at the end of 4 GiB.
+        QByteArray recentes = "\n";
+        for (int k = 0; k < 2; ++k)
+            recentes += scores::TexteLigneJournal(Reponse(kTrois[k], 7 * 24 * 60 + k));
         const int fd =
             ::open(QFile::encodeName(dossier_.filePath("ZOE.jrn")).constData(), O_WRONLY);
         QVERIFY(fd >= 0);
-        const bool agrandi = ::ftruncate(fd, 4LL << 30) == 0;
+        const off_t fin = (4LL << 30) - recentes.size();
+        const bool agrandi =
+            ::ftruncate(fd, fin) == 0 &&
+            ::pwrite(fd, recentes.constData(), size_t(recentes.size()), fin) == recentes.size();
         ::close(fd);
         if (!agrandi)
             QSKIP("the file system cannot hold a sparse file of 4 GB");
@@ -244,8 +256,13 @@ private slots:
         QCOMPARE(lu.Eleves.size(), 2);
         QCOMPARE(lu.Eleves[0].Journal.Reponses, 3);
         QCOMPARE(lu.Eleves[0].Etat(), QString());
-        QCOMPARE(lu.Eleves[1].Journal.Reponses, 3);
+        QCOMPARE(lu.Eleves[1].Journal.Reponses, 2);
+        QCOMPARE(lu.Eleves[1].Journal.Derniere, kDebut.addSecs(60LL * (7 * 24 * 60 + 1)));
+        QCOMPARE(lu.Eleves[1].Journal.Abimees, 0);
         QCOMPARE(lu.Eleves[1].Etat(), QString("journal abîmé"));
+        QCOMPARE(lu.Eleves[1].Journal.Detail(),
+                 QString("réponses les plus anciennes laissées de côté (seuls les 64 derniers Mio "
+                         "du journal sont lus)"));
         // Far less than the file: the reading holds a buffer and a line.
         QVERIFY2(apres - avant < 64 * 1024, qPrintable(QString::number(apres - avant)));
     }
@@ -287,6 +304,90 @@ private slots:
         QCOMPARE(EcrirePdfHistorique(pdf, h, QLocale(QLocale::French)), 1);
         QVERIFY(Lire(pdf).startsWith("%PDF"));
         QVERIFY(HtmlHistorique(h, QLocale(QLocale::French)).contains("Zoé Lefèvre"));
+    }
+
+    // The sheet on paper goes through the page setter of every document:
+    // one A4 page whatever the number of series, the ink on the same
+    // margins as the class sheet's, the latest series listed.
+    void historiqueSurPapier() {
+        if (pdfmesure::Outil("pdftoppm").isEmpty() || pdfmesure::Outil("pdftotext").isEmpty() ||
+            pdfmesure::Outil("pdfinfo").isEmpty())
+            QSKIP("poppler-utils (pdftoppm, pdftotext, pdfinfo) is not installed");
+        Ecrire(dossier_.filePath("ZOE.sco"), Fiche("Lef\x8Avre", "Zo\x82", "6A"));
+        // 80 series of three answers, a day apart, the last ones of Placer1.
+        QStringList reponses;
+        for (int serie = 0; serie < 80; ++serie)
+            for (const QString& r : serie < 78
+                                        ? kTrois
+                                        : QStringList{"Placer1 q1 4 -> 5 pae 5 une_graduation",
+                                                      "Placer1 q2 4 -> 4", "Placer1 q3 -2 -> -2"})
+                reponses << r;
+        for (int k = 0; k < reponses.size(); ++k)
+            QVERIFY(scores::EcrireJournal(dossier_.filePath("ZOE.jrn"),
+                                          Reponse(reponses[k], (k / 3) * 24 * 60 + k % 3)));
+        const TDossierLu lu = LireDossier(dossier_.path());
+        const THistoriqueEleve h = LireHistorique(dossier_.path(), lu.Eleves[0]);
+        QCOMPARE(int(h.Historique.Series().size()), 80);
+
+        QTemporaryDir ailleurs;
+        const QString pdf = ailleurs.filePath("zoe.pdf");
+        TMiseEnPage mise;
+        QCOMPARE(EcrirePdfHistorique(pdf, h, QLocale(QLocale::French), &mise), 1);
+        QProcess info;
+        info.start(pdfmesure::Outil("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(30000));
+        const QString infos = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(infos.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(infos));
+        QVERIFY2(infos.contains("(A4)"), qPrintable(infos));
+
+        const std::vector<QMarginsF> blancs = pdfmesure::BlancsAutourDeLEncre(pdf, ailleurs.path());
+        QCOMPARE(int(blancs.size()), 1);
+        const QMarginsF& b = blancs[0];
+        const QString mesure =
+            QString("%1 %2 %3 %4 mm").arg(b.left()).arg(b.top()).arg(b.right()).arg(b.bottom());
+        // The tables span the width: their borders lie on the margins.
+        QVERIFY2(qAbs(b.left() - kMargesMm) < 0.8, qPrintable(mesure));
+        QVERIFY2(qAbs(b.right() - kMargesMm) < 0.8, qPrintable(mesure));
+        QVERIFY2(b.top() > kMargesMm - 0.5 && b.top() < kMargesMm + 3, qPrintable(mesure));
+        QVERIFY2(b.bottom() > kMargesMm - 0.5, qPrintable(mesure));
+
+        QProcess texte;
+        texte.start(pdfmesure::Outil("pdftotext"), {"-layout", pdf, "-"});
+        QVERIFY(texte.waitForFinished(30000));
+        const QString t = QString::fromUtf8(texte.readAllStandardOutput());
+        QVERIFY2(t.contains("Zoé Lefèvre") && t.contains("Classe : 6A"), qPrintable(t));
+        QVERIFY(t.contains("Types d'erreurs") && t.contains("Erreurs les plus fréquentes"));
+        // The latest series first, as many as the page holds, the rest said.
+        const QRegularExpressionMatch omises =
+            QRegularExpression("Les (\\d+) dernières séries ; (\\d+) plus ancienne\\(s\\)")
+                .match(t);
+        QVERIFY2(omises.hasMatch(), qPrintable(t));
+        const int montrees = omises.captured(1).toInt();
+        QCOMPARE(montrees + omises.captured(2).toInt(), 80);
+        // Legible: the page is not filled by shrinking the rows to nothing.
+        QVERIFY2(montrees >= 10, qPrintable(QString::number(montrees)));
+        QCOMPARE(t.count(NomExercice("Lire3", "TAVODPR")), montrees - 2);
+        QVERIFY(t.indexOf(NomExercice("Placer1", "TAVODPR")) <
+                t.indexOf(NomExercice("Lire3", "TAVODPR")));
+        QVERIFY(t.contains(kDebut.addDays(79).toString("dd/MM/yyyy")));
+
+        // The printer gets the same page (a printer writing a PDF stands for
+        // one on paper; the job ends with its painter).
+        QPrinter imprimante(QPrinter::HighResolution);
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        const QString imprime = ailleurs.filePath("imprime.pdf");
+        imprimante.setOutputFileName(imprime);
+        imprimante.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                             QMarginsF(kMargesMm, kMargesMm, kMargesMm, kMargesMm),
+                                             QPageLayout::Millimeter));
+        QCOMPARE(ImprimerHistorique(&imprimante, h, QLocale(QLocale::French)), 1);
+        QDir(ailleurs.path()).mkdir("imprime");
+        const std::vector<QMarginsF> papier =
+            pdfmesure::BlancsAutourDeLEncre(imprime, ailleurs.filePath("imprime"));
+        QCOMPARE(int(papier.size()), 1);
+        QVERIFY2(qAbs(papier[0].left() - b.left()) < 0.3 &&
+                     qAbs(papier[0].right() - b.right()) < 0.3,
+                 qPrintable(mesure));
     }
 
     // The answers of the rows shown, one row each.

@@ -11,6 +11,7 @@
 #include "platform/folders.h"
 #include "platform/messagebox.h"
 
+#include <QCollator>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
@@ -475,6 +476,49 @@ private slots:
         trieApres.sort(colonne, Qt::SortOrder(ordre));
         QCOMPARE(trieAvant.rowCount(), 12);
         QCOMPARE(lignes(trieAvant), lignes(trieApres));
+    }
+
+    // A school's folder, read and ranked on several threads, comes in the
+    // same order as a small one: the files in the order of their names,
+    // the names in French order (accents and letter case second, numbers
+    // by their value), texts that collate alike in one fixed order.
+    void grandDossierDansLOrdre() {
+        const QByteArray bases[] = {"\x90lodie", "elodie", "Elodie", "\x82mile", "Emile", "Zo\x82"};
+        const int nb = 5000;
+        for (int e = 0; e < nb; ++e)
+            Ecrire(dossier_.filePath(QStringLiteral("E%1.sco").arg(e)),
+                   Fiche(bases[e % 6] + QByteArray::number(e % 2500), "Jo", "6A") +
+                       Ligne("Lire1", "TAVODPR", 1, int16_t(e % 100)));
+        const TDossierLu lu = LireDossier(dossier_.path());
+        QStringList codes;
+        for (const TEleveLu& eleve : lu.Eleves)
+            codes << eleve.Code;
+        QStringList attendus;
+        for (int e = 0; e < nb; ++e)
+            attendus << QStringLiteral("E%1").arg(e);
+        attendus.sort();
+        QCOMPARE(codes, attendus);
+
+        TModeleResultats modele;
+        modele.Charger(lu);
+        modele.sort(ColNom);
+        QStringList noms;
+        for (int row = 0; row < modele.rowCount(); ++row)
+            if (noms.isEmpty() || noms.back() != modele.EleveDe(row).Nom)
+                noms << modele.EleveDe(row).Nom;
+        QStringList distincts;
+        for (const TEleveLu& eleve : lu.Eleves)
+            distincts << eleve.Nom;
+        distincts.removeDuplicates();
+        QCollator collator(QLocale(QLocale::French, QLocale::France));
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setNumericMode(true);
+        std::sort(distincts.begin(), distincts.end(), [&](const QString& a, const QString& b) {
+            const int c = collator.compare(a, b);
+            return c != 0 ? c < 0 : a < b;
+        });
+        QCOMPARE(noms, distincts);
+        QVERIFY(noms.indexOf("Elodie2") < noms.indexOf("Elodie14"));
     }
 
     void triGardeLaSelection() {

@@ -1,12 +1,17 @@
 // A save on a share whose connection is lost, or whose server stops
 // answering: the error says so and names the folder, a later save counts
 // the attempt once whatever the earlier one left in the file, and a save
-// that blocks never stops the window's events.
+// that blocks never stops the window's events. The same for the reads of
+// identification and of the « Scores » button.
 
-#include "common/eleves.h"
 #include "common/appels.h"
+#include "common/eleves.h"
 #include "platform/errors.h"
+#include "platform/messagebox.h"
+#include "scores/codeeleve.h"
 #include "scores/enregistrement.h"
+#include "scores/inscription.h"
+#include "scores/maskcodeedit.h"
 #include "scores/scorefile.h"
 #include "scores/tavoscore.h"
 
@@ -14,13 +19,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <memory>
+#include <thread>
 
 using namespace scores;
 
@@ -139,6 +149,8 @@ private slots:
     void sauvegardeAbandonneePuisAutreScore();
     void compteDesEssais_data();
     void compteDesEssais();
+    void lectureSansReponse_data();
+    void lectureSansReponse();
 
 private:
     QString Score() const { return dossier_->Chemin("PIERRE.sco"); }
@@ -332,6 +344,157 @@ void TestEnregistrement::compteDesEssais() {
     eleves::Ecrire(Score(), kFiche + Ligne(avant, 70));
     QVERIFY(score_->Enregistrer());
     QCOMPARE(eleves::Lire(Score()), kFiche + Ligne(apres, 80));
+}
+
+namespace {
+
+// Every open of a score file fails as on a mount whose connection ended.
+class Coupee : public FileCalls {
+public:
+    bool coupee = true;
+    int Open(const char* path, int flags, int mode) override {
+        if (coupee && QByteArrayView(path).endsWith(".sco")) {
+            errno = ENOTCONN;
+            return -1;
+        }
+        return FileCalls::Open(path, flags, mode);
+    }
+};
+
+} // namespace
+
+// What the pupil does that reads the scores folder, on a server that stops
+// answering or whose connection ends: the window's events go on meanwhile
+// (timers, the note, the busy cursor), the pupil is told, the dialog or
+// the window stays, and the same action once the server is back does what
+// it always did. action: "code" (a known code typed in the code dialog),
+// "inscription" (a new pupil's registration), "scores" (the « Scores »
+// button's box).
+void TestEnregistrement::lectureSansReponse_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("panne");
+    for (const char* action : {"code", "inscription", "scores"})
+        QTest::addRow("%s, server not answering", action) << QString(action) << "muet";
+    for (const char* action : {"code", "scores"})
+        QTest::addRow("%s, connection lost", action) << QString(action) << "coupee";
+}
+
+void TestEnregistrement::lectureSansReponse() {
+    QFETCH(QString, action);
+    QFETCH(QString, panne);
+    eleves::Ecrire(Score(), kFiche + Ligne(3, 70));
+    const QByteArray paul = eleves::Fiche("MARTIN", "Paul", "CM1");
+    SetCodeEleve(QString());
+    FicheEleve() = TFicheEleve();
+
+    QWidget fenetre;
+    fenetre.resize(640, 480);
+    fenetre.show();
+    score_->setParent(&fenetre);
+    const auto detache = qScopeGuard([this] { score_->setParent(nullptr); });
+    std::unique_ptr<QDialog> dialogue;
+    std::function<void()> agir;
+    if (action == "code") {
+        auto* code = new TCodeEleveForm(nullptr);
+        dialogue.reset(code);
+        code->findChild<MaskCodeEdit*>("MaskCodeEleve")->SetText("PIERRE");
+        agir = [code] { code->findChild<QPushButton*>("BitBtnOK")->click(); };
+    } else if (action == "inscription") {
+        auto* inscription = new TInscriptionForm(nullptr);
+        dialogue.reset(inscription);
+        inscription->CodeInscription = "PAUL";
+        inscription->findChild<QLineEdit*>("EditNom")->setText("MARTIN");
+        inscription->findChild<QLineEdit*>("EditPrenom")->setText("Paul");
+        inscription->findChild<QLineEdit*>("EditClasse")->setText("CM1");
+        agir = [inscription] { inscription->findChild<QPushButton*>("BitBtnOK")->click(); };
+    } else {
+        SetCodeEleve("PIERRE");
+        agir = [this] { platform::RunGuarded([this] { score_->AfficherScore(); }); };
+    }
+    QWidget* attend = dialogue ? dialogue.get() : &fenetre;
+    if (dialogue) {
+        dialogue->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialogue.get()));
+    }
+
+    std::unique_ptr<eleves::ServeurMuet> muet;
+    Coupee coupee;
+    std::unique_ptr<eleves::AppelsInstalles> installe;
+    // A read still made on the window's thread would wait for ever: the
+    // server comes back by itself long after the bound, and the test
+    // fails instead of hanging.
+    std::atomic<bool> fin{false};
+    std::thread reveil;
+    const auto rejoindre = qScopeGuard([&] {
+        fin.store(true);
+        if (reveil.joinable())
+            reveil.join();
+    });
+    if (panne == "muet") {
+        muet = std::make_unique<eleves::ServeurMuet>(dossier_->path());
+        reveil = std::thread([serveur = muet.get(), &fin] {
+            for (int k = 0; k < 120 && !fin.load(); ++k)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            serveur->Relacher();
+        });
+    } else
+        installe = std::make_unique<eleves::AppelsInstalles>(&coupee);
+    SetBorneEnregistrementMs(1500);
+    int tics = 0;
+    bool noteVue = false;
+    bool curseurOccupe = false;
+    QTimer tic;
+    connect(&tic, &QTimer::timeout, this, [&] {
+        ++tics;
+        if (const auto* note = attend->findChild<QLabel*>("NoteLecture"))
+            noteVue = note->isVisible() && note->text() == QString::fromUtf8("Lecture…");
+        if (QApplication::overrideCursor())
+            curseurOccupe = QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    });
+    tic.start(20);
+    {
+        platform::BoxRecorder boxes;
+        agir();
+        tic.stop();
+        QCOMPARE(boxes.Count(), 1);
+        QCOMPARE(boxes.Last().text, panne == "muet" ? TexteDossierMuet() : TexteConnexionPerdue());
+        QCOMPARE(boxes.Last().icon, platform::BoxIcon::Error);
+    }
+    if (panne == "muet") {
+        QVERIFY2(tics >= 20, qPrintable(QString::number(tics)));
+        QVERIFY(noteVue);
+        QVERIFY(curseurOccupe);
+    }
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!attend->findChild<QLabel*>("NoteLecture"));
+    if (dialogue) {
+        QVERIFY(dialogue->isVisible());
+        QCOMPARE(dialogue->result(), int(platform::mrNone));
+    }
+
+    // The server back: the same action again.
+    if (muet)
+        muet->Relacher();
+    coupee.coupee = false;
+    SetBorneEnregistrementMs(0);
+    platform::BoxRecorder boxes;
+    agir();
+    if (action == "scores") {
+        QCOMPARE(boxes.Count(), 1);
+        QCOMPARE(boxes.Last().text,
+                 QStringLiteral("80 : score actuel\r3 : nombre d'essais\r70 : score inscrit"));
+    } else {
+        QCOMPARE(boxes.Count(), 0);
+        QCOMPARE(dialogue->result(), int(platform::mrOk));
+    }
+    if (action == "code") {
+        QCOMPARE(CodeEleve(), QString("PIERRE"));
+        QCOMPARE(FicheEleve().Nom.Bytes(), QByteArray("DUPONT"));
+    }
+    if (action == "inscription")
+        QCOMPARE(eleves::Lire(dossier_->Chemin("PAUL.sco")), paul);
+    QCOMPARE(eleves::Lire(Score()), kFiche + Ligne(3, 70));
+    QTRY_VERIFY(!EnregistrementEnCours());
 }
 
 QTEST_MAIN(TestEnregistrement)

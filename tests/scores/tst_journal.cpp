@@ -155,7 +155,8 @@ private slots:
     void premiereLigneSansFormat_data();
     void premiereLigneSansFormat();
     void ligneTresLongueBornee();
-    void borneEnOctets();
+    void lectureDeLaFin_data();
+    void lectureDeLaFin();
     void arretParLeLecteur();
     void crashAuMilieuDUneLigne_data();
     void crashAuMilieuDUneLigne();
@@ -428,18 +429,154 @@ void TestJournal::ligneTresLongueBornee() {
     QVERIFY(bilan.dechiree);
 }
 
-// A sparse file of 4 GiB read with a bound of 1 MiB: stopped at the bound.
-void TestJournal::borneEnOctets() {
-    Ecrire(Chemin(), EnteteJournal() + TexteLigneJournal(Reponse(1)));
-    QFile f(Chemin());
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    if (!f.resize(4LL * 1024 * 1024 * 1024))
-        QSKIP("this file system takes no sparse file of 4 GiB");
-    f.close();
-    BilanJournal bilan = LireJournal(Chemin(), nullptr, 1024 * 1024);
-    QCOMPARE(bilan.lues, 1);
-    QVERIFY(bilan.interrompue);
-    QVERIFY(!bilan.dechiree);
+namespace {
+
+// Counts the bytes the reader is given, to see that its reading is bounded.
+class CountingCalls : public FileCalls {
+public:
+    qint64 read = 0;
+    long Read(int fd, char* buffer, unsigned long count) override {
+        const long n = FileCalls::Read(fd, buffer, count);
+        if (n > 0)
+            read += n;
+        return n;
+    }
+};
+
+// The line of question q, its answer `reponse` ("1,8" when empty).
+LigneJournal Question(int q, const QString& reponse = QString()) {
+    LigneJournal l = Reponse(q);
+    if (!reponse.isEmpty())
+        l.reponse = reponse;
+    return l;
+}
+
+} // namespace
+
+// The bound keeps the newest answers: the first line, then the lines that
+// start in the last `limite` bytes, from the first whole one after the cut.
+// The journal is `debut`, then a hole up to `trou` bytes (0: none), then
+// `fin`.
+void TestJournal::lectureDeLaFin_data() {
+    QTest::addColumn<QByteArray>("debut");
+    QTest::addColumn<qint64>("trou");
+    QTest::addColumn<QByteArray>("fin");
+    QTest::addColumn<qint64>("limite");
+    QTest::addColumn<QList<int>>("questions"); // the questions read, in order
+    QTest::addColumn<bool>("omis");
+    QTest::addColumn<int>("abimees");
+    QTest::addColumn<bool>("dechiree");
+
+    const QByteArray entete = EnteteJournal();
+    QByteArray six = entete;
+    for (int q = 1; q <= 6; ++q)
+        six += TexteLigneJournal(Question(q));
+    const qint64 n = TexteLigneJournal(Question(1)).size();
+    const qint64 taille = six.size();
+    const QList<int> tout{1, 2, 3, 4, 5, 6};
+    QTest::newRow("just under the bound")
+        << six << 0LL << QByteArray() << taille + 1 << tout << false << 0 << false;
+    QTest::newRow("at the bound") << six << 0LL << QByteArray() << taille << tout << false << 0
+                                  << false;
+    QTest::newRow("over, the cut in the first line")
+        << six << 0LL << QByteArray() << taille - 10 << tout << false << 0 << false;
+    QTest::newRow("over, the cut at a line's start")
+        << six << 0LL << QByteArray() << 3 * n << QList<int>{4, 5, 6} << true << 0 << false;
+    QTest::newRow("over, the cut on a line's LF")
+        << six << 0LL << QByteArray() << 3 * n + 1 << QList<int>{4, 5, 6} << true << 0 << false;
+    QTest::newRow("over, the cut one byte into a line")
+        << six << 0LL << QByteArray() << 3 * n - 1 << QList<int>{5, 6} << true << 0 << false;
+    QTest::newRow("over, the cut in the last line")
+        << six << 0LL << QByteArray() << n - 1 << QList<int>{} << true << 0 << false;
+
+    // A cut between the bytes of "€" (3 bytes) in question 2's answer.
+    const QByteArray utf8 = entete + TexteLigneJournal(Question(1)) +
+                            TexteLigneJournal(Question(2, "1,8 € ½")) +
+                            TexteLigneJournal(Question(3, "é½€"));
+    const qint64 euro = utf8.indexOf("\xE2\x82\xAC");
+    QTest::newRow("over, the cut inside a multi-byte character")
+        << utf8 << 0LL << QByteArray() << qint64(utf8.size()) - (euro + 1) << QList<int>{3} << true
+        << 0 << false;
+    QTest::newRow("over, a torn line at the end")
+        << six << 0LL << TexteLigneJournal(Question(7)).chopped(5) << 3 * n - 5 << QList<int>{5, 6}
+        << true << 0 << true;
+
+    // 4 GiB with holes: bounded all the same.
+    const QByteArray deux =
+        entete + TexteLigneJournal(Question(1)) + TexteLigneJournal(Question(2));
+    const qint64 quatreGio = 4LL << 30;
+    QTest::newRow("4 GiB sparse, the newest answers at its end")
+        << deux << quatreGio
+        << QByteArray("\n" + TexteLigneJournal(Question(3)) + TexteLigneJournal(Question(4)))
+        << (1LL << 20) << QList<int>{3, 4} << true << 0 << false;
+    QTest::newRow("4 GiB sparse, zeros after its answers")
+        << deux << quatreGio << QByteArray() << (1LL << 20) << QList<int>{} << true << 0 << true;
+    QTest::newRow("4 GiB sparse, zeros from the first byte")
+        << QByteArray() << quatreGio << QByteArray() << (1LL << 20) << QList<int>{} << false << 0
+        << false;
+}
+
+void TestJournal::lectureDeLaFin() {
+    QFETCH(QByteArray, debut);
+    QFETCH(qint64, trou);
+    QFETCH(QByteArray, fin);
+    QFETCH(qint64, limite);
+    QFETCH(QList<int>, questions);
+    QFETCH(bool, omis);
+    QFETCH(int, abimees);
+    QFETCH(bool, dechiree);
+
+    Ecrire(Chemin(), debut);
+    if (trou > 0) {
+        QFile f(Chemin());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        if (!f.resize(trou - fin.size()))
+            QSKIP("this file system takes no sparse file of 4 GiB");
+        QVERIFY(f.seek(f.size()));
+        QCOMPARE(f.write(fin), fin.size());
+    } else if (!fin.isEmpty()) {
+        QFile f(Chemin());
+        QVERIFY(f.open(QIODevice::Append));
+        QCOMPARE(f.write(fin), fin.size());
+    }
+    const qint64 taille = QFileInfo(Chemin()).size();
+
+    CountingCalls calls;
+    FileCalls* previous = SetFileCalls(&calls);
+    QList<int> lues;
+    QStringList reponses;
+    const BilanJournal bilan = LireJournal(
+        Chemin(),
+        [&](const LigneJournal& l) {
+            lues.append(l.question);
+            reponses.append(l.reponse);
+            return true;
+        },
+        limite);
+    SetFileCalls(previous);
+
+    QCOMPARE(lues, questions);
+    QCOMPARE(bilan.entete, !debut.isEmpty());
+    QCOMPARE(bilan.debutOmis, omis);
+    QCOMPARE(bilan.abimees, abimees);
+    QCOMPARE(bilan.dechiree, dechiree);
+    QVERIFY(!bilan.interrompue);
+    // Every line read whole, its characters intact.
+    const bool accents = debut.contains("\xE2\x82\xAC");
+    for (int k = 0; k < lues.size(); ++k)
+        QCOMPARE(reponses[k], !accents       ? QString("1,8")
+                              : lues[k] == 2 ? QString("1,8 € ½")
+                              : lues[k] == 3 ? QString("é½€")
+                                             : QString("1,8"));
+    // The first line, the bound and one buffer at most, whatever the size.
+    QVERIFY2(calls.read <= limite + kLongueurLigneJournal + 64 * 1024 + 1,
+             qPrintable(QString::number(calls.read)));
+    if (omis) {
+        QVERIFY(bilan.octetsOmis > 0);
+        QVERIFY(bilan.octetsOmis < taille);
+    } else {
+        QCOMPARE(bilan.octetsOmis, 0);
+    }
 }
 
 void TestJournal::arretParLeLecteur() {
