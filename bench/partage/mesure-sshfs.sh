@@ -19,6 +19,7 @@ saves=${SAVES:-2000}
 stall=${STALL:-25}
 port=${PORT:-22923}
 sauveur=$build/bench/partage/partage_sauveur
+. "$(dirname "$0")/serveur-ssh.sh"
 [ -x "$sauveur" ] || { echo "no $sauveur: build the project first" >&2; exit 1; }
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
@@ -37,39 +38,11 @@ finir() {
 }
 trap finir EXIT
 
-ssh-keygen -q -t ed25519 -N '' -f "$w/ssh/hote"
-ssh-keygen -q -t ed25519 -N '' -f "$w/ssh/client"
-cp "$w/ssh/client.pub" "$w/ssh/autorises"
-cat > "$w/ssh/sshd_config" <<CONF
-ListenAddress 127.0.0.1
-Port $port
-HostKey $w/ssh/hote
-AuthorizedKeysFile $w/ssh/autorises
-PasswordAuthentication no
-KbdInteractiveAuthentication no
-PermitRootLogin prohibit-password
-UsePAM no
-StrictModes no
-PidFile $w/ssh/sshd.pid
-Subsystem sftp /usr/lib/openssh/sftp-server
-CONF
-mkdir -p /run/sshd
-/usr/sbin/sshd -f "$w/ssh/sshd_config" -E "$w/ssh/sshd.log"
-for _ in $(seq 50); do [ -s "$w/ssh/sshd.pid" ] && break; sleep 0.1; done
-sshd_pid=$(cat "$w/ssh/sshd.pid")
-
-sftp_pids() { { pgrep -f "^/usr/lib/openssh/sftp-server" || true; } | sort -n; }
-monter() {
-  sshfs -o cache=no,IdentityFile="$w/ssh/client",Port="$port",StrictHostKeyChecking=no \
-    -o UserKnownHostsFile=/dev/null,ServerAliveInterval=5,ServerAliveCountMax=2,LogLevel=ERROR \
-    "root@127.0.0.1:$w/serveur" "$w/$1"
-}
-avant=$(sftp_pids)
-monter posteA
-pid_a=$(comm -13 <(echo "$avant") <(sftp_pids) | tail -1)
-avant=$(sftp_pids)
-monter posteB
-pid_b=$(comm -13 <(echo "$avant") <(sftp_pids) | tail -1)
+serveur_ssh "$w" "$port"
+monter_sshfs "$w" "$port" "$w/serveur" "$w/posteA"
+pid_a=$sftp_pid
+monter_sshfs "$w" "$port" "$w/serveur" "$w/posteB"
+pid_b=$sftp_pid
 echo "sshd $sshd_pid on 127.0.0.1:$port; sftp-server of A $pid_a, of B $pid_b"
 
 # The pupil's file, written on the server: a 53-byte header.

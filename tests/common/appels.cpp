@@ -3,7 +3,17 @@
 #include <QByteArrayView>
 #include <QFile>
 
+#include <cerrno>
+
 namespace eleves {
+
+int ConnexionCoupee::Open(const char* path, int flags, int mode) {
+    if (coupee && QByteArrayView(path).endsWith(".sco")) {
+        errno = ENOTCONN;
+        return -1;
+    }
+    return FileCalls::Open(path, flags, mode);
+}
 
 ServeurMuet::ServeurMuet(const QString& dossier)
     : dossier_(dossier.isEmpty() ? QByteArray() : QFile::encodeName(dossier) + '/'),

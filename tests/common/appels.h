@@ -25,6 +25,14 @@ private:
     platform::FileCalls* avant_;
 };
 
+// A mount whose server went away: every open of a score file fails with
+// ENOTCONN while coupee holds.
+class ConnexionCoupee : public platform::FileCalls {
+public:
+    bool coupee = true;
+    int Open(const char* path, int flags, int mode) override;
+};
+
 // Every open of a score file waits until the test lets it go, as a call on
 // a stalled mount does. Given a folder, every call on a path in it waits
 // (open, access, stat, link, rename, unlink), as on a mount whose server

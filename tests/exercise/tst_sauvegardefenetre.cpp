@@ -25,19 +25,6 @@ using namespace platform;
 
 namespace {
 
-// A mount whose server went away: every open of a score file fails.
-class ConnexionCoupee : public FileCalls {
-public:
-    bool coupee = true;
-    int Open(const char* path, int flags, int mode) override {
-        if (coupee && QByteArrayView(path).endsWith(".sco")) {
-            errno = ENOTCONN;
-            return -1;
-        }
-        return FileCalls::Open(path, flags, mode);
-    }
-};
-
 QString Resume(int note) {
     return QStringLiteral("Bravo !\rTon score est de %1%.\r").arg(note);
 }
@@ -100,7 +87,7 @@ void TestSauvegardeFenetre::echecEnFinDeSerie() {
     }
     // The journal's thread has kept those nine before the folder goes.
     QVERIFY(scores::FileJournal::Programme().Attendre(5000));
-    ConnexionCoupee coupee;
+    eleves::ConnexionCoupee coupee;
     std::unique_ptr<eleves::ServeurMuet> muet;
     FileCalls* avant = nullptr;
     if (panne == "connexion")

@@ -136,6 +136,26 @@ QByteArray Ligne(int essais, int score) {
     return eleves::Ligne("Lire1", "TAVODPR", int16_t(essais), int16_t(score));
 }
 
+// What the window's thread does while a piece of file work waits: its
+// timer ticks, whether the note named nomNote showed its text in fenetre,
+// and whether the cursor was busy.
+struct Veilleur {
+    Veilleur(QWidget* fenetre, const char* nomNote, const char* texte) {
+        QObject::connect(&tic, &QTimer::timeout, [this, fenetre, nomNote, texte] {
+            ++tics;
+            if (const auto* note = fenetre->findChild<QLabel*>(nomNote))
+                noteVue = note->isVisible() && note->text() == QString::fromUtf8(texte);
+            if (QApplication::overrideCursor())
+                curseurOccupe = QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        });
+        tic.start(20);
+    }
+    QTimer tic;
+    int tics = 0;
+    bool noteVue = false;
+    bool curseurOccupe = false;
+};
+
 } // namespace
 
 class TestEnregistrement : public QObject {
@@ -263,18 +283,7 @@ void TestEnregistrement::sauvegardeBloquee() {
     eleves::ServeurMuet serveur;
     SetBorneEnregistrementMs(1500);
 
-    int tics = 0;
-    bool noteVue = false;
-    bool curseurOccupe = false;
-    QTimer tic;
-    connect(&tic, &QTimer::timeout, this, [&] {
-        ++tics;
-        if (const auto* note = fenetre.findChild<QLabel*>("NoteEnregistrement"))
-            noteVue = note->isVisible() && note->text() == QString::fromUtf8("Enregistrement…");
-        if (QApplication::overrideCursor())
-            curseurOccupe = QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-    });
-    tic.start(20);
+    Veilleur veilleur(&fenetre, "NoteEnregistrement", "Enregistrement…");
     QElapsedTimer montre;
     montre.start();
     QString message;
@@ -286,9 +295,9 @@ void TestEnregistrement::sauvegardeBloquee() {
     const qint64 duree = montre.elapsed();
     QCOMPARE(message, TexteDossierMuet());
     QVERIFY2(duree >= 1500 && duree < 5000, qPrintable(QString::number(duree)));
-    QVERIFY2(tics >= 20, qPrintable(QString::number(tics)));
-    QVERIFY(noteVue);
-    QVERIFY(curseurOccupe);
+    QVERIFY2(veilleur.tics >= 20, qPrintable(QString::number(veilleur.tics)));
+    QVERIFY(veilleur.noteVue);
+    QVERIFY(veilleur.curseurOccupe);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!fenetre.findChild<QLabel*>("NoteEnregistrement"));
     QVERIFY(EnregistrementEnCours());
@@ -346,23 +355,6 @@ void TestEnregistrement::compteDesEssais() {
     QCOMPARE(eleves::Lire(Score()), kFiche + Ligne(apres, 80));
 }
 
-namespace {
-
-// Every open of a score file fails as on a mount whose connection ended.
-class Coupee : public FileCalls {
-public:
-    bool coupee = true;
-    int Open(const char* path, int flags, int mode) override {
-        if (coupee && QByteArrayView(path).endsWith(".sco")) {
-            errno = ENOTCONN;
-            return -1;
-        }
-        return FileCalls::Open(path, flags, mode);
-    }
-};
-
-} // namespace
-
 // What the pupil does that reads the scores folder, on a server that stops
 // answering or whose connection ends: the window's events go on meanwhile
 // (timers, the note, the busy cursor), the pupil is told, the dialog or
@@ -418,7 +410,7 @@ void TestEnregistrement::lectureSansReponse() {
     }
 
     std::unique_ptr<eleves::ServeurMuet> muet;
-    Coupee coupee;
+    eleves::ConnexionCoupee coupee;
     std::unique_ptr<eleves::AppelsInstalles> installe;
     // A read still made on the window's thread would wait for ever: the
     // server comes back by itself long after the bound, and the test
@@ -440,30 +432,19 @@ void TestEnregistrement::lectureSansReponse() {
     } else
         installe = std::make_unique<eleves::AppelsInstalles>(&coupee);
     SetBorneEnregistrementMs(1500);
-    int tics = 0;
-    bool noteVue = false;
-    bool curseurOccupe = false;
-    QTimer tic;
-    connect(&tic, &QTimer::timeout, this, [&] {
-        ++tics;
-        if (const auto* note = attend->findChild<QLabel*>("NoteLecture"))
-            noteVue = note->isVisible() && note->text() == QString::fromUtf8("Lecture…");
-        if (QApplication::overrideCursor())
-            curseurOccupe = QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-    });
-    tic.start(20);
+    Veilleur veilleur(attend, "NoteLecture", "Lecture…");
     {
         platform::BoxRecorder boxes;
         agir();
-        tic.stop();
+        veilleur.tic.stop();
         QCOMPARE(boxes.Count(), 1);
         QCOMPARE(boxes.Last().text, panne == "muet" ? TexteDossierMuet() : TexteConnexionPerdue());
         QCOMPARE(boxes.Last().icon, platform::BoxIcon::Error);
     }
     if (panne == "muet") {
-        QVERIFY2(tics >= 20, qPrintable(QString::number(tics)));
-        QVERIFY(noteVue);
-        QVERIFY(curseurOccupe);
+        QVERIFY2(veilleur.tics >= 20, qPrintable(QString::number(veilleur.tics)));
+        QVERIFY(veilleur.noteVue);
+        QVERIFY(veilleur.curseurOccupe);
     }
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!attend->findChild<QLabel*>("NoteLecture"));

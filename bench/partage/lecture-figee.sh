@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# The real program on a scores folder whose server stops answering while
+# the pupil identifies and while he presses « Scores »: a private sshd on
+# 127.0.0.1 (a port of its own, keys made for the run) serves one folder,
+# mounted with sshfs and the README's options; the program runs on a
+# private X server, driven by xdotool. The sftp-server is stopped
+# (SIGSTOP) before the pupil's code is typed, and before « Scores » is
+# pressed; screenshots show the window while it waits (the note
+# "Lecture…" painted by its timers) and the box at the bound; once the
+# server runs again, OK (or Alt+S) again does what it always does.
+# Run by hand, as root (sshd, FUSE mounts): bench/partage/lecture-figee.sh BUILD [SHOTS]
+# Needs openssh-server, sshfs, xvfb, xdotool and imagemagick. Everything
+# but the screenshots (in SHOTS, /tmp/lecture-figee by default) is removed.
+set -euo pipefail
+build=$(realpath "${1:-build}")
+shots=${2:-/tmp/lecture-figee}
+port=${PORT:-22924}
+programme=$build/src/tavodpr
+. "$(dirname "$0")/serveur-ssh.sh"
+[ -x "$programme" ] || { echo "no $programme: build the project first" >&2; exit 1; }
+mkdir -p "$shots"
+
+w=$(mktemp -d /tmp/tavo-lecture.XXXXXX)
+mkdir -p "$w/serveur" "$w/poste" "$w/ssh" "$w/home/config" "$w/home/data"
+sshd_pid=
+finir() {
+  set +e
+  [ -n "${sftp:-}" ] && kill -CONT "$sftp" 2>/dev/null
+  [ -n "${prog:-}" ] && kill "$prog" 2>/dev/null
+  mountpoint -q "$w/poste" && fusermount -u -z "$w/poste"
+  [ -n "$sshd_pid" ] && kill "$sshd_pid" 2>/dev/null
+  sleep 0.5
+  rm -rf "$w"
+}
+trap finir EXIT
+
+serveur_ssh "$w" "$port"
+monter_sshfs "$w" "$port" "$w/serveur" "$w/poste"
+sftp=$sftp_pid
+echo "sshd $sshd_pid on 127.0.0.1:$port; sftp-server $sftp"
+
+python3 - "$w/serveur/PIERRE.sco" <<'PY'
+import sys
+def s(t, n): return bytes([len(t)]) + t.ljust(n, b'\0')
+open(sys.argv[1], 'wb').write(s(b'DUPONT', 20) + s(b'Pierre', 20) + s(b'CM2', 10))
+PY
+printf '[Installation]\r\nScores=%s\r\n' "$w/poste" > "$w/home/config/rodazuve.ini"
+sha_avant=$(sha256sum < "$w/serveur/PIERRE.sco")
+
+cat > "$w/pilote.sh" <<'PILOTE'
+set -u
+t0=$(date +%s.%N)
+t() { python3 -c "print(f'{$(date +%s.%N) - $t0:6.2f} s')"; }
+boites() { grep -c '^BOITE' "$W/boites.txt"; }
+derniere() { grep '^BOITE' "$W/boites.txt" | tail -1; }
+attendre_boite() { # boxes seen before, timeout in tenths
+  for _ in $(seq "$2"); do [ "$(boites)" -gt "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+fenetre() { # title, timeout in tenths
+  for _ in $(seq "$2"); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+"$PROGRAMME" /-1 2> "$W/boites.txt" &
+prog=$!
+code=$(fenetre "Contrôle d'identification" 100) || { echo "no code dialog"; exit 1; }
+echo "$(t) code dialog $code"
+xdotool windowactivate --sync "$code" 2>/dev/null; xdotool windowfocus --sync "$code"
+xdotool type --delay 30 PIERRE
+kill -STOP "$SFTP"
+echo "$(t) sftp-server stopped; Enter"
+xdotool key Return
+sleep 0.5; import -window root "$SHOTS/1-code-0,5s.png"
+sleep 1.5; import -window root "$SHOTS/2-code-2s.png"
+echo "$(t) shots at 0.5 s and 2 s"
+attendre_boite 0 250 && echo "$(t) box: $(derniere)"
+import -window root "$SHOTS/3-code-borne.png"
+kill -CONT "$SFTP"
+echo "$(t) sftp-server running again"
+xdotool key Return   # the box's OK
+sleep 0.5
+xdotool windowfocus --sync "$code" 2>/dev/null; xdotool key Return   # the dialog's OK again
+main=$(fenetre "Dizuvedid" 150) && echo "$(t) main window: the pupil is identified"
+sleep 1
+xdotool windowactivate --sync "$main" 2>/dev/null; xdotool windowfocus --sync "$main"
+kill -STOP "$SFTP"
+echo "$(t) sftp-server stopped; Alt+S (Scores)"
+n=$(boites)
+xdotool key alt+s
+sleep 2; import -window root "$SHOTS/4-scores-2s.png"
+attendre_boite "$n" 250; echo "$(t) box: $(derniere)"
+import -window root "$SHOTS/5-scores-borne.png"
+kill -CONT "$SFTP"
+echo "$(t) sftp-server running again"
+xdotool key Return
+sleep 0.5
+n=$(boites)
+xdotool windowfocus --sync "$main"; xdotool key alt+s
+attendre_boite "$n" 50; echo "$(t) box: $(derniere)"
+import -window root "$SHOTS/6-scores-apres.png"
+xdotool key Return
+kill "$prog"
+PILOTE
+
+HOME=$w/home XDG_CONFIG_HOME=$w/home/config XDG_DATA_HOME=$w/home/data \
+  TAVODPR_TRACE_BOITES=1 QT_QPA_PLATFORM=xcb PROGRAMME=$programme W=$w SFTP=$sftp SHOTS=$shots \
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$w/pilote.sh"
+echo "boxes the program showed:"
+grep '^BOITE' "$w/boites.txt" | sed 's/^/  /' || true
+[ "$(sha256sum < "$w/serveur/PIERRE.sco")" = "$sha_avant" ] && echo "score file unchanged, to the byte"

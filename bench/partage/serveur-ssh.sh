@@ -1,0 +1,44 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Sourced by the share measurements: a private sshd on 127.0.0.1 serving
+# folders of this machine, with keys made for the run under $1/ssh, and
+# sshfs mounts of it with the README's options.
+#   serveur_ssh DIR PORT     starts sshd; sets sshd_pid
+#   monter_sshfs DIR PORT FOLDER MOUNT
+#                            mounts FOLDER at MOUNT; sets sftp_pid, the
+#                            sftp-server that serves this mount
+serveur_ssh() {
+  local w=$1 port=$2
+  mkdir -p "$w/ssh"
+  ssh-keygen -q -t ed25519 -N '' -f "$w/ssh/hote"
+  ssh-keygen -q -t ed25519 -N '' -f "$w/ssh/client"
+  cp "$w/ssh/client.pub" "$w/ssh/autorises"
+  cat > "$w/ssh/sshd_config" <<CONF
+ListenAddress 127.0.0.1
+Port $port
+HostKey $w/ssh/hote
+AuthorizedKeysFile $w/ssh/autorises
+PasswordAuthentication no
+KbdInteractiveAuthentication no
+PermitRootLogin prohibit-password
+UsePAM no
+StrictModes no
+PidFile $w/ssh/sshd.pid
+Subsystem sftp /usr/lib/openssh/sftp-server
+CONF
+  mkdir -p /run/sshd
+  /usr/sbin/sshd -f "$w/ssh/sshd_config" -E "$w/ssh/sshd.log"
+  for _ in $(seq 50); do [ -s "$w/ssh/sshd.pid" ] && break; sleep 0.1; done
+  sshd_pid=$(cat "$w/ssh/sshd.pid")
+}
+
+sftp_pids() { { pgrep -f "^/usr/lib/openssh/sftp-server" || true; } | sort -n; }
+
+monter_sshfs() {
+  local w=$1 port=$2 dossier=$3 point=$4 avant
+  avant=$(sftp_pids)
+  sshfs -o cache=no,IdentityFile="$w/ssh/client",Port="$port",StrictHostKeyChecking=no \
+    -o UserKnownHostsFile=/dev/null,ServerAliveInterval=5,ServerAliveCountMax=2,LogLevel=ERROR \
+    "root@127.0.0.1:$dossier" "$point"
+  sftp_pid=$(comm -13 <(echo "$avant") <(sftp_pids) | tail -1)
+}
