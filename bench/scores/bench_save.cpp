@@ -5,6 +5,7 @@
 //
 //   make bench            (or build/bench/scores/bench_save)
 
+#include "dossierbench.h"
 #include "scores/scorefile.h"
 
 #include <QDir>
@@ -20,28 +21,11 @@ using namespace scores;
 
 namespace {
 
-// A pupil's file with `lines` lines; the one saved is the last.
-std::unique_ptr<QTemporaryDir> Dossier(const QString& where, int lines) {
-    auto dir = std::make_unique<QTemporaryDir>(where + "/bench-save-XXXXXX");
-    SetDossierScores(dir->path());
-    TFicheEleve fiche;
-    fiche.Nom.Assign("DUPONT");
-    ScoreInit("PIERRE", fiche);
-    for (int i = 0; i < lines; ++i) {
-        TLigneScore ligne;
-        ligne.Theme.Assign("T" + QByteArray::number(i));
-        ligne.Programme.Assign("TAVODPR");
-        EcrireLigne("PIERRE", ligne);
-    }
-    return dir;
-}
-
 void Save(benchmark::State& state, const QString& where) {
     const int lines = int(state.range(0));
-    const auto dir = Dossier(where, lines);
-    TLigneScore ligne;
-    ligne.Theme.Assign("T" + QByteArray::number(lines - 1));
-    ligne.Programme.Assign("TAVODPR");
+    // The line saved is the file's last.
+    const auto dir = bench::Dossier(where, lines);
+    TLigneScore ligne = bench::LigneDuTheme(lines - 1);
     for (auto _ : state) {
         const VerrouScore verrou("PIERRE");
         TFicheEleve fiche;
