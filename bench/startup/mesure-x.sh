@@ -138,9 +138,17 @@ for screen in ${MESURE_X_ECRANS:-640x480:1 1024x768:1.6 1920x1080:2.25}; do
     zoom=${screen##*:}
     homes=$work/$size-$zoom
     for kind in floor code dialog; do make_home "$homes/$kind" "$zoom"; done
-    PROBE=$probe START=$work/start.sh FLOOR=$floor PROGRAM=$program \
-        xvfb-run -a -s "-screen 0 ${size}x24 -nolisten tcp" \
-        "$work/screen.sh" "$zoom" "$rounds" "$pause_ms" "$homes" >"$homes/runs.txt"
+    # xvfb-run -a may pick a display number that another server takes at the
+    # same moment: one more try then.
+    for try in 1 2; do
+        if PROBE=$probe START=$work/start.sh FLOOR=$floor PROGRAM=$program \
+            xvfb-run -a -s "-screen 0 ${size}x24 -nolisten tcp" \
+            "$work/screen.sh" "$zoom" "$rounds" "$pause_ms" "$homes" >"$homes/runs.txt"; then
+            break
+        fi
+        echo "mesure-x: the X server at $size failed (try $try)" >&2
+        [ "$try" = 2 ] && exit 1
+    done
     if grep -q " fail " "$homes/runs.txt"; then
         echo "mesure-x: a start at $size reported no first paint" >&2
         exit 1
