@@ -72,6 +72,23 @@ prog=$!
 code=$(fenetre "Contrôle d'identification" 100) || { echo "no code dialog"; exit 1; }
 echo "$(t) code dialog $code"
 xdotool windowactivate --sync "$code" 2>/dev/null; xdotool windowfocus --sync "$code"
+kill -STOP "$SFTP"
+echo "$(t) sftp-server stopped; Alt+L (the list of codes)"
+xdotool key alt+l
+sleep 2; import -window root "$SHOTS/0-liste-2s.png"
+attendre_boite 0 250 && echo "$(t) box: $(derniere)"
+kill -CONT "$SFTP"
+xdotool key Return   # the box's OK: the list comes, empty
+liste=$(fenetre "Codes pour RodaZuve" 30) && echo "$(t) list dialog" && xdotool key Escape
+sleep 0.5
+xdotool windowactivate --sync "$code" 2>/dev/null; xdotool windowfocus --sync "$code"
+xdotool key --clearmodifiers --repeat 8 BackSpace
+xdotool key --clearmodifiers alt+l
+liste=$(fenetre "Codes pour RodaZuve" 50) && echo "$(t) list dialog again" && sleep 0.5 &&
+  import -window root "$SHOTS/0-liste-apres.png" && xdotool key Escape
+sleep 0.5
+xdotool windowactivate --sync "$code" 2>/dev/null; xdotool windowfocus --sync "$code"
+xdotool key --clearmodifiers --repeat 8 BackSpace
 xdotool type --delay 30 PIERRE
 kill -STOP "$SFTP"
 echo "$(t) sftp-server stopped; Enter"
@@ -79,7 +96,7 @@ xdotool key Return
 sleep 0.5; import -window root "$SHOTS/1-code-0,5s.png"
 sleep 1.5; import -window root "$SHOTS/2-code-2s.png"
 echo "$(t) shots at 0.5 s and 2 s"
-attendre_boite 0 250 && echo "$(t) box: $(derniere)"
+n=$(boites); attendre_boite "$n" 250 && echo "$(t) box: $(derniere)"
 import -window root "$SHOTS/3-code-borne.png"
 kill -CONT "$SFTP"
 echo "$(t) sftp-server running again"
