@@ -381,8 +381,16 @@ struct FileJournal::Etat {
 FileJournal::FileJournal() : etat_(std::make_shared<Etat>()) {}
 
 FileJournal& FileJournal::Programme() {
-    static FileJournal file;
-    return file;
+    // At the process's end the answers still on their way are given a
+    // moment: the journal's thread reads the scores folder's name and the
+    // pupil's code, which the end takes down after this queue (made at the
+    // first answer, so after them). A program that leaves on a stalled
+    // server ends before the teardown instead (programme.cpp).
+    static struct FinAttendue {
+        FileJournal file;
+        ~FinAttendue() { file.Attendre(3000); }
+    } programme;
+    return programme.file;
 }
 
 void FileJournal::Ajouter(const QString& code, const LigneJournal& ligne) {
