@@ -41,11 +41,7 @@ monter_sshfs "$w" "$port" "$w/serveur" "$w/poste"
 sftp=$sftp_pid
 echo "sshd $sshd_pid on 127.0.0.1:$port; sftp-server $sftp"
 
-python3 - "$w/serveur/PIERRE.sco" <<'PY'
-import sys
-def s(t, n): return bytes([len(t)]) + t.ljust(n, b'\0')
-open(sys.argv[1], 'wb').write(s(b'DUPONT', 20) + s(b'Pierre', 20) + s(b'CM2', 10))
-PY
+ecrire_fiche_pierre "$w/serveur/PIERRE.sco"
 printf '[Installation]\r\nScores=%s\r\n' "$w/poste" > "$w/home/config/rodazuve.ini"
 sha_avant=$(sha256sum < "$w/serveur/PIERRE.sco")
 

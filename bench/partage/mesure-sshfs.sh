@@ -46,11 +46,7 @@ pid_b=$sftp_pid
 echo "sshd $sshd_pid on 127.0.0.1:$port; sftp-server of A $pid_a, of B $pid_b"
 
 # The pupil's file, written on the server: a 53-byte header.
-python3 - "$w/serveur/PIERRE.sco" <<'PY'
-import sys
-def s(t, n): return bytes([len(t)]) + t.ljust(n, b'\0')
-open(sys.argv[1], 'wb').write(s(b'DUPONT', 20) + s(b'Pierre', 20) + s(b'CM2', 10))
-PY
+ecrire_fiche_pierre "$w/serveur/PIERRE.sco"
 essais() {
   python3 - "$w/serveur/PIERRE.sco" <<'PY'
 import sys

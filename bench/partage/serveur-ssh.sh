@@ -7,6 +7,7 @@
 #   monter_sshfs DIR PORT FOLDER MOUNT
 #                            mounts FOLDER at MOUNT; sets sftp_pid, the
 #                            sftp-server that serves this mount
+#   ecrire_fiche_pierre FILE writes the 53-byte header of DUPONT Pierre, CM2
 serveur_ssh() {
   local w=$1 port=$2
   mkdir -p "$w/ssh"
@@ -41,4 +42,12 @@ monter_sshfs() {
     -o UserKnownHostsFile=/dev/null,ServerAliveInterval=5,ServerAliveCountMax=2,LogLevel=ERROR \
     "root@127.0.0.1:$dossier" "$point"
   sftp_pid=$(comm -13 <(echo "$avant") <(sftp_pids) | tail -1)
+}
+
+ecrire_fiche_pierre() {
+  python3 - "$1" <<'PY'
+import sys
+def s(t, n): return bytes([len(t)]) + t.ljust(n, b'\0')
+open(sys.argv[1], 'wb').write(s(b'DUPONT', 20) + s(b'Pierre', 20) + s(b'CM2', 10))
+PY
 }
