@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <climits>
@@ -142,24 +143,33 @@ void TTavoPlan::Rafraichir() {
         update();
         return;
     }
-    // Drawn from the event loop, as a painting would be: never inside the
-    // caller (a focus change while the owner is being destroyed), and once
-    // for several requests in a row. Dropped with the control.
-    if (!BandeDemandee_) {
-        BandeDemandee_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { DessinerBande(); }, Qt::QueuedConnection);
+    // Drawn at once, inside the caller: a mouse move's handler asks for it,
+    // and the event loop then only puts the band on the screen. An owner
+    // being destroyed gives up its drawing first (SetOnPaint({})), so a
+    // focus change then draws without it. A request made while the band is
+    // being drawn (the owner's drawing asking again) waits for the loop.
+    if (EnDessin_) {
+        if (!BandeDemandee_) {
+            BandeDemandee_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    BandeDemandee_ = false;
+                    if (BandePossible())
+                        DessinerBande();
+                    else
+                        update();
+                },
+                Qt::QueuedConnection);
+        }
+        return;
     }
+    DessinerBande();
 }
 
 void TTavoPlan::DessinerBande() {
-    BandeDemandee_ = false;
-    // Anything may have come in between: a whole repaint asked for, a change
-    // of scale or of size.
-    if (!BandePossible()) {
-        update();
-        return;
-    }
+    EnDessin_ = true;
+    const auto fin = qScopeGuard([this] { EnDessin_ = false; });
     const double f = EchelleEcran();
     QRect connue;
     int first = 0;
@@ -519,6 +529,9 @@ void TTavoPlan::paintEvent(QPaintEvent* event) {
 }
 
 void TTavoPlan::DessinerImage(bool retenirFond) {
+    const bool enDessin = EnDessin_;
+    EnDessin_ = true;
+    const auto fin = qScopeGuard([this, enDessin] { EnDessin_ = enDessin; });
     // On a scaled screen the texts are written at the device's resolution
     // by CopierFond, over the enlarged back buffer.
     platform::Canvas& c = *BitmapFond_;

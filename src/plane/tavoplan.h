@@ -346,11 +346,14 @@ private:
     // The design columns drawn after Rafraichir and not yet on the screen.
     QRect Bande_;
     bool BandeDemandee_ = false;
+    // While the picture is being drawn: the owner's drawing may ask for
+    // another repaint.
+    bool EnDessin_ = false;
     // Whether the screen shows a whole picture of the control as it is
     // now, so that only the columns that change need painting.
     bool BandePossible() const;
-    // What Rafraichir asks of the event loop: the new picture's columns
-    // that differ from the shown one drawn, and put on the screen.
+    // What Rafraichir does: the new picture's columns that differ from the
+    // shown one drawn, and asked of the event loop to be put on the screen.
     void DessinerBande();
     // The band known before drawing: the owner's drawing traced without
     // drawing and compared with the shown one's, then only the columns of

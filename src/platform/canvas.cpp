@@ -846,22 +846,33 @@ void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first,
         for (int y = 0; y < size.height(); ++y)
             table.rows[size_t(y)] = std::min(DessinDePixelEcran(y, f), h - 1);
     }
+    const int* const columns = table.columns.data();
     const int* const starts = table.starts.data();
     const int* const rows = table.rows.data();
     // The device columns that show the picture's columns first to end - 1.
     const int j0 = starts[first];
     const int j1 = starts[end];
     const int integral = f == std::floor(f) ? int(f) : 0;
+    const uchar* const sourceBits = source.constBits();
+    const qsizetype sourceStride = source.bytesPerLine();
+    const size_t bandBytes = size_t(end - first) * sizeof(QRgb);
     int previous = -1;
+    const QRgb* previousFrom = nullptr;
     for (int y = 0; y < size.height(); ++y) {
         const int row = rows[y];
         QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride);
-        if (row == previous) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(sourceBits + row * sourceStride);
+        // A device row of the same picture row, or of a row whose band holds
+        // the same pixels (most of a plane's rows between its grid lines):
+        // the device row above, as it is.
+        if (previousFrom &&
+            (row == previous || std::memcmp(from + first, previousFrom + first, bandBytes) == 0)) {
             std::memcpy(line + j0, bits + (y - 1) * stride + j0 * qsizetype(sizeof(QRgb)),
                         size_t(j1 - j0) * sizeof(QRgb));
+            previous = row;
+            previousFrom = from;
             continue;
         }
-        const QRgb* from = reinterpret_cast<const QRgb*>(source.constScanLine(row));
         if (integral == 2 && size.width() == 2 * w) {
             // Two device pixels a design pixel, written as one 64-bit word.
             auto* pairs = reinterpret_cast<quint64*>(line);
@@ -873,11 +884,12 @@ void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first,
                 for (int k = 0; k < integral; ++k)
                     *to++ = from[x];
         } else {
-            // Each picture pixel over its run of device pixels.
-            for (int x = first; x < end; ++x)
-                std::fill(line + starts[x], line + starts[x + 1], from[x]);
+            // Each device pixel from the picture pixel it shows.
+            for (int j = j0; j < j1; ++j)
+                line[j] = from[columns[j]];
         }
         previous = row;
+        previousFrom = from;
     }
 
     if (canvas.DeferredTexts().empty())
