@@ -113,6 +113,11 @@ TracedCall Call(TracedCall::Kind kind, int x0, int y0, int x1 = 0, int y1 = 0) {
 
 } // namespace
 
+const QFont& TracedCallNoFace() {
+    static const QFont face;
+    return face;
+}
+
 TColor ApplyPenMode(PenMode mode, TColor pen, TColor screen) {
     const TColor p = pen & kRgbMask;
     const TColor s = screen & kRgbMask;
@@ -552,6 +557,9 @@ struct Canvas::TextPicture {
 struct Canvas::TextCache {
     QFont face; // the font's face as given, before the drawing strategy
     QHash<QString, TextPicture> pictures;
+    // The picture found last, while the hash holds it.
+    QString lastText;
+    const TextPicture* last = nullptr;
 };
 
 Canvas::~Canvas() = default;
@@ -563,14 +571,22 @@ const Canvas::TextPicture& Canvas::Picture(const QString& text) const {
     if (!(cache.face == font_.Face())) {
         cache.face = font_.Face();
         cache.pictures.clear();
+        cache.last = nullptr;
     }
+    // A label is measured, then written: the same text asked for again.
+    if (cache.last && cache.lastText == text)
+        return *cache.last;
     const auto found = cache.pictures.constFind(text);
-    if (found != cache.pictures.constEnd())
+    if (found != cache.pictures.constEnd()) {
+        cache.lastText = text;
+        cache.last = &*found;
         return *found;
+    }
     // Room for the labels of a full-screen plane graduated at every pixel,
     // so that its repaints find them all again.
     if (cache.pictures.size() >= 4096)
         cache.pictures.clear();
+    cache.last = nullptr;
 
     // The old platform wrote its texts without smoothing: every pixel of a
     // glyph is in the font colour, and a glyph is on or off.
@@ -656,24 +672,30 @@ void Canvas::TextOut(int x, int y, const QString& text) {
     const QRgb colour = ToPixel(font_.Color());
     const long long clipFirst = ClipFirst();
     const long long clipEnd = ClipEnd();
+    // The picture's rows found once for all the runs.
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const int height = image_.height();
     for (const TextRun& run : picture.runs) {
         const long long row = (long long)y + run.dy;
-        if (row < 0 || row >= image_.height())
+        if (row < 0 || row >= height)
             continue;
         const long long from = std::max<long long>((long long)x + run.dx, clipFirst);
         const long long to = std::min<long long>((long long)x + run.dx + run.length, clipEnd);
         if (from >= to)
             continue;
-        QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(int(row)));
+        QRgb* line = reinterpret_cast<QRgb*>(bits + row * stride);
         std::fill(line + from, line + to, colour);
     }
 }
 
 void Canvas::CopyTo(QPainter& painter, const QRect& rect) const {
-    painter.save();
+    // Only the mode changes: saving the painter's whole state would cost
+    // more than a band's copy.
+    const QPainter::CompositionMode mode = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(rect.topLeft(), image_, rect);
-    painter.restore();
+    painter.setCompositionMode(mode);
 }
 
 CanvasState Canvas::State() const {
