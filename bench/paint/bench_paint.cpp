@@ -278,6 +278,13 @@ protected:
 // letter, at both places), measured on the real line: the floor of a move
 // copies as many columns.
 int largeurBande = 16;
+// The same per zoom (in hundredths), for the floors that follow the moves.
+std::map<long, int> largeursParZoom;
+void LargeurDuZoom(const benchmark::State& state) {
+    const auto trouvee = largeursParZoom.find(long(state.range(0)));
+    if (trouvee != largeursParZoom.end())
+        largeurBande = trouvee->second;
+}
 
 // The k-th move of a sweep across the line: a mouse event, then the event
 // loop draws what the move asked for and paints it.
@@ -312,7 +319,8 @@ void BM_MouvementSourisZoom(benchmark::State& state) {
     for (auto _ : state)
         BougerLaSouris(*p, k++);
     if (peintes.peintures > 0)
-        largeurBande = int(peintes.colonnes / peintes.peintures);
+        largeursParZoom[long(state.range(0))] = largeurBande =
+            int(peintes.colonnes / peintes.peintures);
     state.counters["colonnes"] =
         benchmark::Counter(double(peintes.colonnes), benchmark::Counter::kAvgIterations);
     state.SetLabel("f " + std::to_string(Zoom(state)).substr(0, 4));
@@ -322,6 +330,7 @@ void BM_MouvementSourisZoom(benchmark::State& state) {
 // screen, one column further at each move.
 void BM_PlancherBandeZoom(benchmark::State& state) {
     ZoomDuBanc zoom(Zoom(state));
+    LargeurDuZoom(state);
     PlancherEcran w(438, 53, Zoom(state));
     w.show();
     QApplication::processEvents();
@@ -347,6 +356,7 @@ protected:
 
 void BM_PlancherSourisBandeZoom(benchmark::State& state) {
     ZoomDuBanc zoom(Zoom(state));
+    LargeurDuZoom(state);
     PlancherSouris w(438, 53, Zoom(state));
     w.setMouseTracking(true);
     w.show();
