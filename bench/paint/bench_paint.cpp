@@ -5,6 +5,7 @@
 //   make bench            (or build/bench/paint/bench_paint)
 //   build/bench/paint/bench_paint --benchmark_filter='Mouvement|Bande'
 //       --benchmark_repetitions=5     (a move and its floors, medians)
+//   build/bench/paint/bench_paint --instructions   (the same under callgrind)
 //
 // Both go through QWidget::repaint() on the same platform, so the ratio
 // counts only what painting the plane adds.
@@ -14,12 +15,16 @@
 #include "platform/zoom.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <cmath>
@@ -256,6 +261,24 @@ protected:
 // copies as many columns.
 int largeurBande = 16;
 
+// The k-th move of a sweep across the line: a mouse event, then the event
+// loop draws what the move asked for and paints it.
+void BougerLaSouris(QWidget& w, int k, double decalage = 0) {
+    const QPointF ici((k % 400) + 10.5 + decalage, 26);
+    QMouseEvent move(QEvent::MouseMove, ici, w.mapToGlobal(ici), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&w, &move);
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+// The k-th band of the floor: as many columns as a move paints, one column
+// further at each move, filled and put on the screen.
+void PeindreBande(QWidget& w, int k) {
+    w.repaint(QRect((k % 400) + 10, 0, largeurBande, 53));
+    QApplication::processEvents();
+}
+
 // One mouse move over the line and the repaint it asks for: the line finds
 // from its owner's drawing which columns change, draws only those over its
 // kept background, and puts only them on the screen.
@@ -268,15 +291,8 @@ void BM_MouvementSourisZoom(benchmark::State& state) {
     ColonnesPeintes peintes;
     p->installEventFilter(&peintes);
     int k = 0;
-    for (auto _ : state) {
-        const QPointF ici((k++ % 400) + 10.5, 26);
-        QMouseEvent move(QEvent::MouseMove, ici, p->mapToGlobal(ici), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(p.get(), &move);
-        // The event loop draws what the move asked for, then paints it.
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
+    for (auto _ : state)
+        BougerLaSouris(*p, k++);
     if (peintes.peintures > 0)
         largeurBande = int(peintes.colonnes / peintes.peintures);
     state.counters["colonnes"] =
@@ -292,10 +308,8 @@ void BM_PlancherBandeZoom(benchmark::State& state) {
     w.show();
     QApplication::processEvents();
     int k = 0;
-    for (auto _ : state) {
-        w.repaint(QRect((k++ % 400) + 10, 0, largeurBande, 53));
-        QApplication::processEvents();
-    }
+    for (auto _ : state)
+        PeindreBande(w, k++);
     state.SetLabel("f " + std::to_string(Zoom(state)).substr(0, 4) + ", " +
                    std::to_string(largeurBande) + " columns");
 }
@@ -320,14 +334,8 @@ void BM_PlancherSourisBandeZoom(benchmark::State& state) {
     w.show();
     QApplication::processEvents();
     int k = 0;
-    for (auto _ : state) {
-        const QPointF ici((k++ % 400) + 20.5, 26);
-        QMouseEvent move(QEvent::MouseMove, ici, w.mapToGlobal(ici), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(&w, &move);
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
+    for (auto _ : state)
+        BougerLaSouris(w, k++, 10);
     state.SetLabel("f " + std::to_string(Zoom(state)).substr(0, 4) + ", " +
                    std::to_string(largeurBande) + " columns");
 }
@@ -444,10 +452,136 @@ public:
     std::map<std::string, double> temps; // in the run's time unit (ns)
 };
 
+// ---- Instructions per move, under callgrind
+//
+//   build/bench/paint/bench_paint --instructions [moves] [zoom ...]
+//
+// Wall-clock figures swing with the machine's load, the instructions a move
+// executes do not. Each case runs in a child of its own under callgrind,
+// which counts only the moves after a warm-up (the first ones lay the texts
+// out and fill the caches), so the figures are the steady cost of a move.
+
+// In the child: the case's moves, counted between the two toggles.
+int CompterUnCas(const std::string& cas, double f, int largeur, int mouvements) {
+    ZoomDuBanc zoom(f);
+    largeurBande = largeur;
+    int16_t colonne = 219;
+    std::unique_ptr<QWidget> w;
+    double decalage = 0;
+    if (cas == "mouvement") {
+        w = DroiteSuivantLaSouris(colonne);
+    } else if (cas == "bande") {
+        w = std::make_unique<PlancherEcran>(438, 53, f);
+    } else if (cas == "souris") {
+        w = std::make_unique<PlancherSouris>(438, 53, f);
+        w->setMouseTracking(true);
+        decalage = 10;
+    } else {
+        return 2;
+    }
+    const auto pas = [&](int k) {
+        if (cas == "bande")
+            PeindreBande(*w, k);
+        else
+            BougerLaSouris(*w, k, decalage);
+    };
+    w->show();
+    QApplication::processEvents();
+    ColonnesPeintes peintes;
+    w->installEventFilter(&peintes);
+    const int chauffe = 50;
+    for (int k = 0; k < chauffe; ++k)
+        pas(k);
+    peintes.colonnes = 0;
+    peintes.peintures = 0;
+    CALLGRIND_TOGGLE_COLLECT;
+    for (int k = chauffe; k < chauffe + mouvements; ++k)
+        pas(k);
+    CALLGRIND_TOGGLE_COLLECT;
+    std::printf("colonnes %lld\n", peintes.peintures > 0 ? peintes.colonnes / peintes.peintures : 0);
+    return 0;
+}
+
+struct Compte {
+    long long instructions = -1;
+    int colonnes = 0;
+};
+
+// One case in a child under callgrind: its instructions and the columns
+// each of its paintings put on the screen.
+Compte CompterSousCallgrind(const char* cas, double f, int largeur, int mouvements) {
+    Compte compte;
+    QTemporaryDir dossier;
+    const QString profil = dossier.filePath(QStringLiteral("callgrind.out"));
+    QProcess enfant;
+    enfant.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    enfant.start(QStringLiteral("valgrind"),
+                 {QStringLiteral("--tool=callgrind"), QStringLiteral("--collect-atstart=no"),
+                  QStringLiteral("--callgrind-out-file=") + profil,
+                  QCoreApplication::applicationFilePath(), QStringLiteral("--cas"),
+                  QString::fromLatin1(cas), QString::number(f), QString::number(largeur),
+                  QString::number(mouvements)});
+    if (!enfant.waitForFinished(-1) || enfant.exitCode() != 0)
+        return compte;
+    for (const QByteArray& ligne : enfant.readAllStandardOutput().split('\n'))
+        if (ligne.startsWith("colonnes "))
+            compte.colonnes = ligne.mid(9).toInt();
+    QFile fichier(profil);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return compte;
+    while (!fichier.atEnd()) {
+        const QByteArray ligne = fichier.readLine();
+        if (ligne.startsWith("summary: "))
+            compte.instructions = ligne.mid(9).trimmed().toLongLong();
+    }
+    return compte;
+}
+
+int CompterInstructions(const QStringList& arguments) {
+    int mouvements = 200;
+    std::vector<double> zooms;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (i == 0)
+            mouvements = std::max(1, arguments[i].toInt());
+        else
+            zooms.push_back(arguments[i].toDouble());
+    }
+    if (zooms.empty())
+        zooms = {1, 1.6, 2, 2.25, 3, 4.5};
+    std::map<double, double> parMouvement;
+    std::printf("instructions per move under callgrind, %d moves after a warm-up\n", mouvements);
+    for (const double f : zooms) {
+        const Compte mouvement = CompterSousCallgrind("mouvement", f, 0, mouvements);
+        const Compte bande = CompterSousCallgrind("bande", f, mouvement.colonnes, mouvements);
+        const Compte souris = CompterSousCallgrind("souris", f, mouvement.colonnes, mouvements);
+        if (mouvement.instructions < 0 || bande.instructions <= 0 || souris.instructions <= 0) {
+            std::printf("f %.2f: callgrind gave no count\n", f);
+            continue;
+        }
+        const double m = double(mouvement.instructions) / mouvements;
+        const double b = double(bande.instructions) / mouvements;
+        const double s = double(souris.instructions) / mouvements;
+        parMouvement[f] = m;
+        std::printf("f %.2f, %d columns: move %8.0f   band floor %8.0f   ratio %.2f (aim 1.15)   "
+                    "floor through a mouse event %8.0f   ratio %.2f\n",
+                    f, mouvement.colonnes, m, b, m / b, s, m / s);
+    }
+    if (parMouvement.count(1.0) && parMouvement.count(4.5))
+        std::printf("a move at zoom 4.5 against zoom 1: ratio %.2f (aim: a small factor)\n",
+                    parMouvement[4.5] / parMouvement[1.0]);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 6 && arguments[1] == QLatin1String("--cas"))
+        return CompterUnCas(arguments[2].toStdString(), arguments[3].toDouble(),
+                            arguments[4].toInt(), arguments[5].toInt());
+    if (arguments.size() >= 2 && arguments[1] == QLatin1String("--instructions"))
+        return CompterInstructions(arguments.mid(2));
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);

@@ -190,6 +190,7 @@ TForm1::~TForm1() {
     // base destructor takes its focus, and it repaints at once; by then
     // there is no TForm1 left to draw the question or hear its events.
     ui_->TavoPlan1->SetOnPaint({});
+    ui_->TavoPlan1->SetLectureEcranDifferee({});
     disconnect(ui_->TavoPlan1, nullptr, this, nullptr);
     keyPreview_.reset();
     platform::RunGuarded([this] { FormDestroy(); });

@@ -5,6 +5,7 @@
 #include "exercise/reponsejournal.h"
 #include "exercise/revue.h"
 #include "exercise/serie.h"
+#include "plane/tavoplan.h"
 #include "platform/messagebox.h"
 
 #include <QElapsedTimer>
@@ -160,6 +161,8 @@ public:
     // Tells a screen reader what the line shows now, and the bottom bar
     // where the pupil stands in the series.
     void DecrireLaLigne();
+    // What DecrireLaLigne gives the line to tell.
+    TTavoPlan::TLectureEcran LectureDeLaLigne() const;
     // The line as DecrireLaLigne tells it, explanation included.
     LigneVue LigneDecrite() const;
     // What a box over the window must leave readable, in global

@@ -360,7 +360,9 @@ void TForm1::TavoPlan1MouseMove(Qt::KeyboardModifiers, int16_t X, int16_t Y) {
     SourisX = X;
     SourisY = Y;
     TavoPlan1()->Rafraichir();
-    DecrireLaLigne();
+    // Each move describes the line anew: worked out when a reader listens
+    // or asks, and not at every move of the mouse otherwise.
+    TavoPlan1()->SetLectureEcranDifferee([this] { return LectureDeLaLigne(); });
 }
 
 void TForm1::TavoPlan1KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
@@ -427,8 +429,7 @@ LigneVue TForm1::LigneDecrite() const {
     return ligne;
 }
 
-void TForm1::DecrireLaLigne() {
-    TTavoPlan* plan = TavoPlan1();
+TTavoPlan::TLectureEcran TForm1::LectureDeLaLigne() const {
     const LigneVue ligne = LigneDecrite();
     TTavoPlan::TLectureEcran lecture;
     lecture.Description = DescriptionDeLaLigne(ligne);
@@ -442,7 +443,12 @@ void TForm1::DecrireLaLigne() {
         lecture.Maximum = PasDepuisGraduation1(bord);
         lecture.Position = PasDepuisGraduation1(ligne);
     }
-    plan->SetLectureEcran(lecture);
+    return lecture;
+}
+
+void TForm1::DecrireLaLigne() {
+    const TTavoPlan::TLectureEcran lecture = LectureDeLaLigne();
+    TavoPlan1()->SetLectureEcran(lecture);
     // Read mode's answer box takes the focus at each question: a reader
     // hears there which question it is and where A stands.
     if (ModeLire && QuestionCourante)

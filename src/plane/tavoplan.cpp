@@ -691,7 +691,28 @@ std::vector<int16_t> TTavoPlan::ColonnesGrille() const {
     return ColonnesDeGrille(g, pas);
 }
 
+const TTavoPlan::TLectureEcran& TTavoPlan::LectureEcran() const {
+    if (LectureDifferee_) {
+        const TLecteurEcran lire = std::move(LectureDifferee_);
+        LectureDifferee_ = nullptr;
+        // Asked for: whoever asks hears it in the answer, no announcement.
+        auto* plan = const_cast<TTavoPlan*>(this);
+        plan->LectureEcran_ = lire();
+        plan->setAccessibleDescription(LectureEcran_.Description);
+    }
+    return LectureEcran_;
+}
+
+void TTavoPlan::SetLectureEcranDifferee(TLecteurEcran lire) {
+    if (lire && QAccessible::isActive()) {
+        SetLectureEcran(lire());
+        return;
+    }
+    LectureDifferee_ = std::move(lire);
+}
+
 void TTavoPlan::SetLectureEcran(const TLectureEcran& lecture) {
+    LectureDifferee_ = nullptr;
     if (lecture == LectureEcran_)
         return;
     const bool valeur = lecture.Valeur != LectureEcran_.Valeur ||

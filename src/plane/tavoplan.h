@@ -213,8 +213,16 @@ public:
         double Maximum = 0;
         bool operator==(const TLectureEcran&) const = default;
     };
-    const TLectureEcran& LectureEcran() const { return LectureEcran_; }
+    const TLectureEcran& LectureEcran() const;
     void SetLectureEcran(const TLectureEcran& lecture);
+    // The same given as the way to work it out, for a reading that changes
+    // at every mouse move. While no assistive technology listens nobody
+    // hears the change: the reading is worked out only when one is asked
+    // for (LectureEcran, the plane's accessible interface), as it stands
+    // then. With one listening it is given and announced at once. A reading
+    // given afterwards replaces it; an empty function drops it.
+    using TLecteurEcran = std::function<TLectureEcran()>;
+    void SetLectureEcranDifferee(TLecteurEcran lire);
 
 signals:
     // Click: a left press on the control, then its release inside it; it
@@ -367,4 +375,6 @@ private:
     int BandesTracees_ = 0;
     bool Clicked_ = false;
     TLectureEcran LectureEcran_;
+    // A reading not yet worked out (see SetLectureEcranDifferee).
+    mutable TLecteurEcran LectureDifferee_;
 };

@@ -33,6 +33,9 @@ QAccessible::State TTavoPlanAccessible::state() const {
 QString TTavoPlanAccessible::text(QAccessible::Text t) const {
     if (t == QAccessible::Value)
         return Plan()->LectureEcran().Valeur;
+    // The description as it stands now, worked out if it waited for this.
+    if (t == QAccessible::Description)
+        return Plan()->LectureEcran().Description;
     return QAccessibleWidget::text(t);
 }
 

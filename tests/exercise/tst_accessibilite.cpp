@@ -86,6 +86,8 @@ private slots:
     void placeDuPointA_data();
     void placeDuPointA();
     void ligneEnModePlacer();
+    void lecteurVenuApres_data();
+    void lecteurVenuApres();
     void progression();
     void correctionDite_data();
     void correctionDite();
@@ -94,10 +96,19 @@ private slots:
     void codeLuSansLesBlancs();
 };
 
+namespace {
+
+// A screen reader starts listening, or stops.
+void Lecteur(bool ecoute) {
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(ecoute);
+}
+
+} // namespace
+
 void TestAccessibilite::initTestCase() {
     // As when a screen reader listens: events reach the handler.
     QAccessible::installUpdateHandler(Noter);
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    Lecteur(true);
     QVERIFY(QAccessible::isActive());
 }
 
@@ -108,6 +119,7 @@ void TestAccessibilite::init() {
 }
 
 void TestAccessibilite::cleanup() {
+    Lecteur(true);
     ResetParams();
     ResetDecimalSeparator();
 }
@@ -606,6 +618,68 @@ void TestAccessibilite::codeLuSansLesBlancs() {
     QCOMPARE(t->text(0, -1), QString("AB1"));
     QCOMPARE(t->text(1, 2), QString("B"));
     QVERIFY(t->cursorPosition() <= 3);
+}
+
+// A reader that starts after A has moved: while nobody listened, nothing
+// was told, and what the reader asks for is where A stands then, after the
+// mouse's last move or the key that followed it; from then on each move
+// is told as it happens.
+void TestAccessibilite::lecteurVenuApres_data() {
+    QTest::addColumn<QList<int>>("colonnes");
+    QTest::addColumn<int>("touche"); // after the moves; 0 for none
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<double>("position");
+    const QString entre = "Le point A est entre la 3e et la 4e graduation à gauche de la "
+                          "graduation marquée 0.";
+    QTest::newRow("one move") << QList<int>{150} << 0 << entre << -3.5;
+    QTest::newRow("the last move counts") << QList<int>{300, 10, 437, 150} << 0 << entre << -3.5;
+    QTest::newRow("a key after the moves")
+        << QList<int>{300, 150} << int(Qt::Key_Right)
+        << "Le point A est sur la 3e graduation à gauche de la graduation marquée 0." << -3.0;
+    QTest::newRow("back to the start")
+        << QList<int>{150, 219} << 0 << "Le point A est sur la graduation marquée 0." << 0.0;
+}
+
+void TestAccessibilite::lecteurVenuApres() {
+    QFETCH(QList<int>, colonnes);
+    QFETCH(int, touche);
+    QFETCH(QString, place);
+    QFETCH(double, position);
+    BoxRecorder boxes;
+    RandomScript tirages({12});
+    TForm1 form;
+    Demarrer(form, "/1");
+    TTavoPlan* plan = form.TavoPlan1();
+    // Off the line first: the mouse may stand where an earlier test left it.
+    QTest::mouseMove(&form, QPoint(2, 2));
+    Lecteur(false);
+    evenements.clear();
+    for (int colonne : colonnes)
+        QTest::mouseMove(plan, QPoint(colonne, 20));
+    if (touche)
+        QTest::keyClick(plan, Qt::Key(touche));
+    QVERIFY(std::none_of(evenements.begin(), evenements.end(),
+                         [&](const Evenement& e) { return e.objet == plan; }));
+
+    Lecteur(true);
+    QAccessibleInterface* i = Interface(&form, "TavoPlan1");
+    QCOMPARE(int(i->role()), int(QAccessible::Slider));
+    QCOMPARE(i->text(QAccessible::Value), place);
+    QVERIFY(i->text(QAccessible::Description).startsWith("Question 1 sur 10. Place le point A"));
+    QVERIFY(i->text(QAccessible::Description).endsWith(QLatin1Char(' ') + place));
+    QCOMPARE(i->valueInterface()->currentValue().toDouble(), position);
+    // The window's own description of the line says the same.
+    QCOMPARE(plan->accessibleDescription(), i->text(QAccessible::Description));
+
+    evenements.clear();
+    QTest::mouseMove(plan, QPoint(259, 20));
+    const QString ensuite = "Le point A est sur la 1re graduation à droite de la graduation "
+                            "marquée 1.";
+    QVERIFY(std::any_of(evenements.begin(), evenements.end(), [&](const Evenement& e) {
+        return e.objet == plan && e.type == QAccessible::ValueChanged;
+    }));
+    QCOMPARE(i->text(QAccessible::Value), ensuite);
+    QVERIFY(i->text(QAccessible::Description).endsWith(QLatin1Char(' ') + ensuite));
 }
 
 QTEST_MAIN(TestAccessibilite)

@@ -34,6 +34,11 @@ using namespace fenetre;
 
 namespace {
 
+// The line's description as a screen reader that asks for it hears it.
+QString DiteAuLecteur(QWidget* plan) {
+    return QAccessible::queryAccessibleInterface(plan)->text(QAccessible::Description);
+}
+
 // A cross of 9 pixels each way (Fleche 5) centred on the pixel.
 bool Croix(const QImage& image, TColor couleur, int colonne, int ligne) {
     for (int d = -4; d <= 4; ++d)
@@ -160,7 +165,7 @@ void TestCorrection::correctionSurLaDroite() {
     const QImage avant = Peinte(*plan);
     QCOMPARE(Compter(avant, clGreen, avant.rect()), 0);
     // Nothing of the answer before the pupil has given his.
-    const QString decrite = plan->accessibleDescription();
+    const QString decrite = DiteAuLecteur(plan);
     QVERIFY(!decrite.contains(QString::fromUtf8("était")));
 
     QImage pendant;
@@ -168,7 +173,7 @@ void TestCorrection::correctionSurLaDroite() {
     QString explication;
     boxes.onBox = [&](const BoxRequest&) {
         pendant = Peinte(*plan);
-        decritePendant = plan->accessibleDescription();
+        decritePendant = DiteAuLecteur(plan);
         explication = form.ExplicationMontree;
     };
     if (form.ModeLire)
@@ -224,7 +229,7 @@ void TestCorrection::correctionSurLaDroite() {
     QCOMPARE(form.IndexQuestion, int16_t(1));
     const QImage apres = Peinte(*plan);
     QCOMPARE(Compter(apres, clGreen, apres.rect()), 0);
-    QVERIFY(!plan->accessibleDescription().contains(QString::fromUtf8("était")));
+    QVERIFY(!DiteAuLecteur(plan).contains(QString::fromUtf8("était")));
 }
 
 // A whole series with right and wrong answers; with Revue=1 the window
