@@ -20,18 +20,19 @@ TDelegueResultats::TDelegueResultats(QObject* parent) : QStyledItemDelegate(pare
 TDelegueResultats::~TDelegueResultats() = default;
 
 const QTextLayout* TDelegueResultats::MiseEnPage(const QString& texte, const QFont& police,
-                                                 int largeur, Qt::Alignment alignement) const {
+                                                 int largeur, Qt::Alignment alignement,
+                                                 bool renvoi) const {
     if (police != police_ || mises_.size() >= kMisesMax) {
         mises_.clear();
         marges_.clear();
         police_ = police;
     }
-    const Cle cle{texte, largeur, static_cast<int>(alignement)};
+    const Cle cle{texte, largeur, static_cast<int>(alignement), renvoi};
     auto it = mises_.find(cle);
     if (it == mises_.end()) {
         auto mise = std::make_shared<QTextLayout>(texte, police);
         QTextOption option;
-        option.setWrapMode(QTextOption::ManualWrap);
+        option.setWrapMode(renvoi ? QTextOption::WordWrap : QTextOption::ManualWrap);
         option.setTextDirection(Qt::LeftToRight);
         option.setAlignment(alignement);
         mise->setTextOption(option);
@@ -59,10 +60,11 @@ void TDelegueResultats::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QWidget* widget = opt.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
     // What the table shows: one line of text, centred in height, nothing
-    // beside it. Anything else the style draws whole, and the current cell
-    // too (its focus is drawn over its text).
+    // beside it (a text the table may wrap, when it fits on one line).
+    // Anything else the style draws whole, and the current cell too (its
+    // focus is drawn over its text).
     const auto autres = QStyleOptionViewItem::HasCheckIndicator |
-                        QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
+                        QStyleOptionViewItem::HasDecoration;
     const QTextLayout* mise = nullptr;
     QRect zone;
     if (!opt.text.isEmpty() && !(opt.features & autres) && opt.direction == Qt::LeftToRight &&
@@ -84,7 +86,8 @@ void TDelegueResultats::paint(QPainter* painter, const QStyleOptionViewItem& opt
         }
         zone = opt.rect.marginsRemoved(*it);
         mise = MiseEnPage(opt.text, opt.font, zone.width(),
-                          QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+                          QStyle::visualAlignment(opt.direction, opt.displayAlignment),
+                          opt.features & QStyleOptionViewItem::WrapText);
     }
     if (!mise) {
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);

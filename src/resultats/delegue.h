@@ -31,15 +31,17 @@ private:
         QString texte;
         int largeur;
         int alignement;
+        bool renvoi;
         bool operator==(const Cle& autre) const = default;
         friend size_t qHash(const Cle& c, size_t graine) {
-            return qHashMulti(graine, c.texte, c.largeur, c.alignement);
+            return qHashMulti(graine, c.texte, c.largeur, c.alignement, c.renvoi);
         }
     };
     // The text laid out on one line of the given width, as the style lays
-    // it out; null for a text the style would draw otherwise.
+    // it out (wrapped at words when `renvoi`); null for a text the style
+    // would draw otherwise (elided, or on several lines).
     const QTextLayout* MiseEnPage(const QString& texte, const QFont& police, int largeur,
-                                  Qt::Alignment alignement) const;
+                                  Qt::Alignment alignement, bool renvoi) const;
 
     mutable QHash<Cle, std::shared_ptr<QTextLayout>> mises_;
     mutable QFont police_;

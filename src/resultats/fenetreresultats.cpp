@@ -88,7 +88,9 @@ Cle CleDe(const TModeleResultats& modele, int row) {
 TFenetreResultats::TFenetreResultats(QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::TFenetreResultats>()),
       modele_(new TModeleResultats(this)), filtre_(new TFiltreResultats(this)),
-      graphique_(new QChartView) {
+      // Made with its chart: a view made without one makes a chart of its
+      // own first (its theme, fonts and layout), only to be replaced.
+      graphique_(new QChartView(CreerGraphique(nullptr))) {
     ui_->setupUi(this);
     filtre_->setSourceModel(modele_);
     ui_->TableResultats->setModel(filtre_);
@@ -107,7 +109,6 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
     zone->setContentsMargins(0, 0, 0, 0);
     zone->addWidget(graphique_);
     graphique_->setRenderHint(QPainter::Antialiasing);
-    graphique_->setChart(CreerGraphique(nullptr));
     connect(ui_->ComboGraphique, &QComboBox::currentIndexChanged, this,
             &TFenetreResultats::MontrerGraphique);
     // The summary stays in the status bar's body, where a menu's passing
@@ -119,6 +120,12 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
     ui_->Splitter->setStretchFactor(1, 2);
     ui_->Splitter->setSizes({780, 420});
     ui_->LayoutResume->setStretchFactor(ui_->TableResume, 1);
+    ui_->TableResume->setColumnCount(6);
+    ui_->TableResume->setHorizontalHeaderLabels(
+        {QStringLiteral("Exercice"), QStringLiteral("Programme"), QStringLiteral("Élèves"),
+         QStringLiteral("Moyenne"), QStringLiteral("Médiane"), QStringLiteral("76 et plus")});
+    ui_->TableResume->verticalHeader()->setVisible(false);
+    ui_->TableResume->setItemDelegate(new TDelegueResultats(ui_->TableResume));
     ui_->LayoutResume->setStretchFactor(ui_->ZoneGraphique, 2);
 
     ui_->ComboClasse->addItem(QStringLiteral("(toutes)"), QString());
@@ -367,11 +374,8 @@ void TFenetreResultats::MettreAJourResume() {
     const QLocale locale;
 
     QTableWidget* table = ui_->TableResume;
-    table->clear();
-    table->setColumnCount(6);
-    table->setHorizontalHeaderLabels({QStringLiteral("Exercice"), QStringLiteral("Programme"),
-                                      QStringLiteral("Élèves"), QStringLiteral("Moyenne"),
-                                      QStringLiteral("Médiane"), QStringLiteral("76 et plus")});
+    // The headers stay: set again, the header would measure them again.
+    table->clearContents();
     table->setRowCount(static_cast<int>(resumes.size()));
     for (int r = 0; r < static_cast<int>(resumes.size()); ++r) {
         const TResumeTheme& res = resumes[static_cast<size_t>(r)];
@@ -388,7 +392,6 @@ void TFenetreResultats::MettreAJourResume() {
             table->setItem(r, c, item);
         }
     }
-    table->verticalHeader()->setVisible(false);
     table->resizeColumnsToContents();
 
     resumes_ = resumes;

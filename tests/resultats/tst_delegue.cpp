@@ -58,6 +58,10 @@ private slots:
         QTest::newRow("une rangée choisie") << 120 << 1 << false << false;
         QTest::newRow("une rangée choisie, le clavier à la table") << 120 << 2 << true << false;
         QTest::newRow("textes sur plusieurs lignes") << 120 << 0 << true << true;
+        // The summary's table wraps its texts, which fit on one line there.
+        QTest::newRow("renvoi permis, textes sur une ligne") << 260 << -1 << false << true;
+        QTest::newRow("renvoi permis, textes élidés ou renvoyés") << 40 << -1 << false << true;
+        QTest::newRow("renvoi permis, une rangée choisie") << 260 << 3 << false << true;
     }
     void memesPixels() {
         QFETCH(int, largeur);
