@@ -1,8 +1,9 @@
 #include "exercise/programme.h"
 #include "exercise/usage.h"
 #include "platform/application.h"
-#include "platform/traductions.h"
+#include "platform/cadres.h"
 #include "platform/reglages.h"
+#include "platform/traductions.h"
 #include "platform/zoom.h"
 #include "scores/dossierlecture.h"
 #include "scores/scorefile.h"
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVO_DESKTOP_ID));
     platform::UseMetricCompatibleFonts();
+    platform::InstallerStyleCadres();
     platform::ChargerTraductionsQt();
     // The class's settings are read beside the account's from the first
     // one on (the scale), so their file is named before anything is read;

@@ -3,7 +3,9 @@
 // out, prints "first-paint <monotonic nanoseconds> <real-time nanoseconds>"
 // on standard output (the second for a measure from outside, such as a
 // shell's clock, which knows only the real time) and ends the process
-// there. At once, not through the event loop: what a program does after its
+// there (having copied /proc/self/smaps to the file STARTUP_PROBE_SMAPS
+// names, when it names one: what holds the memory then). At once, not
+// through the event loop: what a program does after its
 // first frame (work it put off, a window shown once a dialog is gone, its
 // teardown) is not its start-up, and under callgrind it would be counted
 // with it.
@@ -47,6 +49,21 @@ long long Nanoseconds(clockid_t clock) {
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
+void CopySmaps() {
+    const QByteArray to = qgetenv("STARTUP_PROBE_SMAPS");
+    if (to.isEmpty())
+        return;
+    std::FILE* in = std::fopen("/proc/self/smaps", "r");
+    std::FILE* out = std::fopen(to.constData(), "w");
+    char buffer[65536];
+    for (size_t n; in && out && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        std::fwrite(buffer, 1, n, out);
+    if (in)
+        std::fclose(in);
+    if (out)
+        std::fclose(out);
+}
+
 class FirstPaintProbe : public QObject {
 public:
     explicit FirstPaintProbe(QString window) : window_(std::move(window)) {}
@@ -66,6 +83,7 @@ protected:
             const long long realTime = Nanoseconds(CLOCK_REALTIME);
             std::printf("first-paint %lld %lld\n", monotonic, realTime);
             std::fflush(stdout);
+            CopySmaps();
             std::_Exit(0);
         });
         return false;

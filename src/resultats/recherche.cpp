@@ -21,6 +21,10 @@ QString ReplierDecompose(const QString& texte) {
         }
         if (c == u'œ' || c == u'Œ')
             replie += QLatin1String("oe");
+        // A French keyboard has no « ß »: the teacher types « ss ». The
+        // capital « ẞ » folds to « ß » alone, so it is spelt out here too.
+        else if (c == u'ß' || c == u'ẞ')
+            replie += QLatin1String("ss");
         else if (c == u'æ' || c == u'Æ')
             replie += QLatin1String("ae");
         else

@@ -7,8 +7,9 @@
 
 namespace resultats {
 
-// The text without its accents, ligatures spelt out, in folded case: two
-// texts that a teacher would call the same read alike.
+// The text without its accents, ligatures and « ß » spelt out (« oe »,
+// « ae », « ss »), in folded case: two texts that a teacher would call the
+// same read alike.
 QString Replier(const QString& texte);
 
 } // namespace resultats

@@ -31,8 +31,9 @@ const QString kCode = QStringLiteral("Contrôle d'identification RodaZuve");
 const QString kInconnu = QStringLiteral("Idnetification RodaZuve");
 const QString kPrincipale = QStringLiteral("Dizuvedid ir avedez udavodadu");
 
-// The form's background, around the exercise's panel.
+// The form's background, around the exercise's panel, and the panel's own.
 const QColor kFond(128, 0, 128);
+const QColor kPanneau(192, 192, 192);
 
 QColor Pixel(const QPoint& p) {
     return QGuiApplication::primaryScreen()
@@ -129,16 +130,21 @@ void TestClasseBoutEnBout::classeImporteePuisEleves() {
         const QString fenetre = Attendre(kPrincipale);
         QVERIFY2(Fenetres(kInconnu).isEmpty(), qPrintable(code + " is unknown"));
         QVERIFY2(!fenetre.isEmpty(), qPrintable(code + ": no main window"));
-        QTest::qWait(500);
         // The design size that the class imposes, not the account's auto
         // scale to the 1024 x 768 screen: the window still fills the
         // screen, but the exercise's panel keeps 640 x 480 in its middle,
         // so that the point (100, 100) is the window's background, not the
-        // panel.
-        QCOMPARE(Pixel(QPoint(100, 100)) == kFond, impose);
+        // panel. Mapped is not yet drawn (on a loaded machine, the first
+        // frame can come seconds after the window): one of the two is
+        // waited for, then which one.
+        const QPoint coin(100, 100);
+        QTRY_VERIFY_WITH_TIMEOUT(Pixel(coin) == kFond || Pixel(coin) == kPanneau, 30000);
+        QCOMPARE(Pixel(coin) == kFond, impose);
         exercice.kill();
-        exercice.waitForFinished(5000);
-        QTest::qWait(200);
+        QVERIFY(exercice.waitForFinished(30000));
+        // The next pupil's windows are told from this one's by their ids;
+        // the server has taken this one down once it is no longer listed.
+        QTRY_VERIFY_WITH_TIMEOUT(Fenetres(kPrincipale).isEmpty(), 30000);
     }
 }
 

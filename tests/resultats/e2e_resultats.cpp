@@ -16,6 +16,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/types.h>
+
 using eleves::Fiche;
 using eleves::Ligne;
 using fichiers::Lire;
@@ -47,14 +51,40 @@ QString FenetreCommencantPar(const QString& debut, int delai = 15000) {
     return QString();
 }
 
+// Whether the window is still on the screen.
+bool Visible(const QString& fenetre) {
+    return Xdo({"search", "--onlyvisible", "--name", "."}).split(QLatin1Char('\n')).contains(fenetre);
+}
+
 // The whole screen as a picture, when the run is asked to keep them
-// (RESULTATS_CAPTURES names a folder): what a teacher saw, to look at.
+// (RESULTATS_CAPTURES names a folder): what a teacher saw, to look at. The
+// program is given a moment to draw first; the test itself never waits on
+// a clock.
 void Capturer(const QString& nom) {
     const QString dossier = qEnvironmentVariable("RESULTATS_CAPTURES");
     if (dossier.isEmpty() || QStandardPaths::findExecutable("import").isEmpty())
         return;
+    QTest::qWait(500);
     QDir().mkpath(dossier);
     QProcess::execute("import", {"-window", "root", dossier + "/" + nom + ".png"});
+}
+
+// Keys for one window of the program, sent while the program is stopped
+// (SIGSTOP), as a loaded machine may leave it unscheduled for a while
+// whenever a window has just shown: they must reach that window all the
+// same. So the X server is told which window has the keyboard before the
+// keys go, and nothing is left to the program's own activation of its
+// windows (which comes once it runs again, too late for keys already
+// delivered elsewhere). The keys wait in the server's queue for the window
+// and are read in their order once the program runs again.
+void Envoyer(const QProcess& programme, const QString& fenetre,
+             const QList<QStringList>& commandes) {
+    const auto pid = static_cast<pid_t>(programme.processId());
+    ::kill(pid, SIGSTOP);
+    Xdo({"windowfocus", "--sync", fenetre});
+    for (const QStringList& commande : commandes)
+        Xdo(commande);
+    ::kill(pid, SIGCONT);
 }
 
 } // namespace
@@ -81,27 +111,18 @@ private slots:
         QVERIFY(programme.waitForStarted());
         const QString fenetre = FenetreCommencantPar("Résultats des élèves");
         QVERIFY2(!fenetre.isEmpty(), "the main window never showed");
-        Xdo({"windowactivate", "--sync", fenetre});
-        Xdo({"windowfocus", "--sync", fenetre});
-        QTest::qWait(300);
 
-        // Alt+C goes to the class box; Down picks the first class, 6A.
-        Xdo({"key", "alt+c"});
-        QTest::qWait(200);
-        Xdo({"key", "Down"});
-        QTest::qWait(300);
-
+        // Alt+C goes to the class box; Down picks the first class, 6A; the
+        // export then holds that class alone.
+        Envoyer(programme, fenetre, {{"key", "alt+c"}, {"key", "Down"}, {"key", "ctrl+e"}});
         const QString csv = racine.filePath("6a.csv");
-        Xdo({"key", "ctrl+e"});
         const QString dialogue = FenetreCommencantPar("Exporter en CSV");
         QVERIFY2(!dialogue.isEmpty(), "the file dialog never showed");
-        Xdo({"windowfocus", "--sync", dialogue});
-        QTest::qWait(300);
-        Xdo({"key", "ctrl+a"});
-        Xdo({"type", "--delay", "10", csv});
-        Xdo({"key", "Return"});
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(csv), 10000);
-        QTest::qWait(200);
+        Envoyer(programme, dialogue,
+                {{"key", "ctrl+a"}, {"type", "--delay", "10", csv}, {"key", "Return"}});
+        // Written whole under a temporary name, then renamed: once there, it
+        // is all there.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(csv), 30000);
 
         QCOMPARE(Lire(csv),
                  QByteArray("\xEF\xBB\xBF"
@@ -110,9 +131,10 @@ private slots:
                             "6A;Lef\xC3\xA8vre;Zo\xC3\xA9;ZOE;Lire1;TAVODPR;3;80;\r\n"
                             "6A;Martin;Anne;ANNE;;;;;\r\n"));
 
-        Xdo({"windowfocus", "--sync", fenetre});
-        Xdo({"key", "ctrl+q"});
-        QVERIFY(programme.waitForFinished(10000));
+        QVERIFY(Visible(fenetre));
+        QVERIFY(!Visible(dialogue));
+        Envoyer(programme, fenetre, {{"key", "ctrl+q"}});
+        QVERIFY(programme.waitForFinished(30000));
         QCOMPARE(programme.exitStatus(), QProcess::NormalExit);
         QCOMPARE(programme.exitCode(), 0);
     }
@@ -152,46 +174,39 @@ private slots:
         QVERIFY(programme.waitForStarted());
         const QString fenetre = FenetreCommencantPar("Résultats des élèves");
         QVERIFY2(!fenetre.isEmpty(), "the main window never showed");
-        QTest::qWait(500);
         Capturer("fenetre");
 
         // Ctrl+L: the sheet on screen; Escape closes it.
-        Xdo({"key", "ctrl+l"});
+        Envoyer(programme, fenetre, {{"key", "ctrl+l"}});
         const QString vue = FenetreCommencantPar("Feuille de classe");
         QVERIFY2(!vue.isEmpty(), "the class sheet never showed");
-        QTest::qWait(400);
         Capturer("feuille");
-        Xdo({"key", "Escape"});
-        QTest::qWait(300);
+        Envoyer(programme, vue, {{"key", "Escape"}});
+        QTRY_VERIFY_WITH_TIMEOUT(!Visible(vue), 30000);
 
         const QString pdf = racine.filePath("resultats-CM2A-" + jour + ".pdf");
-        Xdo({"windowfocus", "--sync", fenetre});
-        Xdo({"key", "ctrl+p"});
+        Envoyer(programme, fenetre, {{"key", "ctrl+p"}});
         const QString impression = FenetreCommencantPar("Imprimer la feuille de classe");
         QVERIFY2(!impression.isEmpty(), "the print dialog never showed");
-        QTest::qWait(500);
         Capturer("impression");
-        Xdo({"key", "Return"});
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 15000);
+        Envoyer(programme, impression, {{"key", "Return"}});
+        // The printer writes the file as it goes: whole once it ends.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(Lire(pdf).startsWith("%PDF-") && Lire(pdf).contains("%%EOF"),
-                                 5000);
+                                 30000);
 
         const QString ods = racine.filePath("resultats-CM2A-" + jour + ".ods");
-        Xdo({"windowfocus", "--sync", fenetre});
-        Xdo({"key", "ctrl+shift+o"});
+        Envoyer(programme, fenetre, {{"key", "ctrl+shift+o"}});
         const QString dialogue = FenetreCommencantPar("Exporter en classeur ODS");
         QVERIFY2(!dialogue.isEmpty(), "the save dialog never showed");
-        QTest::qWait(500);
-        Xdo({"key", "Return"});
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ods), 10000);
+        Envoyer(programme, dialogue, {{"key", "Return"}});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ods), 30000);
         QVERIFY(Lire(ods).startsWith("PK\x03\x04"));
         QVERIFY(Lire(ods).contains("mimetypeapplication/vnd.oasis.opendocument.spreadsheet"));
-        QTest::qWait(300);
         Capturer("exporte");
 
-        Xdo({"windowfocus", "--sync", fenetre});
-        Xdo({"key", "ctrl+q"});
-        QVERIFY(programme.waitForFinished(10000));
+        Envoyer(programme, fenetre, {{"key", "ctrl+q"}});
+        QVERIFY(programme.waitForFinished(30000));
         QCOMPARE(programme.exitCode(), 0);
     }
 };

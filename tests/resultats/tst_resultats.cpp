@@ -404,6 +404,46 @@ private slots:
         QCOMPARE(filtre.rowCount(), montrees.size());
     }
 
+    // « ß » is « ss » to a teacher who types on a French keyboard, which
+    // has no key for it: either spelling finds both, in any letter case, and
+    // a word that only looks alike is not found. The names come from the
+    // files in code page 850, where « ß » is 0xE1.
+    void rechercheEszett_data() {
+        QTest::addColumn<QString>("recherche");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("ss trouve ß") << "strauss" << QStringList{"JOHANN", "LEVI"};
+        QTest::newRow("capitales") << "STRAUSS" << QStringList{"JOHANN", "LEVI"};
+        QTest::newRow("ß trouve ss") << "Strauß" << QStringList{"JOHANN", "LEVI"};
+        QTest::newRow("capitale ẞ") << "STRAUẞ" << QStringList{"JOHANN", "LEVI"};
+        QTest::newRow("ß au milieu d'un nom accentué")
+            << "weissmuller" << QStringList{"GRETA"};
+        QTest::newRow("début de nom jusqu'au premier s") << "straus"
+                                                         << QStringList{"JOHANN", "LEVI"};
+        QTest::newRow("un seul s n'est pas ß") << "strause" << QStringList();
+        QTest::newRow("ß dans le prénom") << "rosse" << QStringList{"GRETA"};
+    }
+    void rechercheEszett() {
+        QFETCH(QString, recherche);
+        QFETCH(QStringList, codes);
+        Ecrire(dossier_.filePath("JOHANN.sco"),
+               Fiche("Strau\xE1", "Johann", "6A") + Ligne("Lire1", "TAVODPR", 1, 50));
+        Ecrire(dossier_.filePath("LEVI.sco"),
+               Fiche("Strauss", "Levi", "6A") + Ligne("Lire1", "TAVODPR", 2, 60));
+        Ecrire(dossier_.filePath("GRETA.sco"),
+               Fiche("Wei\xE1m\x81ller", "Gr\x82ta Ro\xE1" "e", "6B") +
+                   Ligne("Lire1", "TAVODPR", 3, 70));
+        TModeleResultats modele;
+        modele.Charger(LireDossier(dossier_.path()));
+        TFiltreResultats filtre;
+        filtre.setSourceModel(&modele);
+        filtre.SetFiltres({"", "", "", recherche});
+        QStringList trouves;
+        for (int row : filtre.RangeesMontrees())
+            trouves << modele.EleveDe(row).Code;
+        trouves.sort();
+        QCOMPARE(trouves, codes);
+    }
+
     void triSurUneColonne_data() {
         QTest::addColumn<int>("colonne");
         QTest::addColumn<int>("ordre");

@@ -176,6 +176,16 @@ private slots:
                                                << "clement";
         QTest::newRow("lettre sans décomposition") << "Øberg Åsa"
                                                    << "øberg asa";
+        // « ß » has no capital of its own in the keys a teacher types: it is
+        // « ss », whether the text is in the first 256 letters or not.
+        QTest::newRow("ß") << "Strauß"
+                           << "strauss";
+        QTest::newRow("ß et accents") << "Weißmüller"
+                                      << "weissmuller";
+        QTest::newRow("capitale ẞ") << "STRAUẞ"
+                                    << "strauss";
+        QTest::newRow("ß hors du premier bloc") << "Ÿvette Weiß"
+                                                << "yvette weiss";
         QTest::newRow("fraction") << "½"
                                   << "1⁄2";
     }

@@ -1,0 +1,112 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# What the pupil sees at start-up, from two builds of the program, compared
+# pixel for pixel: on an X server of its own at each screen size (the zoom
+# chosen from the screen, as a pupil gets it), the start with a pupil's
+# code, the code dialog, the options once the code is typed in it, and the
+# main window once they are accepted.
+# Prints compare's count of differing pixels for each (0: the same; the
+# code dialog's text cursor blinks, so a few pixels there may differ) and
+# keeps the screenshots in the output folder to be looked at. The questions
+# are drawn from a fixed seed, the same for both.
+#
+# Usage: captures-x.sh BEFORE AFTER [OUTPUT] [SIZES...]
+#   BEFORE, AFTER: two tavodpr programs
+#   OUTPUT: folder of the screenshots (default /tmp/captures-x)
+#   SIZES: default 640x480 1024x768 1920x1080 3840x2160
+
+set -euo pipefail
+avant=$1
+apres=$2
+sortie=${3:-/tmp/captures-x}
+shift $(($# < 3 ? $# : 3))
+tailles=("$@")
+[ ${#tailles[@]} -gt 0 ] || tailles=(640x480 1024x768 1920x1080 3840x2160)
+for outil in Xvfb xdotool import compare python3; do
+    command -v "$outil" >/dev/null || { echo "missing: $outil" >&2; exit 1; }
+done
+mkdir -p "$sortie"
+
+bac=$(mktemp -d /tmp/captures-x.XXXXXX)
+serveur=
+nettoyer() {
+    [ -z "$serveur" ] || kill "$serveur" 2>/dev/null || true
+    rm -rf "$bac"
+}
+trap nettoyer EXIT
+
+# A home of its own: the settings naming a scores folder that holds the
+# pupil BENCH, registered without scores.
+mkdir -p "$bac/config" "$bac/data" "$bac/run" "$bac/cache" "$bac/scores"
+chmod 700 "$bac/run"
+printf '[Installation]\nScores=%s\n' "$bac/scores" >"$bac/config/rodazuve.ini"
+python3 - "$bac/scores/BENCH.sco" <<'EOF'
+import sys
+entete = bytearray(53)
+for debut, texte in ((0, b"MESURE"), (21, b"Demarrage"), (42, b"BENCH")):
+    entete[debut] = len(texte)
+    entete[debut + 1:debut + 1 + len(texte)] = texte
+open(sys.argv[1], "wb").write(entete)
+EOF
+
+# The program started alone on the display, its screen taken once it has
+# settled, then ended. $1: program, $2: screenshot, $3: what to do first
+# ("code": type the pupil's code in the dialog; "ok": then accept the
+# options), the rest: its arguments.
+capture() {
+    local programme=$1 image=$2 geste=$3
+    shift 3
+    env HOME="$bac" XDG_CONFIG_HOME="$bac/config" XDG_DATA_HOME="$bac/data" \
+        XDG_RUNTIME_DIR="$bac/run" XDG_CACHE_HOME="$bac/cache" QT_QPA_PLATFORM=xcb \
+        TAVODPR_GRAINE=27 \
+        "$programme" "$@" >/dev/null 2>&1 &
+    local pid=$!
+    sleep 3
+    if [ "$geste" = code ] || [ "$geste" = ok ]; then
+        xdotool type --delay 50 BENCH
+        xdotool key Return
+        sleep 3
+    fi
+    if [ "$geste" = ok ]; then
+        xdotool key Return
+        sleep 3
+    fi
+    import -window root "$image"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    # The scores of the series the window started are not kept.
+    find "$bac/scores" -name '*.sco' ! -name BENCH.sco -delete
+    sleep 0.5
+}
+
+for taille in "${tailles[@]}"; do
+    # A display number nobody uses.
+    ecran=90
+    while [ -e "/tmp/.X$ecran-lock" ] || [ -e "/tmp/.X11-unix/X$ecran" ]; do
+        ecran=$((ecran + 1))
+    done
+    Xvfb ":$ecran" -screen 0 "${taille}x24" -nolisten tcp >/dev/null 2>&1 &
+    serveur=$!
+    export DISPLAY=":$ecran"
+    sleep 1
+    for vue in code dialogue options fenetre; do
+        for cote in avant apres; do
+            programme=$avant
+            [ "$cote" = avant ] || programme=$apres
+            image="$sortie/$taille-$vue-$cote.png"
+            case $vue in
+            code) capture "$programme" "$image" rien /1 BENCH ;;
+            dialogue) capture "$programme" "$image" rien ;;
+            options) capture "$programme" "$image" code ;;
+            fenetre) capture "$programme" "$image" ok ;;
+            esac
+        done
+        difference=$(compare -metric AE "$sortie/$taille-$vue-avant.png" \
+            "$sortie/$taille-$vue-apres.png" "$sortie/$taille-$vue-difference.png" 2>&1 || true)
+        echo "$taille $vue: $difference differing pixels"
+    done
+    kill "$serveur" 2>/dev/null || true
+    wait "$serveur" 2>/dev/null || true
+    serveur=
+done
