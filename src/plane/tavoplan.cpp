@@ -311,7 +311,8 @@ bool TTavoPlan::DessinerBandeConnue(QRect& bande, double f) {
     const uchar* const depuis = Fond_.constBits();
     const qsizetype pas = image.bytesPerLine();
     const size_t octets = size_t(end - first) * sizeof(QRgb);
-    for (int y = 0; y < image.height(); ++y)
+    const int hauteur = image.height();
+    for (int y = 0; y < hauteur; ++y)
         std::memcpy(vers + y * pas + first * qsizetype(sizeof(QRgb)),
                     depuis + y * pas + first * qsizetype(sizeof(QRgb)), octets);
     c.Replay(TraceMontree_, first, end);
