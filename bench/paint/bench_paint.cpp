@@ -10,6 +10,8 @@
 // Both go through QWidget::repaint() on the same platform, so the ratio
 // counts only what painting the plane adds.
 
+#include "exercise/dessinquestion.h"
+#include "exercise/serie.h"
 #include "plane/tavoplan.h"
 #include "platform/canvas.h"
 #include "platform/zoom.h"
@@ -193,14 +195,30 @@ struct ZoomDuBanc {
     ~ZoomDuBanc() { FixerZoom(1.0); }
 };
 
+// A question of the exercise's fourth case (graduations 1.5 and 1.6, A to
+// place at 1.53), as the main window holds it while the pupil moves A.
+TSerieExercice& QuestionEnCours() {
+    static TSerieExercice exercice;
+    static TData question;
+    static const bool prete = [] {
+        exercice.AppliquerGraduations(GraduationsDuCas(QChar('4')));
+        exercice.ModeLire = false;
+        question.Abscisse = 1.53;
+        exercice.QuestionCourante = &question;
+        return true;
+    }();
+    (void)prete;
+    return exercice;
+}
+
 // The exercise's line following the mouse: each move stores the design
-// column and asks for a repaint, as the main window's handler does.
+// column and asks for a repaint, as the main window's handler does, and the
+// line is drawn by the exercise's own drawing of the question.
 std::unique_ptr<TTavoPlan> DroiteSuivantLaSouris(int16_t& colonne) {
     auto p = DroiteDeLExercice();
-    p->SetOnPaint([&colonne](TTavoPlan* t) {
-        double x = 0, y = 0;
-        t->ValeurDePixel(colonne, 26, x, y);
-        PeindreQuestion(*t, x);
+    const TSerieExercice& exercice = QuestionEnCours();
+    p->SetOnPaint([&colonne, &exercice](TTavoPlan* t) {
+        DessinerQuestion(*t, exercice, colonne, 26, false);
     });
     QObject::connect(p.get(), &TTavoPlan::MouseMove,
                      [&colonne, plan = p.get()](Qt::KeyboardModifiers, int16_t x, int16_t) {
@@ -260,6 +278,13 @@ protected:
 // letter, at both places), measured on the real line: the floor of a move
 // copies as many columns.
 int largeurBande = 16;
+// The same per zoom (in hundredths), for the floors that follow the moves.
+std::map<long, int> largeursParZoom;
+void LargeurDuZoom(const benchmark::State& state) {
+    const auto trouvee = largeursParZoom.find(long(state.range(0)));
+    if (trouvee != largeursParZoom.end())
+        largeurBande = trouvee->second;
+}
 
 // The k-th move of a sweep across the line: a mouse event, then the event
 // loop draws what the move asked for and paints it.
@@ -294,7 +319,8 @@ void BM_MouvementSourisZoom(benchmark::State& state) {
     for (auto _ : state)
         BougerLaSouris(*p, k++);
     if (peintes.peintures > 0)
-        largeurBande = int(peintes.colonnes / peintes.peintures);
+        largeursParZoom[long(state.range(0))] = largeurBande =
+            int(peintes.colonnes / peintes.peintures);
     state.counters["colonnes"] =
         benchmark::Counter(double(peintes.colonnes), benchmark::Counter::kAvgIterations);
     state.SetLabel("f " + std::to_string(Zoom(state)).substr(0, 4));
@@ -304,6 +330,7 @@ void BM_MouvementSourisZoom(benchmark::State& state) {
 // screen, one column further at each move.
 void BM_PlancherBandeZoom(benchmark::State& state) {
     ZoomDuBanc zoom(Zoom(state));
+    LargeurDuZoom(state);
     PlancherEcran w(438, 53, Zoom(state));
     w.show();
     QApplication::processEvents();
@@ -329,6 +356,7 @@ protected:
 
 void BM_PlancherSourisBandeZoom(benchmark::State& state) {
     ZoomDuBanc zoom(Zoom(state));
+    LargeurDuZoom(state);
     PlancherSouris w(438, 53, Zoom(state));
     w.setMouseTracking(true);
     w.show();

@@ -44,15 +44,40 @@ double AbscisseDePixel(const TTavoPlan& plan, int16_t colonne, int16_t ligne) {
     return x;
 }
 
+namespace {
+
+// A labelled graduation's number as the line writes it. The line is drawn
+// at every move of A with the same two numbers: each is written once for
+// as long as it and the decimal separator stay.
+QString NombreDeLaGraduation(long double valeur) {
+    struct Ecrit {
+        long double valeur = 0;
+        QChar separateur;
+        QString texte;
+    };
+    static thread_local Ecrit ecrits[2];
+    static thread_local int prochain = 0;
+    const QChar separateur = platform::DecimalSeparator();
+    for (const Ecrit& e : ecrits)
+        if (!e.texte.isNull() && e.valeur == valeur && e.separateur == separateur)
+            return e.texte;
+    Ecrit& e = ecrits[prochain];
+    prochain = 1 - prochain;
+    e = {valeur, separateur, platform::FormatFloat(valeur)};
+    return e.texte;
+}
+
+} // namespace
+
 void DessinerQuestion(TTavoPlan& plan, const TSerieExercice& exercice, int16_t sourisX,
                       int16_t sourisY, bool correction, const CouleursQuestion& couleurs) {
     plan.Crayon().SetColor(couleurs.Graduations);
     plan.EtiquetteCentree = true;
     // At -0.1 each number stands just under the axis, centred on its mark.
     plan.EcrireEtiquette(exercice.PositionGradu1, -0.1,
-                         platform::FormatFloat(exercice.ValeurGradu1));
+                         NombreDeLaGraduation(exercice.ValeurGradu1));
     plan.EcrireEtiquette(exercice.PositionGradu2, -0.1,
-                         platform::FormatFloat(exercice.ValeurGradu2));
+                         NombreDeLaGraduation(exercice.ValeurGradu2));
     plan.MarquerPoint(exercice.PositionGradu1, 0, QString());
     plan.MarquerPoint(exercice.PositionGradu2, 0, QString());
 
@@ -111,9 +136,9 @@ QRect CadreDeLaCorrection(const TTavoPlan& plan, const TSerieExercice& exercice,
                           const QString& texte, const QRect& lettreA) {
     // Under its graduation, as the labelled graduations are written...
     const QRect etiquette1 = plan.CadreEtiquette(exercice.PositionGradu1, -0.1,
-                                                 platform::FormatFloat(exercice.ValeurGradu1));
+                                                 NombreDeLaGraduation(exercice.ValeurGradu1));
     const QRect etiquette2 = plan.CadreEtiquette(exercice.PositionGradu2, -0.1,
-                                                 platform::FormatFloat(exercice.ValeurGradu2));
+                                                 NombreDeLaGraduation(exercice.ValeurGradu2));
     const QRect dessous = plan.CadreEtiquette(juste, -0.1, texte);
     if (!dessous.intersects(etiquette1) && !dessous.intersects(etiquette2))
         return dessous;

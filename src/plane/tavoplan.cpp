@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <climits>
@@ -129,8 +130,8 @@ std::pair<int, int> ColonnesDifferentes(const QImage& a, const QImage& b) {
 
 } // namespace
 
-bool TTavoPlan::BandePossible() const {
-    return CleMontree_ != 0 && isVisible() && EchelleMontree_ == EchelleEcran() &&
+bool TTavoPlan::BandePossible(double f) const {
+    return CleMontree_ != 0 && isVisible() && EchelleMontree_ == f &&
            std::as_const(*BitmapFond_).Image().cacheKey() == CleMontree_;
 }
 
@@ -138,33 +139,45 @@ void TTavoPlan::Rafraichir() {
     if (!testAttribute(Qt::WA_WState_Created))
         return;
     ++RafraichirRequests_;
-    if (!BandePossible()) {
+    // Asked once for the whole request: the window system works it out
+    // anew at each call.
+    const double f = EchelleEcran();
+    if (!BandePossible(f)) {
         update();
         return;
     }
-    // Drawn from the event loop, as a painting would be: never inside the
-    // caller (a focus change while the owner is being destroyed), and once
-    // for several requests in a row. Dropped with the control.
-    if (!BandeDemandee_) {
-        BandeDemandee_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { DessinerBande(); }, Qt::QueuedConnection);
+    // Drawn at once, inside the caller: a mouse move's handler asks for it,
+    // and the event loop then only puts the band on the screen. An owner
+    // being destroyed gives up its drawing first (SetOnPaint({})), so a
+    // focus change then draws without it. A request made while the band is
+    // being drawn (the owner's drawing asking again) waits for the loop.
+    if (EnDessin_) {
+        if (!BandeDemandee_) {
+            BandeDemandee_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    BandeDemandee_ = false;
+                    const double echelle = EchelleEcran();
+                    if (BandePossible(echelle))
+                        DessinerBande(echelle);
+                    else
+                        update();
+                },
+                Qt::QueuedConnection);
+        }
+        return;
     }
+    DessinerBande(f);
 }
 
-void TTavoPlan::DessinerBande() {
-    BandeDemandee_ = false;
-    // Anything may have come in between: a whole repaint asked for, a change
-    // of scale or of size.
-    if (!BandePossible()) {
-        update();
-        return;
-    }
-    const double f = EchelleEcran();
+void TTavoPlan::DessinerBande(double f) {
+    EnDessin_ = true;
+    const auto fin = qScopeGuard([this] { EnDessin_ = false; });
     QRect connue;
     int first = 0;
     int end = 0;
-    if (DessinerBandeConnue(connue)) {
+    if (DessinerBandeConnue(connue, f)) {
         if (connue.isNull())
             return;
         first = connue.left();
@@ -221,7 +234,7 @@ TDessinRepere TTavoPlan::DessinDuRepere() const {
     return d;
 }
 
-TTavoPlan::TCleFond TTavoPlan::CleDuFond() const {
+TTavoPlan::TCleFond TTavoPlan::CleDuFond(double echelle) const {
     TCleFond cle;
     cle.Geo = Geo_;
     cle.Geo.Width = Width();
@@ -230,7 +243,7 @@ TTavoPlan::TCleFond TTavoPlan::CleDuFond() const {
     cle.Couleur = Color();
     cle.Police = font();
     cle.CouleurTexte = platform::FromQColor(palette().color(QPalette::WindowText));
-    cle.Echelle = EchelleEcran();
+    cle.Echelle = echelle;
     return cle;
 }
 
@@ -244,14 +257,14 @@ bool TTavoPlan::TracerProprietaire(bool dessiner, std::vector<platform::TracedCa
     return c.EndTrace(trace);
 }
 
-bool TTavoPlan::DessinerBandeConnue(QRect& bande) {
+bool TTavoPlan::DessinerBandeConnue(QRect& bande, double f) {
     bande = QRect();
     // The owner's preparation may change anything the background is drawn
     // from; a background drawn otherwise than the kept one may differ
     // anywhere.
     if (OnPerpareRepere_ || Fond_.isNull() || !TraceEntiere_)
         return false;
-    const TCleFond cle = CleDuFond();
+    const TCleFond cle = CleDuFond(f);
     if (!(cle == CleFond_) || !(cle == CleDessinee_))
         return false;
     platform::Canvas& c = *BitmapFond_;
@@ -508,10 +521,11 @@ void TTavoPlan::resizeEvent(QResizeEvent*) {
 void TTavoPlan::paintEvent(QPaintEvent* event) {
     // The columns that Rafraichir drew are only put on the screen; any
     // other painting (an exposure, a whole repaint) is done whole.
+    const double f = EchelleEcran();
     if (!Bande_.isNull() && CleMontree_ != 0 && Bande_.contains(event->rect()) &&
-        EchelleMontree_ == EchelleEcran()) {
+        EchelleMontree_ == f) {
         // Qt clips the painting to the columns asked for.
-        PoserEcran();
+        PoserEcran(f);
         Bande_ = QRect();
         return;
     }
@@ -519,13 +533,17 @@ void TTavoPlan::paintEvent(QPaintEvent* event) {
 }
 
 void TTavoPlan::DessinerImage(bool retenirFond) {
+    const bool enDessin = EnDessin_;
+    EnDessin_ = true;
+    const auto fin = qScopeGuard([this, enDessin] { EnDessin_ = enDessin; });
     // On a scaled screen the texts are written at the device's resolution
     // by CopierFond, over the enlarged back buffer.
     platform::Canvas& c = *BitmapFond_;
-    c.SetTextScale(EchelleEcran());
+    const double f = EchelleEcran();
+    c.SetTextScale(f);
     PeindreFond();
     // After the background: painting may have set the graduation step.
-    CleDessinee_ = CleDuFond();
+    CleDessinee_ = CleDuFond(f);
     if (retenirFond && !OnPerpareRepere_ && (Fond_.isNull() || !(CleDessinee_ == CleFond_))) {
         Fond_ = std::as_const(c).Image().copy();
         TextesFond_ = c.DeferredTexts();
@@ -585,12 +603,12 @@ void TTavoPlan::CopierFond() {
     const double f = EchelleEcran();
     if (f != 1.0)
         platform::RenderScaled(*BitmapFond_, f, Ecran_);
-    PoserEcran();
+    PoserEcran(f);
 }
 
-void TTavoPlan::PoserEcran() {
+void TTavoPlan::PoserEcran(double f) {
     QPainter painter(this);
-    if (EchelleEcran() == 1.0) {
+    if (f == 1.0) {
         const QRect zone(ZoneFond_.Left, ZoneFond_.Top, ZoneFond_.Right - ZoneFond_.Left,
                          ZoneFond_.Bottom - ZoneFond_.Top);
         BitmapFond_->CopyTo(painter, zone);
@@ -601,7 +619,6 @@ void TTavoPlan::PoserEcran() {
     // picture whatever the clip (a band would cost a whole line). Seen at
     // scale 1 under a transform of 1 / f, it is copied as it is, and only
     // where the painting is clipped to.
-    const double f = EchelleEcran();
     const QImage pixels(Ecran_.constBits(), Ecran_.width(), Ecran_.height(), Ecran_.bytesPerLine(),
                         Ecran_.format());
     painter.setCompositionMode(QPainter::CompositionMode_Source);

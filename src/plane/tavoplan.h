@@ -328,7 +328,7 @@ private:
         double Echelle = 0;
         bool operator==(const TCleFond&) const = default;
     };
-    TCleFond CleDuFond() const;
+    TCleFond CleDuFond(double echelle) const;
     // What the grid, the axes and the graduations are drawn with.
     TavoPlan::TDessinRepere DessinDuRepere() const;
     // The background alone, as a move's band is drawn over it: its pixels,
@@ -346,18 +346,21 @@ private:
     // The design columns drawn after Rafraichir and not yet on the screen.
     QRect Bande_;
     bool BandeDemandee_ = false;
+    // While the picture is being drawn: the owner's drawing may ask for
+    // another repaint.
+    bool EnDessin_ = false;
     // Whether the screen shows a whole picture of the control as it is
     // now, so that only the columns that change need painting.
-    bool BandePossible() const;
-    // What Rafraichir asks of the event loop: the new picture's columns
-    // that differ from the shown one drawn, and put on the screen.
-    void DessinerBande();
+    bool BandePossible(double f) const;
+    // What Rafraichir does: the new picture's columns that differ from the
+    // shown one drawn, and asked of the event loop to be put on the screen.
+    void DessinerBande(double f);
     // The band known before drawing: the owner's drawing traced without
     // drawing and compared with the shown one's, then only the columns of
     // the calls that differ drawn over the kept background. False when the
     // band cannot be known so (nothing is drawn then); a null band when
     // nothing changed or a whole repaint was asked for instead.
-    bool DessinerBandeConnue(QRect& bande);
+    bool DessinerBandeConnue(QRect& bande, double f);
     // The picture of a repaint: the background, the owner's OnPaint and the
     // focus frame, into the back buffer; the background is kept for the
     // bands when retenirFond.
@@ -368,7 +371,7 @@ private:
     void RetenirMontre();
     // The finished picture on the screen: the back buffer, or its enlarged
     // copy on a scaled screen, as it stands.
-    void PoserEcran();
+    void PoserEcran(double f);
 
     int InvalidateRequests_ = 0;
     int RafraichirRequests_ = 0;

@@ -113,6 +113,11 @@ TracedCall Call(TracedCall::Kind kind, int x0, int y0, int x1 = 0, int y1 = 0) {
 
 } // namespace
 
+const QFont& TracedCallNoFace() {
+    static const QFont face;
+    return face;
+}
+
 TColor ApplyPenMode(PenMode mode, TColor pen, TColor screen) {
     const TColor p = pen & kRgbMask;
     const TColor s = screen & kRgbMask;
@@ -552,6 +557,9 @@ struct Canvas::TextPicture {
 struct Canvas::TextCache {
     QFont face; // the font's face as given, before the drawing strategy
     QHash<QString, TextPicture> pictures;
+    // The picture found last, while the hash holds it.
+    QString lastText;
+    const TextPicture* last = nullptr;
 };
 
 Canvas::~Canvas() = default;
@@ -563,14 +571,22 @@ const Canvas::TextPicture& Canvas::Picture(const QString& text) const {
     if (!(cache.face == font_.Face())) {
         cache.face = font_.Face();
         cache.pictures.clear();
+        cache.last = nullptr;
     }
+    // A label is measured, then written: the same text asked for again.
+    if (cache.last && cache.lastText == text)
+        return *cache.last;
     const auto found = cache.pictures.constFind(text);
-    if (found != cache.pictures.constEnd())
+    if (found != cache.pictures.constEnd()) {
+        cache.lastText = text;
+        cache.last = &*found;
         return *found;
+    }
     // Room for the labels of a full-screen plane graduated at every pixel,
     // so that its repaints find them all again.
     if (cache.pictures.size() >= 4096)
         cache.pictures.clear();
+    cache.last = nullptr;
 
     // The old platform wrote its texts without smoothing: every pixel of a
     // glyph is in the font colour, and a glyph is on or off.
@@ -656,24 +672,30 @@ void Canvas::TextOut(int x, int y, const QString& text) {
     const QRgb colour = ToPixel(font_.Color());
     const long long clipFirst = ClipFirst();
     const long long clipEnd = ClipEnd();
+    // The picture's rows found once for all the runs.
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const int height = image_.height();
     for (const TextRun& run : picture.runs) {
         const long long row = (long long)y + run.dy;
-        if (row < 0 || row >= image_.height())
+        if (row < 0 || row >= height)
             continue;
         const long long from = std::max<long long>((long long)x + run.dx, clipFirst);
         const long long to = std::min<long long>((long long)x + run.dx + run.length, clipEnd);
         if (from >= to)
             continue;
-        QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(int(row)));
+        QRgb* line = reinterpret_cast<QRgb*>(bits + row * stride);
         std::fill(line + from, line + to, colour);
     }
 }
 
 void Canvas::CopyTo(QPainter& painter, const QRect& rect) const {
-    painter.save();
+    // Only the mode changes: saving the painter's whole state would cost
+    // more than a band's copy.
+    const QPainter::CompositionMode mode = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(rect.topLeft(), image_, rect);
-    painter.restore();
+    painter.setCompositionMode(mode);
 }
 
 CanvasState Canvas::State() const {
@@ -846,22 +868,33 @@ void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first,
         for (int y = 0; y < size.height(); ++y)
             table.rows[size_t(y)] = std::min(DessinDePixelEcran(y, f), h - 1);
     }
+    const int* const columns = table.columns.data();
     const int* const starts = table.starts.data();
     const int* const rows = table.rows.data();
     // The device columns that show the picture's columns first to end - 1.
     const int j0 = starts[first];
     const int j1 = starts[end];
     const int integral = f == std::floor(f) ? int(f) : 0;
+    const uchar* const sourceBits = source.constBits();
+    const qsizetype sourceStride = source.bytesPerLine();
+    const size_t bandBytes = size_t(end - first) * sizeof(QRgb);
     int previous = -1;
+    const QRgb* previousFrom = nullptr;
     for (int y = 0; y < size.height(); ++y) {
         const int row = rows[y];
         QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride);
-        if (row == previous) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(sourceBits + row * sourceStride);
+        // A device row of the same picture row, or of a row whose band holds
+        // the same pixels (most of a plane's rows between its grid lines):
+        // the device row above, as it is.
+        if (previousFrom &&
+            (row == previous || std::memcmp(from + first, previousFrom + first, bandBytes) == 0)) {
             std::memcpy(line + j0, bits + (y - 1) * stride + j0 * qsizetype(sizeof(QRgb)),
                         size_t(j1 - j0) * sizeof(QRgb));
+            previous = row;
+            previousFrom = from;
             continue;
         }
-        const QRgb* from = reinterpret_cast<const QRgb*>(source.constScanLine(row));
         if (integral == 2 && size.width() == 2 * w) {
             // Two device pixels a design pixel, written as one 64-bit word.
             auto* pairs = reinterpret_cast<quint64*>(line);
@@ -873,11 +906,12 @@ void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first,
                 for (int k = 0; k < integral; ++k)
                     *to++ = from[x];
         } else {
-            // Each picture pixel over its run of device pixels.
-            for (int x = first; x < end; ++x)
-                std::fill(line + starts[x], line + starts[x + 1], from[x]);
+            // Each device pixel from the picture pixel it shows.
+            for (int j = j0; j < j1; ++j)
+                line[j] = from[columns[j]];
         }
         previous = row;
+        previousFrom = from;
     }
 
     if (canvas.DeferredTexts().empty())

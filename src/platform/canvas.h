@@ -151,6 +151,11 @@ struct CanvasState {
     double textScale = 1.0;
 };
 
+// The face a traced call that writes no text carries: one font shared by
+// all of them (a font of its own, made for each call, costs more than the
+// call's pixels).
+const QFont& TracedCallNoFace();
+
 // One drawing call as a trace keeps it: what was asked, the state that
 // decides its pixels, and the columns [first, end) they may fall in. Two
 // equal calls put down the same pixels on the same picture.
@@ -170,7 +175,7 @@ struct TracedCall {
     PenMode penMode = PenMode::Copy;
     TColor brushColor = 0;
     BrushStyle brushStyle = BrushStyle::Solid;
-    QFont face;
+    QFont face = TracedCallNoFace();
     TColor fontColor = 0;
     BackgroundMode backgroundMode = BackgroundMode::Opaque;
     double textScale = 1.0;

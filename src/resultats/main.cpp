@@ -2,6 +2,7 @@
 #include "resultats/enregistrement.h"
 #include "resultats/fenetreresultats.h"
 #include "resultats/lignecommande.h"
+#include "resultats/styleresultats.h"
 
 #include "platform/application.h"
 #include "platform/messagebox.h"
@@ -62,6 +63,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    QApplication::setStyle(new resultats::TStyleResultats);
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVO_DESKTOP_ID));
     platform::UseMetricCompatibleFonts();
     platform::ChargerTraductionsQt();

@@ -13,11 +13,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 using namespace platform;
 
@@ -72,6 +75,8 @@ private slots:
     void fieldsAfterCreation();
     void coversTheScreenWithoutBorder();
     void numberLineOnceShown();
+    void destroyedWhileTheLineHasTheFocus_data();
+    void destroyedWhileTheLineHasTheFocus();
     void centring_data();
     void centring();
     void panel4CentredInPanel2();
@@ -265,6 +270,67 @@ void TestForm1::numberLineOnceShown() {
     QVERIFY(!p->OpCoord());
     QCOMPARE(p->cursor().shape(), Qt::CrossCursor);
     QCOMPARE(boxes.Count(), 0);
+}
+
+// The window destroyed while its line has the keyboard focus, just after A
+// moved: closing in the base destructor takes the line's focus, and the line
+// draws its new band at once; by then nothing of the window may be reached
+// (its question and series are gone), so the line draws without the
+// window's drawing.
+namespace {
+
+class FormeSuivie : public TForm1 {
+public:
+    explicit FormeSuivie(bool& detruite) : detruite_(detruite) {}
+    ~FormeSuivie() override { detruite_ = true; }
+
+private:
+    bool& detruite_;
+};
+
+} // namespace
+
+void TestForm1::destroyedWhileTheLineHasTheFocus_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("touche"); // how A moved last: a key, or 0 for the mouse
+    QTest::newRow("place mode, mouse") << "/1" << 0;
+    QTest::newRow("place mode, key") << "/1" << int(Qt::Key_Right);
+    QTest::newRow("read mode") << "/-1" << 0;
+}
+
+void TestForm1::destroyedWhileTheLineHasTheFocus() {
+    QFETCH(QString, argument);
+    QFETCH(int, touche);
+    BoxRecorder boxes;
+    bool detruite = false;
+    int dessinsApres = 0;
+    auto form = std::make_unique<FormeSuivie>(detruite);
+    SetParams({argument});
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    TTavoPlan* plan = form->TavoPlan1();
+    // The window's own drawing, unless the window is gone: then it is only
+    // counted.
+    const TTavoPlan::TNotifyEvent dessin = plan->OnPaint();
+    plan->SetOnPaint([&, dessin](TTavoPlan* t) {
+        if (detruite)
+            ++dessinsApres;
+        else
+            dessin(t);
+    });
+    plan->setFocus(Qt::OtherFocusReason);
+    QVERIFY(plan->hasFocus());
+    QTest::mouseMove(plan, QPoint(150, 20));
+    if (touche)
+        QTest::keyClick(plan, Qt::Key(touche));
+    QTest::mouseMove(plan, QPoint(160, 20));
+    QApplication::processEvents();
+    QPointer<TTavoPlan> reste(plan);
+    form.reset();
+    QApplication::processEvents();
+    QVERIFY(detruite);
+    QVERIFY(!reste);
+    QCOMPARE(dessinsApres, 0);
 }
 
 void TestForm1::centring_data() {

@@ -34,6 +34,8 @@ private slots:
     void blocs();
     void imageAgrandie_data();
     void imageAgrandie();
+    void bandeAgrandie_data();
+    void bandeAgrandie();
     void texteDiffere();
     void fenetreDansEcran_data();
     void fenetreDansEcran();
@@ -218,6 +220,53 @@ void TestZoom::imageAgrandie() {
             if (f == 2.0)
                 QCOMPARE(ecran.pixel(x, y), c.Image().pixel(x / 2, y / 2));
         }
+}
+
+// A band of columns enlarged again over the picture a whole enlargement
+// left, after only those columns changed: the same device pixels as a whole
+// enlargement of the new picture, whichever rows the band holds alike (rows
+// alike only outside the band, alike only inside it, or alike everywhere).
+void TestZoom::bandeAgrandie_data() {
+    QTest::addColumn<double>("f");
+    QTest::addColumn<int>("premiere");
+    QTest::addColumn<int>("fin");
+    for (double f : {1.25, 1.5, 1.6, 2.0, 2.25, 3.0, 4.5}) {
+        QTest::addRow("f = %g, middle", f) << f << 9 << 17;
+        QTest::addRow("f = %g, left edge", f) << f << 0 << 5;
+        QTest::addRow("f = %g, right edge", f) << f << 33 << 40;
+        QTest::addRow("f = %g, one column", f) << f << 20 << 21;
+    }
+}
+
+void TestZoom::bandeAgrandie() {
+    QFETCH(double, f);
+    QFETCH(int, premiere);
+    QFETCH(int, fin);
+    constexpr int kLargeur = 40;
+    constexpr int kHauteur = 14;
+    // Row by row: 0 for the background, otherwise a pattern of its own.
+    const auto peindre = [&](Canvas& c, const std::vector<int>& motifs, int de, int a) {
+        for (int y = 0; y < kHauteur; ++y)
+            for (int x = de; x < a; ++x)
+                c.SetPixel(x, y, motifs[size_t(y)] == 0 ? clSilver
+                                                         : RGBColor(x * 6, motifs[size_t(y)] * 17, 9));
+    };
+    Canvas c(kLargeur, kHauteur);
+    const std::vector<int> avant{0, 0, 0, 1, 1, 2, 0, 0, 3, 3, 3, 0, 4, 0};
+    peindre(c, avant, 0, kLargeur);
+    QImage ecran;
+    RenderScaled(c, f, ecran);
+    // Inside the band rows become alike that were not, and the other way.
+    const std::vector<int> apres{0, 5, 5, 1, 0, 0, 0, 6, 3, 7, 3, 3, 0, 0};
+    peindre(c, apres, premiere, fin);
+    RenderScaledColumns(c, f, ecran, premiere, fin);
+    QImage entier;
+    RenderScaled(c, f, entier);
+    QCOMPARE(ecran.size(), entier.size());
+    for (int y = 0; y < entier.height(); ++y)
+        for (int x = 0; x < entier.width(); ++x)
+            if (ecran.pixel(x, y) != entier.pixel(x, y))
+                QFAIL(qPrintable(QString("device pixel %1,%2").arg(x).arg(y)));
 }
 
 // At a scale the text leaves the design pixels alone: it is kept with its
