@@ -30,7 +30,7 @@ ldflags=$(dpkg-buildflags --get LDFLAGS)
 # The build type None adds no flags of its own to Debian's.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DTAVO_BENCH=OFF -DTAVO_LINTIAN_OVERRIDES=ON -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_COMPILER_LAUNCHER= \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" \
   -DCMAKE_STRIP="$PWD/scripts/strip-debian.sh" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target tavo_programmes
 rm -rf "$build/packages"

@@ -35,6 +35,11 @@ public:
             couleur_);
     }
 
+    // The pixels from (x1, y1) to (x2, y2), both corners included.
+    void Bloc(int x1, int y1, int x2, int y2) const {
+        p_->fillRect(QRect(x1, y1, x2 - x1 + 1, y2 - y1 + 1), couleur_);
+    }
+
     // What drawRect(x, y, w, h) strokes.
     void Contour(int x, int y, int w, int h) const {
         Ligne(x, y, x + w, y);
@@ -152,16 +157,22 @@ bool DessinerPanneauOmbre(QPainter* p, const QRect& r, const QPalette& pal, bool
     const QColor ombre = pal.dark().color();
     const QColor clair = pal.light().color();
     const int x = g.x, y = g.y, w = g.w, h = g.h;
+    // The lines of one colour are one shape: the columns of each side are
+    // filled as one block where they run side by side, and their ends
+    // apart (a fill through a clip of many rectangles costs per row, and
+    // the sides are the frame's height).
     t.Couleur(enfonce ? ombre : clair);
     for (int i = 0; i < e; ++i)
         t.Ligne(x, y + i, x + w - 2 - i, y + i);
-    for (int i = 0; i < e; ++i)
-        t.Ligne(x + i, y + h - 2, x + i, y + e - i);
+    t.Bloc(x, y + e, x + e - 1, y + h - 2);
+    for (int i = 1; i < e; ++i)
+        t.Ligne(x + i, y + e - i, x + i, y + e - 1);
     t.Couleur(enfonce ? clair : ombre);
     for (int i = 0; i < e; ++i)
         t.Ligne(x + i, y + h - 1 - i, x + w - 1, y + h - 1 - i);
-    for (int i = 0; i < e; ++i)
-        t.Ligne(x + w - 1 - i, y + i, x + w - 1 - i, y + h - e - 1);
+    t.Bloc(x + w - e, y + e - 1, x + w - 1, y + h - e - 1);
+    for (int i = 0; i + 1 < e; ++i)
+        t.Ligne(x + w - 1 - i, y + i, x + w - 1 - i, y + e - 2);
     p->restore();
     return true;
 }

@@ -117,20 +117,22 @@ QImage LireImageEnCache(const QString& chemin, QSize taille) {
     const qsizetype octets = qsizetype(taille.width()) * taille.height() * 4;
     if (!fichier.open(QIODevice::ReadOnly) || fichier.size() != qint64(sizeof kEnteteImage) + 8 + octets)
         return QImage();
-    const QByteArray tout = fichier.readAll();
+    char entete[sizeof kEnteteImage + 8];
     quint32 w = 0, h = 0;
-    if (tout.size() != qsizetype(sizeof kEnteteImage) + 8 + octets ||
-        std::memcmp(tout.constData(), kEnteteImage, sizeof kEnteteImage) != 0)
+    if (fichier.read(entete, sizeof entete) != qint64(sizeof entete) ||
+        std::memcmp(entete, kEnteteImage, sizeof kEnteteImage) != 0)
         return QImage();
-    std::memcpy(&w, tout.constData() + 8, 4);
-    std::memcpy(&h, tout.constData() + 12, 4);
+    std::memcpy(&w, entete + 8, 4);
+    std::memcpy(&h, entete + 12, 4);
     if (int(w) != taille.width() || int(h) != taille.height())
         return QImage();
+    // Straight into the picture's rows (they are stored without padding,
+    // as a picture of 32-bit pixels keeps them): no copy of the file held
+    // beside the picture.
     QImage image(taille, QImage::Format_ARGB32_Premultiplied);
-    const char* pixels = tout.constData() + 16;
-    for (int y = 0; y < taille.height(); ++y)
-        std::memcpy(image.scanLine(y), pixels + qsizetype(y) * taille.width() * 4,
-                    size_t(taille.width()) * 4);
+    if (image.isNull() || image.bytesPerLine() != qsizetype(w) * 4 ||
+        fichier.read(reinterpret_cast<char*>(image.bits()), octets) != octets)
+        return QImage();
     return image;
 }
 
@@ -155,9 +157,10 @@ QImage ImageSvgEnCache(const QByteArray& svg, const QString& nom, QSize taille,
     if (taille.isEmpty() || svg.isEmpty())
         return QImage();
     // The source's checksum and the size are in the name: a changed
-    // picture or another zoom never finds an old rendering.
+    // picture or another zoom never finds an old rendering. MD5, a
+    // checksum and no seal here, costs an eighth of SHA-256 at each start.
     const QString empreinte = QString::fromLatin1(
-        QCryptographicHash::hash(svg, QCryptographicHash::Sha256).toHex().left(32));
+        QCryptographicHash::hash(svg, QCryptographicHash::Md5).toHex());
     QString chemin;
     if (!dossierCache.isEmpty()) {
         chemin = QStringLiteral("%1/%2-%3x%4-%5.argb")
@@ -196,7 +199,10 @@ QPixmap RenduSvg(const QString& nom, QSize tailleEcran) {
     QImage image = ImageSvgEnCache(source.readAll(), nom, tailleEcran, DossierCacheImages());
     if (image.isNull())
         return QPixmap();
-    return QPixmap::fromImage(std::move(image));
+    // Kept in the pixels' own format, translucent or not: looking through
+    // every pixel for an opaque picture only to copy it without its alpha
+    // would draw the same.
+    return QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection);
 }
 
 // A button's picture drawn from its SVG source at the device size it is

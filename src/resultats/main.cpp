@@ -2,6 +2,7 @@
 #include "resultats/enregistrement.h"
 #include "resultats/fenetreresultats.h"
 #include "resultats/lignecommande.h"
+#include "resultats/styleresultats.h"
 
 #include "platform/application.h"
 #include "platform/messagebox.h"
@@ -62,6 +63,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    QApplication::setStyle(new resultats::TStyleResultats);
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVO_DESKTOP_ID));
     platform::UseMetricCompatibleFonts();
     platform::ChargerTraductionsQt();
@@ -71,7 +73,6 @@ int main(int argc, char* argv[]) {
     // a window past the screen's edge hides the chart's axis.
     const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
     fenetre.resize(std::min(1280, ecran.width()), std::min(760, ecran.height()));
-    fenetre.show();
     // The folder and filters of the last session, unless the command line
     // names others; a folder gone since is forgotten.
     const resultats::TSession session = resultats::SessionMemorisee();
@@ -87,6 +88,11 @@ int main(int argc, char* argv[]) {
         fenetre.ReprendreSession(session);
     else
         fenetre.ChoisirFiltres(filtres);
+    // Shown with its rows, summary and chart: each is laid out once, at
+    // the window's size (the chart's axes laid out for an empty chart, then
+    // again for its bars, cost as much as the rest of the window).
+    fenetre.MettreAJourResume();
+    fenetre.show();
     if (!resultats::DossierLisible(dossier))
         platform::SystemMessageBox(
             &fenetre,

@@ -1,15 +1,16 @@
 #include "resultats/tableur.h"
+#include "resultats/classeurxlsx.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <QXmlStreamWriter>
 #include <private/qzipwriter_p.h>
-
-#include <xlsxwriter.h>
 
 #include <cstdio>
 
@@ -233,7 +234,38 @@ bool EcrireOds(const QString& chemin, const TTableur& tableur) {
            fichier.write(octets.data()) == octets.data().size() && fichier.commit();
 }
 
+namespace {
+
+// The writer's function, from its module opened at the first export (and
+// kept open: a second export finds it there); null, with a warning, when
+// the module is missing or is not ours.
+TEcrireClasseurXlsx EcrivainXlsx() {
+    static const TEcrireClasseurXlsx ecrivain = [] {
+        const QString dossier = QCoreApplication::applicationDirPath();
+        QString erreurs;
+        for (const QString& chemin :
+             {dossier + QLatin1Char('/') + QLatin1String(kModuleXlsx),
+              dossier + QStringLiteral("/" TAVO_MODULES_RELATIF "/") + QLatin1String(kModuleXlsx)}) {
+            if (!QFileInfo::exists(chemin))
+                continue;
+            QLibrary module(chemin);
+            if (auto f = reinterpret_cast<TEcrireClasseurXlsx>(module.resolve(kFonctionClasseurXlsx)))
+                return f;
+            erreurs += module.errorString() + QLatin1Char('\n');
+        }
+        qWarning("the .xlsx writer %s cannot be opened beside %s or in %s: %s", kModuleXlsx,
+                 qUtf8Printable(dossier), TAVO_MODULES_RELATIF, qUtf8Printable(erreurs));
+        return TEcrireClasseurXlsx(nullptr);
+    }();
+    return ecrivain;
+}
+
+} // namespace
+
 bool EcrireXlsx(const QString& chemin, const TTableur& tableur) {
+    const TEcrireClasseurXlsx ecrire = EcrivainXlsx();
+    if (!ecrire)
+        return false;
     // libxlsxwriter writes to a name of its own: a temporary file beside the
     // export, put in its place once whole, as QSaveFile does.
     const QFileInfo cible(chemin);
@@ -244,39 +276,7 @@ bool EcrireXlsx(const QString& chemin, const TTableur& tableur) {
         return false;
     temporaire.close();
     const QByteArray nom = QFile::encodeName(temporaire.fileName());
-    lxw_workbook* classeur = workbook_new(nom.constData());
-    if (!classeur)
-        return false;
-    lxw_worksheet* feuille = workbook_add_worksheet(classeur, tableur.Feuille.toUtf8().constData());
-    lxw_format* gras = workbook_add_format(classeur);
-    format_set_bold(gras);
-    const std::vector<int> largeurs = LargeursEnCaracteres(tableur);
-    for (size_t c = 0; c < largeurs.size(); ++c)
-        worksheet_set_column(feuille, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                             largeurs[c], nullptr);
-    bool ok = true;
-    for (int c = 0; c < tableur.Entetes.size(); ++c)
-        ok = ok &&
-             worksheet_write_string(feuille, 0, static_cast<lxw_col_t>(c),
-                                    tableur.Entetes[c].toUtf8().constData(), gras) == LXW_NO_ERROR;
-    for (size_t r = 0; r < tableur.Lignes.size() && ok; ++r) {
-        const auto& ligne = tableur.Lignes[r];
-        const auto rangee = static_cast<lxw_row_t>(r + 1);
-        for (size_t c = 0; c < ligne.size() && ok; ++c) {
-            const QVariant& v = ligne[c];
-            const auto colonne = static_cast<lxw_col_t>(c);
-            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double)
-                ok = worksheet_write_number(feuille, rangee, colonne, v.toDouble(), nullptr) ==
-                     LXW_NO_ERROR;
-            else if (!v.isNull() && !v.toString().isEmpty())
-                ok = worksheet_write_string(feuille, rangee, colonne,
-                                            v.toString().toUtf8().constData(),
-                                            nullptr) == LXW_NO_ERROR;
-        }
-    }
-    worksheet_freeze_panes(feuille, 1, 0);
-    const bool ferme = workbook_close(classeur) == LXW_NO_ERROR;
-    if (!ok || !ferme)
+    if (!ecrire(nom.constData(), tableur, LargeursEnCaracteres(tableur)))
         return false;
     if (std::rename(nom.constData(), QFile::encodeName(cible.absoluteFilePath()).constData()) != 0)
         return false;
