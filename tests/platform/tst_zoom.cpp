@@ -224,6 +224,20 @@ void TestZoom::imageAgrandie() {
         }
 }
 
+namespace {
+
+// The first device pixel where two pictures of the same size differ, or
+// nothing.
+QString PremierPixelDifferent(const QImage& a, const QImage& b) {
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QString("device pixel %1,%2").arg(x).arg(y);
+    return QString();
+}
+
+} // namespace
+
 // A band of columns enlarged again over the picture a whole enlargement
 // left, after only those columns changed: the same device pixels as a whole
 // enlargement of the new picture, whichever rows the band holds alike (rows
@@ -265,10 +279,7 @@ void TestZoom::bandeAgrandie() {
     QImage entier;
     RenderScaled(c, f, entier);
     QCOMPARE(ecran.size(), entier.size());
-    for (int y = 0; y < entier.height(); ++y)
-        for (int x = 0; x < entier.width(); ++x)
-            if (ecran.pixel(x, y) != entier.pixel(x, y))
-                QFAIL(qPrintable(QString("device pixel %1,%2").arg(x).arg(y)));
+    QCOMPARE(PremierPixelDifferent(ecran, entier), QString());
 }
 
 // Texts written at a scale, band after band, as a mark's letter follows the
@@ -336,13 +347,10 @@ void TestZoom::textesRecrits() {
             avant = lettre;
             const QImage entier = afresh();
             QCOMPARE(ecran.size(), entier.size());
-            for (int y = 0; y < entier.height(); ++y)
-                for (int x = 0; x < entier.width(); ++x)
-                    if (ecran.pixel(x, y) != entier.pixel(x, y))
-                        QFAIL(qPrintable(QString("A at %1: device pixel %2,%3")
-                                             .arg(lettre)
-                                             .arg(x)
-                                             .arg(y)));
+            QVERIFY2(PremierPixelDifferent(ecran, entier).isEmpty(),
+                     qPrintable(QString("A at %1: %2")
+                                    .arg(lettre)
+                                    .arg(PremierPixelDifferent(ecran, entier))));
         }
 }
 
