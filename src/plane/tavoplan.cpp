@@ -265,7 +265,7 @@ bool TTavoPlan::DessinerBandeConnue(QRect& bande, double f) {
     if (OnPerpareRepere_ || Fond_.isNull() || !TraceEntiere_)
         return false;
     const TCleFond cle = CleDuFond(f);
-    if (!(cle == CleFond_) || !(cle == CleDessinee_))
+    if (!FondDuDessin_ || !(cle == CleFond_))
         return false;
     platform::Canvas& c = *BitmapFond_;
     c.SetDeferredTexts(TextesFond_);
@@ -551,6 +551,7 @@ void TTavoPlan::DessinerImage(bool retenirFond) {
         EtatFond_ = c.State();
         CleFond_ = CleDessinee_;
     }
+    FondDuDessin_ = !Fond_.isNull() && CleDessinee_ == CleFond_;
     TraceEntiere_ = TracerProprietaire(true, TraceMontree_);
 }
 
