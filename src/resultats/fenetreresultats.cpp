@@ -369,6 +369,9 @@ void TFenetreResultats::FiltresChanges() {
 }
 
 void TFenetreResultats::MettreAJourResume() {
+    // Up to date with every change so far: a summary asked for by one of
+    // them would be the same.
+    resume_.stop();
     const std::vector<int> rangees = filtre_->RangeesMontrees();
     const std::vector<TResumeTheme> resumes = Resumer(*modele_, rangees);
     const QLocale locale;

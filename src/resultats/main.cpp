@@ -14,7 +14,10 @@
 #include <QScreen>
 #include <QTextStream>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
+#include <thread>
 
 #include <cstdio>
 
@@ -62,7 +65,13 @@ int main(int argc, char* argv[]) {
         return resultats::ExecuterCsv(options, erreurs);
     }
 
+    // Reading fontconfig's configuration and font lists is the largest
+    // single step of the start, and the first font Qt looks up waits for
+    // it: it runs on a thread of its own while Qt connects to the display,
+    // and Qt finds it done (fontconfig sets itself up once per process).
+    std::thread polices([] { FcInit(); });
     QApplication app(argc, argv);
+    polices.join();
     QApplication::setStyle(new resultats::TStyleResultats);
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVO_DESKTOP_ID));
     platform::UseMetricCompatibleFonts();
@@ -73,7 +82,6 @@ int main(int argc, char* argv[]) {
     // a window past the screen's edge hides the chart's axis.
     const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
     fenetre.resize(std::min(1280, ecran.width()), std::min(760, ecran.height()));
-    fenetre.show();
     // The folder and filters of the last session, unless the command line
     // names others; a folder gone since is forgotten.
     const resultats::TSession session = resultats::SessionMemorisee();
@@ -89,6 +97,11 @@ int main(int argc, char* argv[]) {
         fenetre.ReprendreSession(session);
     else
         fenetre.ChoisirFiltres(filtres);
+    // Shown with its rows, summary and chart: each is laid out once, at
+    // the window's size (the chart's axes laid out for an empty chart, then
+    // again for its bars, cost as much as the rest of the window).
+    fenetre.MettreAJourResume();
+    fenetre.show();
     if (!resultats::DossierLisible(dossier))
         platform::SystemMessageBox(
             &fenetre,

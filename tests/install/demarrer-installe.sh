@@ -21,9 +21,12 @@ if [ "${3:-}" != --dans-x ]; then
     printf '\004Jean\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000'
     printf '\003CM2\000\000\000\000\000\000\000'
   } >"$home/scores/DUPONT.sco"
+  # -noreset: the server would reset each time its last client left (each
+  # xdotool call below is one), and a reset drops the program's connection
+  # if it is being set up at that moment (see tests/e2e/avec-serveur-x.sh).
   HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/run \
     XDG_DATA_DIRS=$work/nodata QT_QPA_PLATFORM=xcb TAVODPR_TRACE_BOITES=1 \
-    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$program" "$work" --dans-x ||
+    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" "$0" "$program" "$work" --dans-x ||
     { cat "$work/tavodpr.err" >&2; exit 1; }
   exit 0
 fi

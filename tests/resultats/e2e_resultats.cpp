@@ -53,7 +53,9 @@ QString FenetreCommencantPar(const QString& debut, int delai = 15000) {
 
 // Whether the window is still on the screen.
 bool Visible(const QString& fenetre) {
-    return Xdo({"search", "--onlyvisible", "--name", "."}).split(QLatin1Char('\n')).contains(fenetre);
+    return Xdo({"search", "--onlyvisible", "--name", "."})
+        .split(QLatin1Char('\n'))
+        .contains(fenetre);
 }
 
 // The whole screen as a picture, when the run is asked to keep them
