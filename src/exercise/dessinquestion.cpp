@@ -49,7 +49,7 @@ namespace {
 // A labelled graduation's number as the line writes it. The line is drawn
 // at every move of A with the same two numbers: each is written once for
 // as long as it and the decimal separator stay.
-QString NombreDeLaGraduation(long double valeur) {
+QString NombreDeLaGraduation(long double valeur, QChar separateur) {
     struct Ecrit {
         long double valeur = 0;
         QChar separateur;
@@ -57,7 +57,6 @@ QString NombreDeLaGraduation(long double valeur) {
     };
     static thread_local Ecrit ecrits[2];
     static thread_local int prochain = 0;
-    const QChar separateur = platform::DecimalSeparator();
     for (const Ecrit& e : ecrits)
         if (!e.texte.isNull() && e.valeur == valeur && e.separateur == separateur)
             return e.texte;
@@ -74,10 +73,11 @@ void DessinerQuestion(TTavoPlan& plan, const TSerieExercice& exercice, int16_t s
     plan.Crayon().SetColor(couleurs.Graduations);
     plan.EtiquetteCentree = true;
     // At -0.1 each number stands just under the axis, centred on its mark.
+    const QChar separateur = platform::DecimalSeparator();
     plan.EcrireEtiquette(exercice.PositionGradu1, -0.1,
-                         NombreDeLaGraduation(exercice.ValeurGradu1));
+                         NombreDeLaGraduation(exercice.ValeurGradu1, separateur));
     plan.EcrireEtiquette(exercice.PositionGradu2, -0.1,
-                         NombreDeLaGraduation(exercice.ValeurGradu2));
+                         NombreDeLaGraduation(exercice.ValeurGradu2, separateur));
     plan.MarquerPoint(exercice.PositionGradu1, 0, QString());
     plan.MarquerPoint(exercice.PositionGradu2, 0, QString());
 
@@ -135,10 +135,11 @@ QRect CadreDeLaLettreA(const TTavoPlan& plan, double x, double juste) {
 QRect CadreDeLaCorrection(const TTavoPlan& plan, const TSerieExercice& exercice, double juste,
                           const QString& texte, const QRect& lettreA) {
     // Under its graduation, as the labelled graduations are written...
-    const QRect etiquette1 = plan.CadreEtiquette(exercice.PositionGradu1, -0.1,
-                                                 NombreDeLaGraduation(exercice.ValeurGradu1));
-    const QRect etiquette2 = plan.CadreEtiquette(exercice.PositionGradu2, -0.1,
-                                                 NombreDeLaGraduation(exercice.ValeurGradu2));
+    const QChar separateur = platform::DecimalSeparator();
+    const QRect etiquette1 = plan.CadreEtiquette(
+        exercice.PositionGradu1, -0.1, NombreDeLaGraduation(exercice.ValeurGradu1, separateur));
+    const QRect etiquette2 = plan.CadreEtiquette(
+        exercice.PositionGradu2, -0.1, NombreDeLaGraduation(exercice.ValeurGradu2, separateur));
     const QRect dessous = plan.CadreEtiquette(juste, -0.1, texte);
     if (!dessous.intersects(etiquette1) && !dessous.intersects(etiquette2))
         return dessous;

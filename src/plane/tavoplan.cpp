@@ -265,7 +265,7 @@ bool TTavoPlan::DessinerBandeConnue(QRect& bande, double f) {
     if (OnPerpareRepere_ || Fond_.isNull() || !TraceEntiere_)
         return false;
     const TCleFond cle = CleDuFond(f);
-    if (!(cle == CleFond_) || !(cle == CleDessinee_))
+    if (!FondDuDessin_ || !(cle == CleFond_))
         return false;
     platform::Canvas& c = *BitmapFond_;
     c.SetDeferredTexts(TextesFond_);
@@ -311,7 +311,8 @@ bool TTavoPlan::DessinerBandeConnue(QRect& bande, double f) {
     const uchar* const depuis = Fond_.constBits();
     const qsizetype pas = image.bytesPerLine();
     const size_t octets = size_t(end - first) * sizeof(QRgb);
-    for (int y = 0; y < image.height(); ++y)
+    const int hauteur = image.height();
+    for (int y = 0; y < hauteur; ++y)
         std::memcpy(vers + y * pas + first * qsizetype(sizeof(QRgb)),
                     depuis + y * pas + first * qsizetype(sizeof(QRgb)), octets);
     c.Replay(TraceMontree_, first, end);
@@ -550,6 +551,7 @@ void TTavoPlan::DessinerImage(bool retenirFond) {
         EtatFond_ = c.State();
         CleFond_ = CleDessinee_;
     }
+    FondDuDessin_ = !Fond_.isNull() && CleDessinee_ == CleFond_;
     TraceEntiere_ = TracerProprietaire(true, TraceMontree_);
 }
 

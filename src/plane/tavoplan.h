@@ -341,6 +341,8 @@ private:
     platform::CanvasState EtatFond_;
     TCleFond CleFond_;
     TCleFond CleDessinee_;
+    // Whether the picture shown was drawn over the kept background.
+    bool FondDuDessin_ = false;
     std::vector<platform::TracedCall> TraceMontree_;
     bool TraceEntiere_ = false;
     // The design columns drawn after Rafraichir and not yet on the screen.

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -810,6 +812,30 @@ bool operator==(const DeferredText& a, const DeferredText& b) {
            a.color == b.color && a.text == b.text && a.face == b.face;
 }
 
+namespace {
+
+// A text written at a scale, as it left the device pixels around it: the
+// pixels before and after, the text, its face and colour, and where it fell
+// within a device pixel.
+struct TexteEcrit {
+    QSize taille;
+    double fractionX = 0;
+    double fractionY = 0;
+    QString texte;
+    QFont face = TracedCallNoFace();
+    TColor couleur = 0;
+    std::vector<QRgb> avant;
+    std::vector<QRgb> apres;
+};
+
+// Enough for a plane's labels and the mark's letter over the few
+// backgrounds a sweep of the mouse takes it across.
+constexpr size_t kTextesEcritsGardes = 64;
+
+bool reutiliserTextes = true;
+
+} // namespace
+
 void RenderScaled(const Canvas& canvas, double f, QImage& out) {
     RenderScaledColumns(canvas, f, out, 0, canvas.Width());
 }
@@ -922,11 +948,17 @@ void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first,
     // out once in its face at this scale and kept.
     static thread_local QHash<QString, QStaticText> misesEnPage;
     static thread_local double echelle = 0;
+    static thread_local std::vector<TexteEcrit> ecrits;
+    static thread_local size_t prochainEcrit = 0;
     if (echelle != f || misesEnPage.size() > 256) {
         misesEnPage.clear();
+        ecrits.clear();
+        prochainEcrit = 0;
         echelle = f;
     }
-    QPainter painter(&out);
+    // Made only when a text has to be written: one found among those
+    // written before costs no painter.
+    std::optional<QPainter> painter;
     // A band of columns: the texts over it are written again, each only
     // within it, over the band's fresh pixels, so that every device pixel
     // ends as a whole rendering leaves it.
@@ -937,15 +969,83 @@ void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first,
         // device pixel inside each edge, the clip is the band's columns at
         // every scale, and no glyph is blended twice beside it.
         bande = QRectF((j0 + 0.01) / f, 0, (j1 - j0 - 0.02) / f, size.height() / f);
-        painter.setClipRect(bande);
     }
+    // Where a text falls within a device pixel is then known exactly (the
+    // design pixels' places are whole multiples of 1/64 of a device pixel):
+    // two texts found at the same fraction stand at the same place within
+    // their device pixels, whatever rounding Qt makes.
+    const bool fractionsExactes = f * 64 == std::floor(f * 64);
+    // The device columns the texts may be written in.
+    const int clipFirst = whole ? 0 : j0;
+    const int clipEnd = whole ? size.width() : j1;
     for (const DeferredText& t : canvas.DeferredTexts()) {
         // Glyphs may reach a little past their cell.
         if (!whole && (t.x + t.width + kDeferredTextReach < bande.left() ||
                        t.x - kDeferredTextReach > bande.right()))
             continue;
-        painter.setFont(t.face);
-        painter.setPen(
+        // The device pixels of the design pixels the text may reach: the
+        // same text at the same fraction of a device pixel over the same
+        // pixels leaves the same pixels, wherever it stands.
+        TexteEcrit cle;
+        const double xd = t.x * f;
+        const double yd = t.y * f;
+        cle.fractionX = xd - std::floor(xd);
+        cle.fractionY = yd - std::floor(yd);
+        const long long gauche = (long long)t.x - kDeferredTextReach;
+        const long long droite = (long long)t.x + t.width + kDeferredTextReach;
+        const long long haut = (long long)t.y - kDeferredTextReach;
+        const long long bas = (long long)t.y + t.height + kDeferredTextReach;
+        bool reutilisable = reutiliserTextes && fractionsExactes && gauche >= 0 && droite <= w &&
+                            haut >= 0 && bas <= h;
+        QRect bloc;
+        if (reutilisable) {
+            const int haut0 = PremierPixelEcran(int(haut), f);
+            const int bas0 = std::min(PremierPixelEcran(int(bas), f), size.height());
+            bloc = QRect(QPoint(starts[gauche], haut0), QPoint(starts[droite] - 1, bas0 - 1));
+            reutilisable = !bloc.isEmpty() && bloc.left() >= clipFirst && bloc.right() < clipEnd;
+        }
+        const auto lireBloc = [&](std::vector<QRgb>& pixels) {
+            pixels.resize(size_t(bloc.width()) * size_t(bloc.height()));
+            for (int y = 0; y < bloc.height(); ++y)
+                std::memcpy(pixels.data() + size_t(y) * size_t(bloc.width()),
+                            bits + (bloc.top() + y) * stride + bloc.left() * qsizetype(sizeof(QRgb)),
+                            size_t(bloc.width()) * sizeof(QRgb));
+        };
+        if (reutilisable) {
+            const auto memesPixels = [&](const TexteEcrit& e) {
+                for (int y = 0; y < bloc.height(); ++y)
+                    if (std::memcmp(e.avant.data() + size_t(y) * size_t(bloc.width()),
+                                    bits + (bloc.top() + y) * stride +
+                                        bloc.left() * qsizetype(sizeof(QRgb)),
+                                    size_t(bloc.width()) * sizeof(QRgb)) != 0)
+                        return false;
+                return true;
+            };
+            const TexteEcrit* trouve = nullptr;
+            for (const TexteEcrit& e : ecrits)
+                if (e.taille == bloc.size() && e.fractionX == cle.fractionX &&
+                    e.fractionY == cle.fractionY && e.couleur == t.color && e.texte == t.text &&
+                    e.face == t.face && memesPixels(e)) {
+                    trouve = &e;
+                    break;
+                }
+            if (trouve) {
+                for (int y = 0; y < bloc.height(); ++y)
+                    std::memcpy(bits + (bloc.top() + y) * stride +
+                                    bloc.left() * qsizetype(sizeof(QRgb)),
+                                trouve->apres.data() + size_t(y) * size_t(bloc.width()),
+                                size_t(bloc.width()) * sizeof(QRgb));
+                continue;
+            }
+            lireBloc(cle.avant);
+        }
+        if (!painter) {
+            painter.emplace(&out);
+            if (!whole)
+                painter->setClipRect(bande);
+        }
+        painter->setFont(t.face);
+        painter->setPen(
             QColor(qRed(ToPixel(t.color)), qGreen(ToPixel(t.color)), qBlue(ToPixel(t.color))));
         // A face's key is long to work out: the last one is kept.
         static thread_local QFont derniere;
@@ -954,17 +1054,51 @@ void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first,
             derniere = t.face;
             cleDerniere = t.face.key() + QLatin1Char('\x1f');
         }
-        const QString cle = cleDerniere + t.text;
-        auto trouvee = misesEnPage.find(cle);
+        const QString nom = cleDerniere + t.text;
+        auto trouvee = misesEnPage.find(nom);
         if (trouvee == misesEnPage.end()) {
             QStaticText texte(t.text);
             texte.setTextFormat(Qt::PlainText);
-            texte.prepare(painter.deviceTransform(), t.face);
-            trouvee = misesEnPage.insert(cle, texte);
+            texte.prepare(painter->deviceTransform(), t.face);
+            trouvee = misesEnPage.insert(nom, texte);
         }
         // A static text is placed by the top of its line, as a cell is.
-        painter.drawStaticText(QPointF(t.x, t.y), *trouvee);
+        painter->drawStaticText(QPointF(t.x, t.y), *trouvee);
+        if (!reutilisable)
+            continue;
+        lireBloc(cle.apres);
+        // Kept only when the glyphs stayed clear of the block's outer ring
+        // of device pixels: then none outside the block changed either.
+        const int anneau = 1;
+        bool dedans = true;
+        for (int y = 0; y < bloc.height() && dedans; ++y)
+            for (int x = 0; x < bloc.width(); ++x) {
+                if (y >= anneau && y < bloc.height() - anneau && x >= anneau &&
+                    x < bloc.width() - anneau)
+                    continue;
+                const size_t i = size_t(y) * size_t(bloc.width()) + size_t(x);
+                if (cle.avant[i] != cle.apres[i]) {
+                    dedans = false;
+                    break;
+                }
+            }
+        if (!dedans)
+            continue;
+        cle.taille = bloc.size();
+        cle.texte = t.text;
+        cle.face = t.face;
+        cle.couleur = t.color;
+        if (ecrits.size() < kTextesEcritsGardes) {
+            ecrits.push_back(std::move(cle));
+        } else {
+            ecrits[prochainEcrit] = std::move(cle);
+            prochainEcrit = (prochainEcrit + 1) % kTextesEcritsGardes;
+        }
     }
+}
+
+void SetScaledTextReuse(bool on) {
+    reutiliserTextes = on;
 }
 
 } // namespace platform

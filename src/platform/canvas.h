@@ -334,6 +334,12 @@ void RenderScaled(const Canvas& canvas, double f, QImage& out);
 // changed). An out of another size is drawn whole.
 void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first, int end);
 
+// Whether RenderScaled and RenderScaledColumns may put down again the device
+// pixels a text left before, where it falls at the same fraction of a device
+// pixel over the same pixels (on by default; off writes every text afresh,
+// which tests compare with).
+void SetScaledTextReuse(bool on);
+
 // Whether two pictures' texts are the same, written at the same places.
 bool operator==(const DeferredText& a, const DeferredText& b);
 

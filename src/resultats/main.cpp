@@ -14,7 +14,10 @@
 #include <QScreen>
 #include <QTextStream>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
+#include <thread>
 
 #include <cstdio>
 
@@ -62,7 +65,13 @@ int main(int argc, char* argv[]) {
         return resultats::ExecuterCsv(options, erreurs);
     }
 
+    // Reading fontconfig's configuration and font lists is the largest
+    // single step of the start, and the first font Qt looks up waits for
+    // it: it runs on a thread of its own while Qt connects to the display,
+    // and Qt finds it done (fontconfig sets itself up once per process).
+    std::thread polices([] { FcInit(); });
     QApplication app(argc, argv);
+    polices.join();
     QApplication::setStyle(new resultats::TStyleResultats);
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVO_DESKTOP_ID));
     platform::UseMetricCompatibleFonts();

@@ -150,6 +150,9 @@ void Graduer(QValueAxis* axeY, const TResumeTheme* resume) {
 
 QChart* CreerGraphique(const TResumeTheme* resume) {
     auto* chart = new QChart;
+    // One exercise at a time: its name is the title, the bars need no key.
+    // Hidden before the series comes, the key lays out no marker for it.
+    chart->legend()->setVisible(false);
     chart->setTitle(TitreGraphique(resume));
     auto* series = new QBarSeries;
     auto* set = new QBarSet(QStringLiteral("Élèves"));
@@ -179,8 +182,6 @@ QChart* CreerGraphique(const TResumeTheme* resume) {
     axeY->setTitleText(QStringLiteral("Élèves"));
     chart->addAxis(axeY, Qt::AlignLeft);
     series->attachAxis(axeY);
-    // One exercise at a time: its name is the title, the bars need no key.
-    chart->legend()->setVisible(false);
     chart->setMargins(QMargins(4, 4, 4, 4));
     return chart;
 }

@@ -7,11 +7,24 @@
 #include "platform/folders.h"
 #include "platform/messagebox.h"
 
+#include <QBackingStore>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 
 namespace fenetre {
+
+QImage PixelsDeLaFenetre(QWidget& fenetre) {
+    QBackingStore* magasin = fenetre.backingStore();
+    QPaintDevice* ecran = magasin ? magasin->paintDevice() : nullptr;
+    if (!ecran || ecran->devType() != QInternal::Image)
+        return QImage();
+    const QImage& pixels = *static_cast<QImage*>(ecran);
+    // Pixel for pixel, whatever scale the picture says it has.
+    const QImage brut(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(),
+                      pixels.format());
+    return brut.convertToFormat(QImage::Format_RGB32);
+}
 
 void LigneDeLExercice(TTavoPlan& p) {
     using namespace platform;
@@ -29,7 +42,6 @@ void LigneDeLExercice(TTavoPlan& p) {
     p.SetPosPointAuto(true);
     p.SetColor(clSilver);
 }
-
 
 using namespace platform;
 

@@ -39,18 +39,12 @@ protected:
 // as painting left them (a grab of the window would keep only as many as
 // the window has logical pixels).
 QImage Ecran(TTavoPlan& p) {
-    QPaintDevice* ecran = p.backingStore()->paintDevice();
-    if (ecran->devType() != QInternal::Image)
-        return QImage();
-    const QImage& pixels = *static_cast<QImage*>(ecran);
+    const QImage pixels = fenetre::PixelsDeLaFenetre(p);
     const double f = p.devicePixelRatioF();
     const QRect zone(0, 0, TailleEcran(p.width(), f), TailleEcran(p.height(), f));
-    if (!QRect(QPoint(0, 0), pixels.size()).contains(zone))
+    if (pixels.isNull() || !pixels.rect().contains(zone))
         return QImage();
-    // Pixel for pixel, whatever scale the picture says it has.
-    const QImage brut(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(),
-                      pixels.format());
-    return brut.copy(zone).convertToFormat(QImage::Format_RGB32);
+    return pixels.copy(zone);
 }
 
 } // namespace

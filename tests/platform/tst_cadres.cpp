@@ -5,11 +5,11 @@
 // logical ones). The frames are put at offsets and sizes that fall on every
 // fraction of a device pixel the zooms give.
 
+#include "common/fenetre.h"
 #include "platform/cadres.h"
 #include "platform/zoom.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -29,17 +29,6 @@ struct Cadre {
     int epaisseur;
     int milieu;
 };
-
-// Every device pixel of the window as painting left it.
-QImage Ecran(QWidget& fenetre) {
-    QPaintDevice* ecran = fenetre.backingStore()->paintDevice();
-    if (ecran->devType() != QInternal::Image)
-        return QImage();
-    const QImage& pixels = *static_cast<QImage*>(ecran);
-    const QImage brut(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(),
-                      pixels.format());
-    return brut.convertToFormat(QImage::Format_RGB32);
-}
 
 // A window of frames of one kind: a column of sizes at each of several
 // offsets, the offsets stepping by one logical pixel so that at a zoom f
@@ -82,7 +71,7 @@ QImage Peinte(QWidget& fenetre) {
         return QImage();
     fenetre.repaint();
     QApplication::processEvents();
-    return Ecran(fenetre);
+    return fenetre::PixelsDeLaFenetre(fenetre);
 }
 
 // The first differing pixel, for the failure's message.

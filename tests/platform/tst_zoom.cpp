@@ -36,6 +36,8 @@ private slots:
     void imageAgrandie();
     void bandeAgrandie_data();
     void bandeAgrandie();
+    void textesRecrits_data();
+    void textesRecrits();
     void texteDiffere();
     void fenetreDansEcran_data();
     void fenetreDansEcran();
@@ -222,6 +224,20 @@ void TestZoom::imageAgrandie() {
         }
 }
 
+namespace {
+
+// The first device pixel where two pictures of the same size differ, or
+// nothing.
+QString PremierPixelDifferent(const QImage& a, const QImage& b) {
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QString("device pixel %1,%2").arg(x).arg(y);
+    return QString();
+}
+
+} // namespace
+
 // A band of columns enlarged again over the picture a whole enlargement
 // left, after only those columns changed: the same device pixels as a whole
 // enlargement of the new picture, whichever rows the band holds alike (rows
@@ -263,10 +279,79 @@ void TestZoom::bandeAgrandie() {
     QImage entier;
     RenderScaled(c, f, entier);
     QCOMPARE(ecran.size(), entier.size());
-    for (int y = 0; y < entier.height(); ++y)
-        for (int x = 0; x < entier.width(); ++x)
-            if (ecran.pixel(x, y) != entier.pixel(x, y))
-                QFAIL(qPrintable(QString("device pixel %1,%2").arg(x).arg(y)));
+    QCOMPARE(PremierPixelDifferent(ecran, entier), QString());
+}
+
+// Texts written at a scale, band after band, as a mark's letter follows the
+// mouse over a grid and past fixed labels: every device pixel as writing
+// each text afresh leaves it, though the pixels a text left before are put
+// down again where it falls the same way over the same pixels. A second
+// sweep over another colour of line finds none of the first sweep's.
+void TestZoom::textesRecrits_data() {
+    QTest::addColumn<double>("f");
+    for (double f : {1.25, 1.5, 1.6, 2.0, 2.25, 3.0, 4.5})
+        QTest::addRow("f = %g", f) << f;
+}
+
+void TestZoom::textesRecrits() {
+    QFETCH(double, f);
+    constexpr int kLargeur = 90;
+    constexpr int kHauteur = 34;
+    QFont face(QStringLiteral("Arial"));
+    face.setPixelSize(13);
+    Canvas c(kLargeur, kHauteur);
+    c.SetBackgroundMode(BackgroundMode::Transparent);
+    c.Font().SetFace(face);
+    const auto dessiner = [&](int lettre, TColor ligne) {
+        c.Brush().SetColor(clSilver);
+        c.Brush().SetStyle(BrushStyle::Solid);
+        c.FillRect(0, 0, kLargeur, kHauteur);
+        for (int x = 3; x < kLargeur; x += 7)
+            for (int y = 0; y < kHauteur; ++y)
+                c.SetPixel(x, y, clGray);
+        for (int x = 0; x < kLargeur; ++x)
+            c.SetPixel(x, 12, ligne);
+        c.ClearDeferredTexts();
+        c.SetTextScale(f);
+        c.Font().SetColor(clWhite);
+        c.TextOut(30, 16, QStringLiteral("0"));
+        c.TextOut(55, 16, QStringLiteral("10"));
+        c.Font().SetColor(clBlue);
+        c.TextOut(lettre, 4, QStringLiteral("A"));
+    };
+    const auto afresh = [&] {
+        SetScaledTextReuse(false);
+        QImage entier;
+        RenderScaled(c, f, entier);
+        SetScaledTextReuse(true);
+        return entier;
+    };
+    QImage ecran;
+    dessiner(2, clMaroon);
+    RenderScaled(c, f, ecran);
+    QCOMPARE(ecran, afresh());
+    const int largeurA = c.TextWidth(QStringLiteral("A"));
+    int avant = 2;
+    for (TColor ligne : {clMaroon, clNavy})
+        for (int lettre = 2; lettre <= 78; ++lettre) {
+            dessiner(lettre, ligne);
+            if (ligne == clNavy && lettre == 2) {
+                // The line's new colour everywhere, then the letter again.
+                RenderScaled(c, f, ecran);
+            } else {
+                const int premiere = std::max(0, std::min(avant, lettre) - kDeferredTextReach);
+                const int fin =
+                    std::min(int(kLargeur), std::max(avant, lettre) + largeurA + kDeferredTextReach);
+                RenderScaledColumns(c, f, ecran, premiere, fin);
+            }
+            avant = lettre;
+            const QImage entier = afresh();
+            QCOMPARE(ecran.size(), entier.size());
+            QVERIFY2(PremierPixelDifferent(ecran, entier).isEmpty(),
+                     qPrintable(QString("A at %1: %2")
+                                    .arg(lettre)
+                                    .arg(PremierPixelDifferent(ecran, entier))));
+        }
 }
 
 // At a scale the text leaves the design pixels alone: it is kept with its
