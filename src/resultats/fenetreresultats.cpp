@@ -227,22 +227,53 @@ void TFenetreResultats::ReprendreSession(const TSession& session) {
         ui_->ComboGraphique->setCurrentIndex(at);
 }
 
+namespace {
+
+QString DossierPropre(const QString& dossier) {
+    return QDir::cleanPath(QFileInfo(dossier).absoluteFilePath());
+}
+
+// A new answer changes the journal alone, not the folder.
+QByteArray Empreinte(const QString& dossier) {
+    return EmpreinteDossier(dossier) + EmpreinteJournaux(dossier);
+}
+
+} // namespace
+
+TLectureDossier LireDossierEnAvance(const QString& dossier) {
+    TLectureDossier lecture;
+    lecture.Dossier = DossierPropre(dossier);
+    lecture.Empreinte = Empreinte(lecture.Dossier);
+    lecture.Lu = LireDossier(lecture.Dossier);
+    return lecture;
+}
+
 void TFenetreResultats::OuvrirDossier(const QString& dossier) {
-    dossier_ = QDir::cleanPath(QFileInfo(dossier).absoluteFilePath());
+    OuvrirDossier(dossier, TLectureDossier{});
+}
+
+void TFenetreResultats::OuvrirDossier(const QString& dossier, TLectureDossier lecture) {
+    dossier_ = DossierPropre(dossier);
     empreinte_.clear();
     ui_->TableResultats->selectionModel()->clearSelection();
-    Actualiser(true);
+    if (!dossier_.isEmpty() && lecture.Dossier == dossier_)
+        Charger(std::move(lecture.Empreinte), std::move(lecture.Lu));
+    else
+        Actualiser(true);
     sondage_.start();
 }
 
 void TFenetreResultats::Actualiser(bool force) {
     if (dossier_.isEmpty())
         return;
-    // A new answer changes the journal alone, not the folder.
-    const QByteArray empreinte = EmpreinteDossier(dossier_) + EmpreinteJournaux(dossier_);
+    const QByteArray empreinte = Empreinte(dossier_);
     if (!force && empreinte == empreinte_)
         return;
-    empreinte_ = empreinte;
+    Charger(empreinte, LireDossier(dossier_));
+}
+
+void TFenetreResultats::Charger(QByteArray empreinte, TDossierLu lu) {
+    empreinte_ = std::move(empreinte);
 
     QSet<Cle> choisies;
     Cle courante;
@@ -252,7 +283,6 @@ void TFenetreResultats::Actualiser(bool force) {
     for (const QModelIndex& i : ui_->TableResultats->selectionModel()->selectedRows())
         choisies.insert(CleDe(*modele_, filtre_->mapToSource(i).row()));
 
-    TDossierLu lu = LireDossier(dossier_);
     modele_->Charger(std::move(lu));
     RemplirFiltres();
     FiltresChanges();

@@ -30,6 +30,16 @@ class TFenetreResultats;
 
 namespace resultats {
 
+// A folder read ahead of the window that shows it (on another thread while
+// the window is made): its files, and the fingerprint taken before they
+// were read (a change during the reading shows at the next look).
+struct TLectureDossier {
+    QString Dossier; // clean and absolute
+    QByteArray Empreinte;
+    TDossierLu Lu;
+};
+TLectureDossier LireDossierEnAvance(const QString& dossier);
+
 class TFenetreResultats : public QMainWindow {
     Q_OBJECT
 public:
@@ -38,6 +48,8 @@ public:
 
     // Shows the folder's pupils and watches it from now on.
     void OuvrirDossier(const QString& dossier);
+    // The same with the folder read already (read again if it is another).
+    void OuvrirDossier(const QString& dossier, TLectureDossier lecture);
     QString Dossier() const { return dossier_; }
 
     // Reads the folder again when its files changed (or always, when
@@ -113,6 +125,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Shows a folder's reading, keeping the sort, the filters and the
+    // selection.
+    void Charger(QByteArray empreinte, TDossierLu lu);
     void FiltresChanges();
     void MontrerGraphique();
     void AjusterColonnes();

@@ -17,6 +17,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <future>
 #include <thread>
 
 #include <cstdio>
@@ -71,6 +72,15 @@ int main(int argc, char* argv[]) {
     // and Qt finds it done (fontconfig sets itself up once per process).
     std::thread polices([] { FcInit(); });
     QApplication app(argc, argv);
+    // The folder and filters of the last session, unless the command line
+    // names others; a folder gone since is forgotten. The folder is read on
+    // another thread while the window is made.
+    const resultats::TSession session = resultats::SessionMemorisee();
+    const bool ancienDossier = options.Dossier.isEmpty() && !session.Dossier.isEmpty() &&
+                               resultats::DossierLisible(session.Dossier);
+    const QString dossier = ancienDossier ? session.Dossier : resultats::DossierDe(options);
+    std::future<resultats::TLectureDossier> lecture =
+        std::async(std::launch::async, resultats::LireDossierEnAvance, dossier);
     polices.join();
     QApplication::setStyle(new resultats::TStyleResultats);
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVO_DESKTOP_ID));
@@ -82,13 +92,7 @@ int main(int argc, char* argv[]) {
     // a window past the screen's edge hides the chart's axis.
     const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
     fenetre.resize(std::min(1280, ecran.width()), std::min(760, ecran.height()));
-    // The folder and filters of the last session, unless the command line
-    // names others; a folder gone since is forgotten.
-    const resultats::TSession session = resultats::SessionMemorisee();
-    const bool ancienDossier = options.Dossier.isEmpty() && !session.Dossier.isEmpty() &&
-                               resultats::DossierLisible(session.Dossier);
-    const QString dossier = ancienDossier ? session.Dossier : resultats::DossierDe(options);
-    fenetre.OuvrirDossier(dossier);
+    fenetre.OuvrirDossier(dossier, lecture.get());
     resultats::TFiltres filtres;
     filtres.Classe = options.Classe;
     filtres.Theme = options.Theme;

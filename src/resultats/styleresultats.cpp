@@ -117,7 +117,8 @@ QIcon TStyleResultats::standardIcon(StandardPixmap image, const QStyleOption* op
         return QProxyStyle::standardIcon(image, option, widget);
     // The pictures' direction as the style chooses it: the option's, else
     // the application's at the time of asking.
-    const Qt::LayoutDirection sens = option ? option->direction : QGuiApplication::layoutDirection();
+    const Qt::LayoutDirection sens =
+        option ? option->direction : QGuiApplication::layoutDirection();
     return QIcon(new TIconeDifferee(baseStyle(), image, sens));
 }
 

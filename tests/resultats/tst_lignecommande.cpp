@@ -168,6 +168,56 @@ private slots:
         QCOMPARE(Lire(dossier_ + "/ZOE.sco"), zoe_);
     }
 
+    // The .xlsx writer is a module the program opens where it looks for
+    // it: beside itself, or in its private folder of the installed tree; a
+    // program without it writes no file and says so.
+    void moduleXlsx_data() {
+        QTest::addColumn<QString>("programme");
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<bool>("ecrit");
+        QTest::newRow("à côté du programme") << "p/bin/rodazuve-resultats"
+                                             << "p/bin/rodazuve-resultats-xlsx.so" << true;
+        QTest::newRow("dans le dossier installé")
+            << "p/bin/rodazuve-resultats"
+            << "p/bin/" TAVO_MODULES_RELATIF "/rodazuve-resultats-xlsx.so" << true;
+        QTest::newRow("absent") << "p/bin/rodazuve-resultats" << "" << false;
+        QTest::newRow("ailleurs") << "p/bin/rodazuve-resultats"
+                                  << "p/share/rodazuve-resultats-xlsx.so" << false;
+    }
+    void moduleXlsx() {
+        QFETCH(QString, programme);
+        QFETCH(QString, module);
+        QFETCH(bool, ecrit);
+        QTemporaryDir arbre;
+        QVERIFY(arbre.isValid());
+        const QString exe = arbre.filePath(programme);
+        QVERIFY(QDir().mkpath(QFileInfo(exe).path()));
+        QVERIFY(QFile::copy(RESULTATS_BINAIRE, exe));
+        if (!module.isEmpty()) {
+            const QString so = QDir::cleanPath(arbre.filePath(module));
+            QVERIFY(QDir().mkpath(QFileInfo(so).path()));
+            QVERIFY(QFile::copy(RESULTATS_MODULE_XLSX, so));
+        }
+        const QString xlsx = arbre.filePath("r.xlsx");
+        QProcess p;
+        p.setProcessEnvironment(SansEcran());
+        p.start(exe, {"--export", xlsx, "--dossier", dossier_});
+        QVERIFY(p.waitForFinished(60000));
+        const QString erreurs = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), ecrit ? 0 : 1);
+        QCOMPARE(Lire(xlsx).startsWith("PK\x03\x04"), ecrit);
+        if (ecrit) {
+            QCOMPARE(erreurs, QString());
+        } else {
+            QVERIFY2(erreurs.contains("rodazuve-resultats-xlsx.so"), qPrintable(erreurs));
+            QVERIFY2(erreurs.contains(QString("Le fichier « %1 » ne peut pas être écrit.").arg(xlsx)),
+                     qPrintable(erreurs));
+            // Nothing left beside the export either.
+            QCOMPARE(QDir(arbre.path()).entryList({".resultats-*"}, QDir::Files | QDir::Hidden),
+                     QStringList());
+        }
+    }
+
     void sortieStandard() {
         QProcess p;
         p.start(RESULTATS_BINAIRE, {"--csv", "-", "--dossier", dossier_, "--classe", "6B"});

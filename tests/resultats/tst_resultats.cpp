@@ -836,6 +836,50 @@ private slots:
         QFile::remove(ini);
     }
 
+    // The folder read before the window is made is what the window shows
+    // when it is the folder opened; another folder's reading is not used;
+    // a file written after the reading shows at the next look.
+    void lectureEnAvance_data() {
+        QTest::addColumn<bool>("autreDossier");
+        QTest::addColumn<bool>("ecritApres");
+        QTest::newRow("du dossier ouvert") << false << false;
+        QTest::newRow("d'un autre dossier") << true << false;
+        QTest::newRow("un fichier écrit après la lecture") << false << true;
+    }
+    void lectureEnAvance() {
+        QFETCH(bool, autreDossier);
+        QFETCH(bool, ecritApres);
+        Classe(dossier_.path());
+        QTemporaryDir autre;
+        QVERIFY(autre.isValid());
+        Ecrire(autre.filePath("SEUL.sco"),
+               Fiche("Seul", "Sam", "5C") + Ligne("Lire2", "TAVODPR", 1, 50));
+        TLectureDossier lecture =
+            LireDossierEnAvance(autreDossier ? autre.path() : dossier_.path());
+        if (ecritApres)
+            Ecrire(dossier_.filePath("LEA.sco"),
+                   Fiche("Durand", "Lea", "6A") + Ligne("Placer1", "TAVODPR", 2, 70));
+        TFenetreResultats fenetre;
+        fenetre.OuvrirDossier(dossier_.path() + "/", std::move(lecture));
+        QCOMPARE(fenetre.Dossier(), QDir::cleanPath(dossier_.path()));
+        // The folder as it was read: its six files, none of the other's.
+        const auto fichiers = [&fenetre] {
+            QStringList f;
+            for (const TEleveLu& e : fenetre.Modele()->Dossier().Eleves)
+                f << e.Fichier;
+            f.sort();
+            return f;
+        };
+        const QStringList classe{"ANNE.sco", "COURT.sco", "NEUF.sco",
+                                 "NOEL.sco", "TORN.sco",  "ZOE.sco"};
+        QCOMPARE(fichiers(), classe);
+        fenetre.Actualiser(false);
+        QStringList apres = classe;
+        if (ecritApres)
+            apres.insert(2, "LEA.sco");
+        QCOMPARE(fichiers(), apres);
+    }
+
     void uneSessionNeChangeAucunFichier() {
         Classe(dossier_.path());
         const QString ini = scores::CheminReglages();

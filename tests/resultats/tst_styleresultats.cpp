@@ -58,8 +58,8 @@ private slots:
             {"flèche", QStyle::SP_ArrowBack}};
         for (const auto& [nom, image] : images)
             for (const Qt::LayoutDirection sens : {Qt::LeftToRight, Qt::RightToLeft})
-                QTest::addRow("%s, %s", nom, sens == Qt::LeftToRight ? "gauche à droite"
-                                                                     : "droite à gauche")
+                QTest::addRow("%s, %s", nom,
+                              sens == Qt::LeftToRight ? "gauche à droite" : "droite à gauche")
                     << int(image) << int(sens);
     }
     void memesImages() {
