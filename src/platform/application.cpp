@@ -121,8 +121,6 @@ void UseMetricCompatibleFonts() {
         {"Arial", "Liberation Sans"},           {"Times New Roman", "Liberation Serif"},
         {"Courier New", "Liberation Mono"},     {"Courrier New", "DejaVu Sans Mono"},
     };
-    for (const char* family : {"MS Sans Serif", "System"})
-        QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Liberation Sans"));
     static bool aliased = false;
     if (aliased)
         return;
@@ -137,6 +135,15 @@ void UseMetricCompatibleFonts() {
         if (installed.contains(QString::fromLatin1(face), Qt::CaseInsensitive))
             QPlatformFontDatabase::registerAliasToFontFamily(QString::fromLatin1(face),
                                                              QString::fromLatin1(name));
+    // Where the face is known under the old names, a substitute would only
+    // add itself to the fonts' fallback list, which Qt then completes with
+    // a fontconfig sort (2.5 M instructions at the first such font) that the
+    // face alone gives it too, when a glyph is missing, with the same
+    // result; so the substitute is named only where no alias could be.
+    if (!installed.contains(QStringLiteral("Liberation Sans"), Qt::CaseInsensitive))
+        for (const char* family : {"MS Sans Serif", "System"})
+            QFont::insertSubstitution(QString::fromLatin1(family),
+                                      QStringLiteral("Liberation Sans"));
 }
 
 bool HelpCommand(HelpCmd command) {
