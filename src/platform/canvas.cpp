@@ -830,7 +830,7 @@ struct TexteEcrit {
 
 // Enough for a plane's labels and the mark's letter over the few
 // backgrounds a sweep of the mouse takes it across.
-constexpr size_t kTextesEcritsGardes = 64;
+constexpr size_t kTextesEcritsGardes = 32;
 
 bool reutiliserTextes = true;
 
