@@ -33,9 +33,10 @@ QAccessible::State TTavoPlanAccessible::state() const {
 QString TTavoPlanAccessible::text(QAccessible::Text t) const {
     if (t == QAccessible::Value)
         return Plan()->LectureEcran().Valeur;
-    // The description as it stands now, worked out if it waited for this.
+    // The description as it stands now: a reading that waited to be asked
+    // for is worked out, and given to the control as its description.
     if (t == QAccessible::Description)
-        return Plan()->LectureEcran().Description;
+        Plan()->LectureEcran();
     return QAccessibleWidget::text(t);
 }
 

@@ -12,11 +12,14 @@
 #include <QScreen>
 #include <QSpacerItem>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -158,6 +161,57 @@ int TitleBarWidth(const QString& title, const QFont& font) {
 
 namespace {
 
+// The keys and the mouse that reach the program's windows once a box has
+// hidden but before the code that showed it has gone on. They come in the
+// same batch of window events as the Enter that closed the box, and the
+// box's own loop hands them out before it returns: a pupil who typed the
+// next answer at once, on a slow machine, had it judged against the
+// question just answered, or wiped by the next question's set-up. Held
+// here, they are posted again in their order when the box returns, and
+// reach the windows after whatever the box's caller does next.
+class SaisieRetenue : public QObject {
+public:
+    explicit SaisieRetenue(const QWidget* boite) : boite_(boite) { qApp->installEventFilter(this); }
+    ~SaisieRetenue() override { Rendre(); }
+    SaisieRetenue(const SaisieRetenue&) = delete;
+    SaisieRetenue& operator=(const SaisieRetenue&) = delete;
+
+    void Rendre() {
+        qApp->removeEventFilter(this);
+        for (auto& [fenetre, evenement] : retenues_)
+            if (fenetre)
+                QCoreApplication::postEvent(fenetre, evenement.release());
+        retenues_.clear();
+    }
+
+protected:
+    bool eventFilter(QObject* cible, QEvent* evenement) override {
+        switch (evenement->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            break;
+        default:
+            return false;
+        }
+        // As the window system gives them, to a window (a widget's copy
+        // of them comes after, from the window), the box's own aside.
+        auto* fenetre = qobject_cast<QWindow*>(cible);
+        if (!fenetre || (boite_ && fenetre == boite_->windowHandle()))
+            return false;
+        retenues_.emplace_back(fenetre, std::unique_ptr<QEvent>(evenement->clone()));
+        return true;
+    }
+
+private:
+    QPointer<const QWidget> boite_;
+    std::vector<std::pair<QPointer<QWindow>, std::unique_ptr<QEvent>>> retenues_;
+};
+
 // The frame a window manager puts around a box, as the last box framed
 // showed it; none known before the first box has been on the screen.
 std::optional<QMargins>& FrameSeen() {
@@ -184,6 +238,12 @@ public:
     void done(int result) override {
         BeforeClose();
         QMessageBox::done(result);
+    }
+
+    // What was held since the box hid, given back (see SaisieRetenue).
+    void RendreSaisie() {
+        if (saisie_)
+            saisie_->Rendre();
     }
 
 protected:
@@ -228,11 +288,15 @@ private:
                                frame.right() - inner.right(), frame.bottom() - inner.bottom());
         if (auto before = std::exchange(beforeClose_, nullptr))
             before();
+        // The box hides next.
+        if (!saisie_)
+            saisie_.emplace(this);
     }
 
     QRect visible_;
     std::vector<QRect> clear_;
     std::function<void()> beforeClose_;
+    std::optional<SaisieRetenue> saisie_;
 };
 
 } // namespace
@@ -271,6 +335,7 @@ int ShowRealBox(const BoxRequest& request) {
     const QPointer<QWidget> beneath =
         request.owner ? request.owner->window() : QApplication::activeWindow();
     box.exec();
+    box.RendreSaisie();
     // Without a window manager nobody gives the keyboard back: the X server
     // leaves it to the root window, and the control that had it (the number
     // line, its focus frame) is left without it. A window manager does it

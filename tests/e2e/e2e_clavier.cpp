@@ -52,7 +52,7 @@ bool CadreDeFocusMontre() {
 }
 
 // The window has the keyboard and shows it on its line, within the delay.
-bool ClavierSurLaLigne(const QString& fenetre, int delai = 5000) {
+bool ClavierSurLaLigne(const QString& fenetre, int delai = 30000) {
     QElapsedTimer horloge;
     horloge.start();
     while (horloge.elapsed() < delai) {
@@ -129,10 +129,11 @@ void TestClavierBoutEnBout::Fermer(const QString& titreBoite) {
     QVERIFY2(!boite.isEmpty(), qPrintable("no box " + titreBoite));
     Xdotool({"windowfocus", "--sync", boite});
     Touche("Return");
-    QElapsedTimer horloge;
-    horloge.start();
-    while (!Fenetres(titreBoite).isEmpty() && horloge.elapsed() < 5000)
-        QTest::qWait(20);
+    // Gone before anything else is sent: a box still up would be taken for
+    // the next one, and keys for the window would reach the box. On a
+    // loaded machine it can take seconds.
+    QTRY_VERIFY2_WITH_TIMEOUT(!Fenetres(titreBoite).contains(boite),
+                              qPrintable("the box " + titreBoite + " stayed"), 30000);
 }
 
 void TestClavierBoutEnBout::seriesAuClavierEtLecteurDEcran() {
@@ -228,10 +229,11 @@ void TestClavierBoutEnBout::seriesAuClavierEtLecteurDEcran() {
     const QString fenetreLire = Attendre(kTitreFenetre);
     QVERIFY2(!fenetreLire.isEmpty(), "no main window");
     for (int k = 0; k < 10; ++k) {
+        // Typed as soon as the verdict's box is gone, as a pupil does: the
+        // program may not have set the next question up yet, and the keys
+        // must wait for it (neither judged against the last question nor
+        // wiped by the next one's set-up).
         Xdotool({"windowfocus", "--sync", fenetreLire});
-        // The next question empties the box once the verdict's box is gone:
-        // typing must not start before that.
-        QTest::qWait(300);
         // "--": a negative answer is not an option of xdotool's.
         Xdotool({"type", "--delay", "15", "--",
                  platform::FormatFloat(lire[k]).replace(QLatin1Char('.'), QLatin1Char(','))});

@@ -2,13 +2,15 @@
 // that changed are drawn and painted again, and the screen then holds, pixel
 // for pixel, what a whole repaint gives, at every zoom: band edges through
 // the texts' glyphs, the focus frame coming and going, and the bounds moved
-// under the owner's marks included.
+// under the owner's marks included; the whole repaint writes every text
+// afresh, where bands put down again what a text left before.
 
 #include "common/eleves.h"
 #include "common/fenetre.h"
 #include "exercise/dessinquestion.h"
 #include "exercise/serie.h"
 #include "plane/tavoplan.h"
+#include "platform/canvas.h"
 #include "platform/numberformat.h"
 #include "platform/zoom.h"
 
@@ -157,7 +159,7 @@ void TestBande::commeUnRepeintEntier() {
             souris = int16_t(etape);
             p.Rafraichir();
         }
-        // The line draws from the event loop, then the screen is painted.
+        // The line has drawn its band already; the event loop paints it.
         QApplication::processEvents();
         QApplication::processEvents();
         const QImage parBandes = Ecran(p);
@@ -182,8 +184,12 @@ void TestBande::commeUnRepeintEntier() {
         }
         depuisUnMouvement = etape >= 0;
 
+        // The whole repaint writes every text afresh: the bands' texts put
+        // down again from earlier ones must leave the same pixels.
+        SetScaledTextReuse(false);
         p.update();
         QApplication::processEvents();
+        SetScaledTextReuse(true);
         const QImage entier = Ecran(p);
         QCOMPARE(parBandes.size(), entier.size());
         if (parBandes != entier) {
