@@ -13,6 +13,10 @@
 #include <private/qzipwriter_p.h>
 
 #include <cstdio>
+#include <cstring>
+
+#include <elf.h>
+#include <link.h>
 
 namespace resultats {
 
@@ -236,20 +240,64 @@ bool EcrireOds(const QString& chemin, const TTableur& tableur) {
 
 namespace {
 
+// Whether the module's file holds every byte its loaded segments are mapped
+// from. The system's loader maps a file cut short (a copy or an upgrade
+// stopped midway) all the same, and the program then dies of a bus error
+// at the first page past its end: such a file is told about and passed by.
+bool ModuleEntier(const QString& chemin, QString& erreur) {
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly)) {
+        erreur = chemin + QStringLiteral(": ") + fichier.errorString();
+        return false;
+    }
+    const qint64 taille = fichier.size();
+    ElfW(Ehdr) entete{};
+    const bool elf =
+        fichier.read(reinterpret_cast<char*>(&entete), sizeof entete) == qint64(sizeof entete) &&
+        std::memcmp(entete.e_ident, ELFMAG, SELFMAG) == 0 &&
+        entete.e_phentsize == sizeof(ElfW(Phdr)) &&
+        qint64(entete.e_phoff) + qint64(entete.e_phnum) * qint64(sizeof(ElfW(Phdr))) <= taille;
+    if (!elf) {
+        erreur = chemin + QStringLiteral(": not a library of this system");
+        return false;
+    }
+    for (int i = 0; i < entete.e_phnum; ++i) {
+        ElfW(Phdr) segment{};
+        if (!fichier.seek(qint64(entete.e_phoff) + i * qint64(sizeof segment)) ||
+            fichier.read(reinterpret_cast<char*>(&segment), sizeof segment) !=
+                qint64(sizeof segment)) {
+            erreur = chemin + QStringLiteral(": ") + fichier.errorString();
+            return false;
+        }
+        if (segment.p_type == PT_LOAD && (segment.p_offset > quint64(taille) ||
+                                          segment.p_filesz > quint64(taille) - segment.p_offset)) {
+            erreur = chemin + QStringLiteral(": cut short (%1 bytes)").arg(taille);
+            return false;
+        }
+    }
+    return true;
+}
+
 // The writer's function, from its module opened at the first export (and
 // kept open: a second export finds it there); null, with a warning, when
-// the module is missing or is not ours.
+// the module is missing, cut short or not ours.
 TEcrireClasseurXlsx EcrivainXlsx() {
     static const TEcrireClasseurXlsx ecrivain = [] {
         const QString dossier = QCoreApplication::applicationDirPath();
         QString erreurs;
-        for (const QString& chemin :
-             {dossier + QLatin1Char('/') + QLatin1String(kModuleXlsx),
-              dossier + QStringLiteral("/" TAVO_MODULES_RELATIF "/") + QLatin1String(kModuleXlsx)}) {
+        for (const QString& chemin : {dossier + QLatin1Char('/') + QLatin1String(kModuleXlsx),
+                                      dossier + QStringLiteral("/" TAVO_MODULES_RELATIF "/") +
+                                          QLatin1String(kModuleXlsx)}) {
             if (!QFileInfo::exists(chemin))
                 continue;
+            QString erreur;
+            if (!ModuleEntier(chemin, erreur)) {
+                erreurs += erreur + QLatin1Char('\n');
+                continue;
+            }
             QLibrary module(chemin);
-            if (auto f = reinterpret_cast<TEcrireClasseurXlsx>(module.resolve(kFonctionClasseurXlsx)))
+            if (auto f =
+                    reinterpret_cast<TEcrireClasseurXlsx>(module.resolve(kFonctionClasseurXlsx)))
                 return f;
             erreurs += module.errorString() + QLatin1Char('\n');
         }

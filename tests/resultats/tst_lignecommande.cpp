@@ -170,23 +170,35 @@ private slots:
 
     // The .xlsx writer is a module the program opens where it looks for
     // it: beside itself, or in its private folder of the installed tree; a
-    // program without it writes no file and says so.
+    // program without a whole one writes no file and says so, and one cut
+    // short beside it leaves the installed one to be found.
     void moduleXlsx_data() {
         QTest::addColumn<QString>("programme");
         QTest::addColumn<QString>("module");
+        // A module cut short (an upgrade stopped midway) where the program
+        // looks first.
+        QTest::addColumn<QString>("abime");
         QTest::addColumn<bool>("ecrit");
-        QTest::newRow("à côté du programme") << "p/bin/rodazuve-resultats"
-                                             << "p/bin/rodazuve-resultats-xlsx.so" << true;
+        const QString beside = "p/bin/rodazuve-resultats-xlsx.so";
+        const QString installe = "p/bin/" TAVO_MODULES_RELATIF "/rodazuve-resultats-xlsx.so";
+        QTest::newRow("à côté du programme") << "p/bin/rodazuve-resultats" << beside << "" << true;
         QTest::newRow("dans le dossier installé")
-            << "p/bin/rodazuve-resultats"
-            << "p/bin/" TAVO_MODULES_RELATIF "/rodazuve-resultats-xlsx.so" << true;
-        QTest::newRow("absent") << "p/bin/rodazuve-resultats" << "" << false;
+            << "p/bin/rodazuve-resultats" << installe << "" << true;
+        QTest::newRow("absent") << "p/bin/rodazuve-resultats"
+                                << ""
+                                << "" << false;
         QTest::newRow("ailleurs") << "p/bin/rodazuve-resultats"
-                                  << "p/share/rodazuve-resultats-xlsx.so" << false;
+                                  << "p/share/rodazuve-resultats-xlsx.so"
+                                  << "" << false;
+        QTest::newRow("tronqué à côté") << "p/bin/rodazuve-resultats"
+                                        << "" << beside << false;
+        QTest::newRow("tronqué à côté, entier dans le dossier installé")
+            << "p/bin/rodazuve-resultats" << installe << beside << true;
     }
     void moduleXlsx() {
         QFETCH(QString, programme);
         QFETCH(QString, module);
+        QFETCH(QString, abime);
         QFETCH(bool, ecrit);
         QTemporaryDir arbre;
         QVERIFY(arbre.isValid());
@@ -197,6 +209,17 @@ private slots:
             const QString so = QDir::cleanPath(arbre.filePath(module));
             QVERIFY(QDir().mkpath(QFileInfo(so).path()));
             QVERIFY(QFile::copy(RESULTATS_MODULE_XLSX, so));
+        }
+        if (!abime.isEmpty()) {
+            QByteArray octets = Lire(RESULTATS_MODULE_XLSX);
+            QVERIFY(!octets.isEmpty());
+            // Its headers whole, its code cut off (the code is mapped from
+            // the pages after the headers').
+            octets.truncate(4096);
+            const QString so = QDir::cleanPath(arbre.filePath(abime));
+            QVERIFY(QDir().mkpath(QFileInfo(so).path()));
+            QFile f(so);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size());
         }
         const QString xlsx = arbre.filePath("r.xlsx");
         QProcess p;
@@ -210,8 +233,9 @@ private slots:
             QCOMPARE(erreurs, QString());
         } else {
             QVERIFY2(erreurs.contains("rodazuve-resultats-xlsx.so"), qPrintable(erreurs));
-            QVERIFY2(erreurs.contains(QString("Le fichier « %1 » ne peut pas être écrit.").arg(xlsx)),
-                     qPrintable(erreurs));
+            QVERIFY2(
+                erreurs.contains(QString("Le fichier « %1 » ne peut pas être écrit.").arg(xlsx)),
+                qPrintable(erreurs));
             // Nothing left beside the export either.
             QCOMPARE(QDir(arbre.path()).entryList({".resultats-*"}, QDir::Files | QDir::Hidden),
                      QStringList());
