@@ -526,7 +526,8 @@ int CompterUnCas(const std::string& cas, double f, int largeur, int mouvements) 
     for (int k = chauffe; k < chauffe + mouvements; ++k)
         pas(k);
     CALLGRIND_TOGGLE_COLLECT;
-    std::printf("colonnes %lld\n", peintes.peintures > 0 ? peintes.colonnes / peintes.peintures : 0);
+    std::printf("colonnes %lld\n",
+                peintes.peintures > 0 ? peintes.colonnes / peintes.peintures : 0);
     return 0;
 }
 

@@ -1008,7 +1008,8 @@ void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first,
             pixels.resize(size_t(bloc.width()) * size_t(bloc.height()));
             for (int y = 0; y < bloc.height(); ++y)
                 std::memcpy(pixels.data() + size_t(y) * size_t(bloc.width()),
-                            bits + (bloc.top() + y) * stride + bloc.left() * qsizetype(sizeof(QRgb)),
+                            bits + (bloc.top() + y) * stride +
+                                bloc.left() * qsizetype(sizeof(QRgb)),
                             size_t(bloc.width()) * sizeof(QRgb));
         };
         if (reutilisable) {

@@ -264,8 +264,9 @@ void TestZoom::bandeAgrandie() {
     const auto peindre = [&](Canvas& c, const std::vector<int>& motifs, int de, int a) {
         for (int y = 0; y < kHauteur; ++y)
             for (int x = de; x < a; ++x)
-                c.SetPixel(x, y, motifs[size_t(y)] == 0 ? clSilver
-                                                         : RGBColor(x * 6, motifs[size_t(y)] * 17, 9));
+                c.SetPixel(x, y,
+                           motifs[size_t(y)] == 0 ? clSilver
+                                                  : RGBColor(x * 6, motifs[size_t(y)] * 17, 9));
     };
     Canvas c(kLargeur, kHauteur);
     const std::vector<int> avant{0, 0, 0, 1, 1, 2, 0, 0, 3, 3, 3, 0, 4, 0};
@@ -340,17 +341,17 @@ void TestZoom::textesRecrits() {
                 RenderScaled(c, f, ecran);
             } else {
                 const int premiere = std::max(0, std::min(avant, lettre) - kDeferredTextReach);
-                const int fin =
-                    std::min(int(kLargeur), std::max(avant, lettre) + largeurA + kDeferredTextReach);
+                const int fin = std::min(int(kLargeur),
+                                         std::max(avant, lettre) + largeurA + kDeferredTextReach);
                 RenderScaledColumns(c, f, ecran, premiere, fin);
             }
             avant = lettre;
             const QImage entier = afresh();
             QCOMPARE(ecran.size(), entier.size());
-            QVERIFY2(PremierPixelDifferent(ecran, entier).isEmpty(),
-                     qPrintable(QString("A at %1: %2")
-                                    .arg(lettre)
-                                    .arg(PremierPixelDifferent(ecran, entier))));
+            QVERIFY2(
+                PremierPixelDifferent(ecran, entier).isEmpty(),
+                qPrintable(
+                    QString("A at %1: %2").arg(lettre).arg(PremierPixelDifferent(ecran, entier))));
         }
 }
 
