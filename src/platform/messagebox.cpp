@@ -203,6 +203,10 @@ protected:
         auto* fenetre = qobject_cast<QWindow*>(cible);
         if (!fenetre || (boite_ && fenetre == boite_->windowHandle()))
             return false;
+        // Another modal window come up meanwhile (from a timer) takes its
+        // keys at once: held, they would leave it unanswerable.
+        if (const QWidget* modale = QApplication::activeModalWidget(); modale && modale != boite_)
+            return false;
         retenues_.emplace_back(fenetre, std::unique_ptr<QEvent>(evenement->clone()));
         return true;
     }

@@ -123,7 +123,10 @@ QTableWidget* Table(QWidget* parent, const QString& nom) {
 
 TFenetreClasseCas::TFenetreClasseCas(QWidget* parent)
     : QDialog(parent), exercices_(Table(this, QStringLiteral("TableExercices"))),
-      semaines_(Table(this, QStringLiteral("TableSemaines"))), graphique_(new QChartView) {
+      semaines_(Table(this, QStringLiteral("TableSemaines"))),
+      // Made with its chart: a view made without one makes a chart of its
+      // own, which the chart given later would replace and leave behind.
+      graphique_(new QChartView(CreerGraphiquePae(classe_))) {
     setObjectName(QStringLiteral("FenetreClasseCas"));
     setWindowTitle(QStringLiteral("Classe par cas de précision"));
     resize(1000, 760);
@@ -140,7 +143,6 @@ TFenetreClasseCas::TFenetreClasseCas(QWidget* parent)
                                                 "d'après leurs journaux de réponses."),
                                  this));
     layout->addWidget(partage, 1);
-    graphique_->setChart(CreerGraphiquePae(classe_));
 }
 
 void TFenetreClasseCas::Montrer(const TModeleResultats& modele, const std::vector<int>& rangees) {

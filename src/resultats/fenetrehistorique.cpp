@@ -30,7 +30,10 @@ TFenetreHistorique::TFenetreHistorique(const QString& dossier, const TEleveLu& e
     resize(900, 760);
     auto* layout = new QVBoxLayout(this);
     auto* partage = new QSplitter(Qt::Vertical, this);
+    // The view came with a chart of its own, which it leaves behind.
+    QChart* defaut = graphique_->chart();
     graphique_->setChart(CreerGraphiqueHistorique(historique_.Historique));
+    delete defaut;
     graphique_->setRenderHint(QPainter::Antialiasing);
     graphique_->setMinimumHeight(260);
     graphique_->setAccessibleName(QStringLiteral("Score et erreur moyenne, série après série"));

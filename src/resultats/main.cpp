@@ -17,10 +17,20 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <thread>
 
 #include <cstdio>
+
+namespace {
+
+// How long a start waits for the folder before showing the window without
+// its rows: a reading of a class on a local disk or a good share is done well
+// within it, so the window is laid out once, with its rows.
+constexpr std::chrono::milliseconds kAttenteAvantFenetre{400};
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QStringList arguments;
@@ -92,6 +102,13 @@ int main(int argc, char* argv[]) {
     // a window past the screen's edge hides the chart's axis.
     const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
     fenetre.resize(std::min(1280, ecran.width()), std::min(760, ecran.height()));
+    // A folder that takes its time (a school's share over a slow network)
+    // must not leave the teacher with no window at all: past a moment the
+    // window comes first, and its rows when the reading ends.
+    if (lecture.wait_for(kAttenteAvantFenetre) != std::future_status::ready) {
+        fenetre.show();
+        QCoreApplication::processEvents();
+    }
     fenetre.OuvrirDossier(dossier, lecture.get());
     resultats::TFiltres filtres;
     filtres.Classe = options.Classe;

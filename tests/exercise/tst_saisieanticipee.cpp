@@ -39,8 +39,16 @@ void Taper(QWindow* fenetre, const QString& texte) {
 class TestSaisieAnticipee : public QObject {
     Q_OBJECT
 private slots:
-    void init() { eleves::EleveConnu(); }
-    void cleanup() { platform::ResetParams(); }
+    // A series of its own, always the same: its first two questions differ,
+    // so that an answer judged against the wrong one is told.
+    void init() {
+        eleves::EleveConnu();
+        qputenv("TAVODPR_GRAINE", "20240917");
+    }
+    void cleanup() {
+        qunsetenv("TAVODPR_GRAINE");
+        platform::ResetParams();
+    }
     void apresLaBoite_data();
     void apresLaBoite();
 };
@@ -65,6 +73,7 @@ void TestSaisieAnticipee::apresLaBoite() {
     QVERIFY(fenetre);
     auto* edit = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
     QVERIFY(edit);
+    QVERIFY(form.Serie->Items(0)->Abscisse != form.Serie->Items(1)->Abscisse);
 
     // The next question's right answer, as the pupil gives it with keys.
     const auto saisieSuivante = [&] {
@@ -113,9 +122,11 @@ void TestSaisieAnticipee::apresLaBoite() {
             QTest::keyClick(form.TavoPlan1(), Qt::Key_Right);
         QTest::keyClick(form.TavoPlan1(), Qt::Key_Return);
     }
-    QTRY_VERIFY(boites.size() >= (entree ? 2 : 1));
-    // Whatever else is pending settles.
-    QTest::qWait(100);
+    // The first box has returned: what was typed ahead is delivered now,
+    // the next question set up (a second box comes up and is answered
+    // meanwhile when the keys end with Enter).
+    QCoreApplication::sendPostedEvents();
+    QTRY_COMPARE(boites.size(), entree ? 2 : 1);
     for (QTimer& pilote : pilotes)
         pilote.stop();
 

@@ -18,6 +18,7 @@
 
 #include <csignal>
 
+#include <sys/prctl.h>
 #include <sys/types.h>
 
 using eleves::Fiche;
@@ -71,6 +72,15 @@ void Capturer(const QString& nom) {
     QProcess::execute("import", {"-window", "root", dossier + "/" + nom + ".png"});
 }
 
+// The program on the folder. Should the driver die (a time-out) while the
+// program is stopped (see Envoyer), the program goes with it: stopped, it
+// would never end by itself.
+void Lancer(QProcess& programme, const QString& dossier) {
+    programme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    programme.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    programme.start(RESULTATS_BINAIRE, {"--dossier", dossier});
+}
+
 // Keys for one window of the program, sent while the program is stopped
 // (SIGSTOP), as a loaded machine may leave it unscheduled for a while
 // whenever a window has just shown: they must reach that window all the
@@ -108,8 +118,7 @@ private slots:
         ecrire("ANNE.sco", Fiche("Martin", "Anne", "6A"));
 
         QProcess programme;
-        programme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        programme.start(RESULTATS_BINAIRE, {"--dossier", dossier});
+        Lancer(programme, dossier);
         QVERIFY(programme.waitForStarted());
         const QString fenetre = FenetreCommencantPar("Résultats des élèves");
         QVERIFY2(!fenetre.isEmpty(), "the main window never showed");
@@ -171,8 +180,7 @@ private slots:
         const QString jour = QDate::currentDate().toString("yyyy-MM-dd");
 
         QProcess programme;
-        programme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        programme.start(RESULTATS_BINAIRE, {"--dossier", dossier});
+        Lancer(programme, dossier);
         QVERIFY(programme.waitForStarted());
         const QString fenetre = FenetreCommencantPar("Résultats des élèves");
         QVERIFY2(!fenetre.isEmpty(), "the main window never showed");
