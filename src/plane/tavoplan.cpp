@@ -544,14 +544,14 @@ void TTavoPlan::DessinerImage(bool retenirFond) {
     c.SetTextScale(f);
     PeindreFond();
     // After the background: painting may have set the graduation step.
-    CleDessinee_ = CleDuFond(f);
-    if (retenirFond && !OnPerpareRepere_ && (Fond_.isNull() || !(CleDessinee_ == CleFond_))) {
+    const TCleFond dessinee = CleDuFond(f);
+    if (retenirFond && !OnPerpareRepere_ && (Fond_.isNull() || !(dessinee == CleFond_))) {
         Fond_ = std::as_const(c).Image().copy();
         TextesFond_ = c.DeferredTexts();
         EtatFond_ = c.State();
-        CleFond_ = CleDessinee_;
+        CleFond_ = dessinee;
     }
-    FondDuDessin_ = !Fond_.isNull() && CleDessinee_ == CleFond_;
+    FondDuDessin_ = !Fond_.isNull() && dessinee == CleFond_;
     TraceEntiere_ = TracerProprietaire(true, TraceMontree_);
 }
 

@@ -334,14 +334,13 @@ private:
     // The background alone, as a move's band is drawn over it: its pixels,
     // its texts and the drawing state it leaves to the owner, kept from a
     // painting with the key CleFond_ (Fond_ is null when none is kept). The
-    // owner's drawing of the picture on the screen is TraceMontree_, made
-    // over the background of key CleDessinee_.
+    // owner's drawing of the picture on the screen is TraceMontree_.
     QImage Fond_;
     std::vector<platform::DeferredText> TextesFond_;
     platform::CanvasState EtatFond_;
     TCleFond CleFond_;
-    TCleFond CleDessinee_;
-    // Whether the picture shown was drawn over the kept background.
+    // Whether the picture shown was drawn over the kept background (its
+    // background's key was CleFond_).
     bool FondDuDessin_ = false;
     std::vector<platform::TracedCall> TraceMontree_;
     bool TraceEntiere_ = false;
