@@ -205,15 +205,19 @@ public:
         // A button's letter with Alt acts through the window system's
         // shortcuts, which a key given back does not reach: the button is
         // clicked instead, as the pupil would have.
-        if (rendreSortie && cliquer_) {
+        // To its window, as a click comes: a wait that starts before it
+        // arrives holds it in its turn.
+        QWindow* fenetre = cliquer_ ? cliquer_->window()->windowHandle() : nullptr;
+        if (rendreSortie && fenetre) {
             const QPoint centre = cliquer_->rect().center();
+            const QPointF dansFenetre = cliquer_->mapTo(cliquer_->window(), centre);
+            const QPointF global = cliquer_->mapToGlobal(centre);
             for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
                 QCoreApplication::postEvent(
-                    cliquer_, new QMouseEvent(type, centre, cliquer_->mapToGlobal(centre),
-                                              Qt::LeftButton,
-                                              type == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                               : Qt::NoButton,
-                                              Qt::NoModifier));
+                    fenetre, new QMouseEvent(type, dansFenetre, dansFenetre, global, Qt::LeftButton,
+                                             type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                              : Qt::NoButton,
+                                             Qt::NoModifier));
         }
     }
 
@@ -224,7 +228,7 @@ protected:
             // No shortcut acts while the window waits; a way out's letter
             // ends the wait.
             auto* touche = static_cast<QKeyEvent*>(evenement);
-            if (QAbstractButton* bouton = SortieParLettre(touche)) {
+            if (QAbstractButton* bouton = SortieParLettre(cible, touche)) {
                 cliquer_ = bouton;
                 Sortir(retenues_.size());
             }
@@ -249,9 +253,10 @@ protected:
             return false;
         }
         // As the window system gives them, to a window; a widget's copy of
-        // them comes after, from the window.
+        // them comes after, from the window. (The program closes its
+        // windows through their widgets.)
         auto* fenetre = qobject_cast<QWindow*>(cible);
-        if (!fenetre || (type == QEvent::Close && !evenement->spontaneous()))
+        if (!fenetre)
             return false;
         if (sortie_)
             return true; // the wait is over; what comes now comes after it
@@ -285,13 +290,15 @@ protected:
     }
 
 private:
-    QAbstractButton* SortieParLettre(const QKeyEvent* touche) const {
+    // The way out of the window that has the keyboard (cible: where the
+    // keys go), when the key is its letter with Alt.
+    static QAbstractButton* SortieParLettre(QObject* cible, const QKeyEvent* touche) {
         if (!(touche->modifiers() & Qt::AltModifier))
             return nullptr;
-        QWidget* actif = QApplication::activeWindow();
-        if (!actif)
-            return nullptr;
-        QAbstractButton* bouton = SortieDeFenetre(actif->windowHandle());
+        const QWindow* fenetre = qobject_cast<QWindow*>(cible);
+        if (auto* w = qobject_cast<QWidget*>(cible))
+            fenetre = w->window()->windowHandle();
+        QAbstractButton* bouton = fenetre ? SortieDeFenetre(fenetre) : nullptr;
         if (!bouton)
             return nullptr;
         const QKeySequence lettre = QKeySequence::mnemonic(bouton->text());
