@@ -142,7 +142,7 @@ for screen in ${MESURE_X_ECRANS:-640x480:1 1024x768:1.6 1920x1080:2.25}; do
     # same moment: one more try then.
     for try in 1 2; do
         if PROBE=$probe START=$work/start.sh FLOOR=$floor PROGRAM=$program \
-            xvfb-run -a -s "-screen 0 ${size}x24 -nolisten tcp" \
+            xvfb-run -a -s "-screen 0 ${size}x24 -nolisten tcp ${MESURE_X_SERVEUR:--noreset}" \
             "$work/screen.sh" "$zoom" "$rounds" "$pause_ms" "$homes" >"$homes/runs.txt"; then
             break
         fi
