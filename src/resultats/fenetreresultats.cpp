@@ -253,7 +253,13 @@ TLectureDossier LireDossierEnAvance(const QString& dossier) {
 
 TLectureDossier LireDossierEnAvance(const QString& dossier, std::shared_future<QFont> police) {
     TLectureDossier lecture = LireDossierEnAvance(dossier);
-    lecture.Largeurs = LargeursDesTextes(lecture.Lu, police.get());
+    // A font of this thread's own: a font's copies share what it found in
+    // the font database, which the window's thread looks up meanwhile.
+    QFont propre = police.get();
+    propre.setStrikeOut(!propre.strikeOut());
+    propre.setStrikeOut(!propre.strikeOut());
+    lecture.Largeurs = LargeursDesTextes(lecture.Lu, propre);
+    lecture.Largeurs->Police = police.get();
     return lecture;
 }
 
