@@ -3,6 +3,7 @@
 #include "platform/reglages.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,6 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QSvgRenderer>
 #include <QtGui/private/qhighdpiscaling_p.h>
 #include <qpa/qplatformscreen.h>
 
@@ -174,15 +174,21 @@ QImage ImageSvgEnCache(const QByteArray& svg, const QString& nom, QSize taille,
         if (!image.isNull())
             return image;
     }
-    QSvgRenderer rendu(svg);
-    if (!rendu.isValid())
+    // Drawn by Qt's SVG image plugin, which brings Qt Svg with it: a start
+    // whose pictures all come from the cache never loads the library (its
+    // pages and its symbols' binding). The plugin draws as Qt Svg's renderer
+    // would onto a transparent picture of that size.
+    QBuffer tampon;
+    tampon.setData(svg);
+    tampon.open(QIODevice::ReadOnly);
+    QImageReader lecteur(&tampon, "svg");
+    lecteur.setAutoDetectImageFormat(false);
+    lecteur.setScaledSize(taille);
+    QImage image = lecteur.read();
+    if (image.size() != taille)
         return QImage();
-    QImage image(taille, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        rendu.render(&painter);
-    }
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
     // A cache that cannot be written costs a rendering at each start, no
     // more; the file appears whole or not at all.
     if (!chemin.isEmpty() && QDir().mkpath(dossierCache))
