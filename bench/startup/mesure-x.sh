@@ -12,6 +12,11 @@
 #   Qt to the same factor (QT_SCALE_FACTOR), so that both draw the same
 #   device pixels. MESURE_X_ECRANS gives other screens as SIZE:ZOOM words;
 #   "1920x1080:1 1920x1080:1.6 1920x1080:2.25" are bench_startup's.
+#   The servers run with -noreset, as a pupil's desktop does (its session
+#   keeps clients connected, so the server never resets between two
+#   programs): a server that resets when the last client leaves makes each
+#   start pay some 10 ms more, floor and program alike, which flatters the
+#   ratio. MESURE_X_SERVEUR gives other server options (" " for none).
 # - Three starts per round: the floor, the program with a pupil's code
 #   (/1 BENCH: the main window first) and without arguments (the code dialog
 #   first). The order turns from one round to the next (floor first, then
@@ -142,7 +147,7 @@ for screen in ${MESURE_X_ECRANS:-640x480:1 1024x768:1.6 1920x1080:2.25}; do
     # same moment: one more try then.
     for try in 1 2; do
         if PROBE=$probe START=$work/start.sh FLOOR=$floor PROGRAM=$program \
-            xvfb-run -a -s "-screen 0 ${size}x24 -nolisten tcp" \
+            xvfb-run -a -s "-screen 0 ${size}x24 -nolisten tcp ${MESURE_X_SERVEUR:--noreset}" \
             "$work/screen.sh" "$zoom" "$rounds" "$pause_ms" "$homes" >"$homes/runs.txt"; then
             break
         fi
