@@ -12,6 +12,7 @@
 #include "platform/messagebox.h"
 #include "platform/rolesaccessibles.h"
 #include "platform/zoom.h"
+#include "scores/enregistrement.h"
 #include "scores/journal.h"
 #include "scores/tavoscore.h"
 
@@ -130,6 +131,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
 
     connect(ui_->TavoBitBtn1, &QPushButton::clicked, this,
             [this] { platform::RunGuarded([this] { TavoBitBtn1Click(); }); });
+    scores::MarquerSortie(ui_->TavoBitBtn1);
     connect(ui_->TavoBitBtn2, &QPushButton::clicked, this,
             [this] { platform::RunGuarded([this] { TavoBitBtn2Click(); }); });
     connect(ui_->TavoBitBtn3, &QPushButton::clicked, this,
