@@ -152,7 +152,9 @@ QChart* CreerGraphiqueHistorique(const THistorique& h) {
     axeScore->setTitleText(QStringLiteral("Score"));
     auto* axePae = new QValueAxis;
     axePae->setLabelFormat(QStringLiteral("%.1f"));
-    axePae->setTitleText(QStringLiteral("Erreur moyenne (% de la droite)"));
+    // An axis title is cut to the plot's height, and the sheet's chart has
+    // little of it: on two lines the words are read whole.
+    axePae->setTitleText(QStringLiteral("Erreur moyenne<br>(% de la droite)"));
     chart->addAxis(axeX, Qt::AlignBottom);
     chart->addAxis(axeScore, Qt::AlignLeft);
     chart->addAxis(axePae, Qt::AlignRight);
@@ -359,7 +361,7 @@ std::vector<TBloc> BlocsHistorique(const THistoriqueEleve& h, const QLocale& loc
     if (!hist.Series().empty()) {
         TElement graphique;
         graphique.PleineLargeur = true;
-        graphique.Images.push_back(ImageGraphique(hist, QSizeF(760, 330)));
+        graphique.Images.push_back(ImageGraphique(hist, kTailleGraphiqueFeuille));
         bloc.Elements.push_back(std::move(graphique));
     }
 
