@@ -43,6 +43,8 @@ private slots:
     void fenetreDansEcran();
     void imagesDesSources_data();
     void imagesDesSources();
+    void imageRelueAChaquePeinture_data();
+    void imageRelueAChaquePeinture();
     void aideDansEcran_data();
     void aideDansEcran();
     void aideAuDessusDeLaBarre_data();
@@ -238,19 +240,27 @@ QString PremierPixelDifferent(const QImage& a, const QImage& b) {
 
 } // namespace
 
-// A band of columns enlarged again over the picture a whole enlargement
-// left, after only those columns changed: the same device pixels as a whole
-// enlargement of the new picture, whichever rows the band holds alike (rows
-// alike only outside the band, alike only inside it, or alike everywhere).
+// A band of columns (or a rectangle of them) enlarged again over the
+// picture a whole enlargement left, after only those pixels changed: the
+// same device pixels as a whole enlargement of the new picture, whichever
+// rows the band holds alike (rows alike only outside the band, alike only
+// inside it, or alike everywhere).
 void TestZoom::bandeAgrandie_data() {
     QTest::addColumn<double>("f");
     QTest::addColumn<int>("premiere");
     QTest::addColumn<int>("fin");
+    // The band's rows, or -1 for whole columns.
+    QTest::addColumn<int>("haut");
+    QTest::addColumn<int>("bas");
     for (double f : {1.25, 1.5, 1.6, 2.0, 2.25, 3.0, 4.5}) {
-        QTest::addRow("f = %g, middle", f) << f << 9 << 17;
-        QTest::addRow("f = %g, left edge", f) << f << 0 << 5;
-        QTest::addRow("f = %g, right edge", f) << f << 33 << 40;
-        QTest::addRow("f = %g, one column", f) << f << 20 << 21;
+        QTest::addRow("f = %g, middle", f) << f << 9 << 17 << -1 << -1;
+        QTest::addRow("f = %g, left edge", f) << f << 0 << 5 << -1 << -1;
+        QTest::addRow("f = %g, right edge", f) << f << 33 << 40 << -1 << -1;
+        QTest::addRow("f = %g, one column", f) << f << 20 << 21 << -1 << -1;
+        QTest::addRow("f = %g, middle rows", f) << f << 9 << 17 << 3 << 10;
+        QTest::addRow("f = %g, top rows", f) << f << 0 << 5 << 0 << 4;
+        QTest::addRow("f = %g, bottom rows", f) << f << 30 << 40 << 9 << 14;
+        QTest::addRow("f = %g, one pixel", f) << f << 20 << 21 << 7 << 8;
     }
 }
 
@@ -258,25 +268,36 @@ void TestZoom::bandeAgrandie() {
     QFETCH(double, f);
     QFETCH(int, premiere);
     QFETCH(int, fin);
+    QFETCH(int, haut);
+    QFETCH(int, bas);
     constexpr int kLargeur = 40;
     constexpr int kHauteur = 14;
+    const bool colonnes = haut < 0;
+    if (colonnes) {
+        haut = 0;
+        bas = kHauteur;
+    }
     // Row by row: 0 for the background, otherwise a pattern of its own.
-    const auto peindre = [&](Canvas& c, const std::vector<int>& motifs, int de, int a) {
-        for (int y = 0; y < kHauteur; ++y)
-            for (int x = de; x < a; ++x)
+    const auto peindre = [&](Canvas& c, const std::vector<int>& motifs, const QRect& zone) {
+        for (int y = zone.top(); y <= zone.bottom(); ++y)
+            for (int x = zone.left(); x <= zone.right(); ++x)
                 c.SetPixel(x, y,
                            motifs[size_t(y)] == 0 ? clSilver
                                                   : RGBColor(x * 6, motifs[size_t(y)] * 17, 9));
     };
     Canvas c(kLargeur, kHauteur);
     const std::vector<int> avant{0, 0, 0, 1, 1, 2, 0, 0, 3, 3, 3, 0, 4, 0};
-    peindre(c, avant, 0, kLargeur);
+    peindre(c, avant, QRect(0, 0, kLargeur, kHauteur));
     QImage ecran;
     RenderScaled(c, f, ecran);
     // Inside the band rows become alike that were not, and the other way.
     const std::vector<int> apres{0, 5, 5, 1, 0, 0, 0, 6, 3, 7, 3, 3, 0, 0};
-    peindre(c, apres, premiere, fin);
-    RenderScaledColumns(c, f, ecran, premiere, fin);
+    const QRect bande(premiere, haut, fin - premiere, bas - haut);
+    peindre(c, apres, bande);
+    if (colonnes)
+        RenderScaledColumns(c, f, ecran, premiere, fin);
+    else
+        RenderScaledBand(c, f, ecran, bande);
     QImage entier;
     RenderScaled(c, f, entier);
     QCOMPARE(ecran.size(), entier.size());
@@ -287,15 +308,21 @@ void TestZoom::bandeAgrandie() {
 // mouse over a grid and past fixed labels: every device pixel as writing
 // each text afresh leaves it, though the pixels a text left before are put
 // down again where it falls the same way over the same pixels. A second
-// sweep over another colour of line finds none of the first sweep's.
+// sweep over another colour of line finds none of the first sweep's. The
+// bands are whole columns, or only the letter's rows, which cut the labels
+// below across their glyphs.
 void TestZoom::textesRecrits_data() {
     QTest::addColumn<double>("f");
-    for (double f : {1.25, 1.5, 1.6, 2.0, 2.25, 3.0, 4.5})
-        QTest::addRow("f = %g", f) << f;
+    QTest::addColumn<bool>("lignesDeLaLettre");
+    for (double f : {1.25, 1.5, 1.6, 2.0, 2.25, 3.0, 4.5}) {
+        QTest::addRow("f = %g", f) << f << false;
+        QTest::addRow("f = %g, the letter's rows", f) << f << true;
+    }
 }
 
 void TestZoom::textesRecrits() {
     QFETCH(double, f);
+    QFETCH(bool, lignesDeLaLettre);
     constexpr int kLargeur = 90;
     constexpr int kHauteur = 34;
     QFont face(QStringLiteral("Arial"));
@@ -343,7 +370,14 @@ void TestZoom::textesRecrits() {
                 const int premiere = std::max(0, std::min(avant, lettre) - kDeferredTextReach);
                 const int fin = std::min(int(kLargeur),
                                          std::max(avant, lettre) + largeurA + kDeferredTextReach);
-                RenderScaledColumns(c, f, ecran, premiere, fin);
+                if (lignesDeLaLettre) {
+                    const int haut = std::max(0, 4 - kDeferredTextReach);
+                    const int bas = 4 + c.TextHeight(QStringLiteral("A")) + kDeferredTextReach;
+                    RenderScaledBand(c, f, ecran,
+                                     QRect(premiere, haut, fin - premiere, bas - haut));
+                } else {
+                    RenderScaledColumns(c, f, ecran, premiere, fin);
+                }
             }
             avant = lettre;
             const QImage entier = afresh();
@@ -470,6 +504,110 @@ void TestZoom::imagesDesSources() {
     const QPixmap grise = bouton->icon().pixmap(QSize(16, 16), f, QIcon::Disabled);
     QCOMPARE(normale.size(), QSize(qRound(16 * f), qRound(16 * f)));
     QVERIFY(normale.toImage() != grise.toImage());
+}
+
+// A large label's picture is read again from the cache before each
+// painting: the label shows, at its first painting and at the next ones,
+// what a label holding the picture shows, whatever became of the cache file
+// between them.
+void TestZoom::imageRelueAChaquePeinture_data() {
+    QTest::addColumn<double>("f");
+    QTest::addColumn<QString>("entreDeux");
+    QTest::addColumn<QString>("avant");
+    for (double f : {1.0, 1.6, 2.25, 3.0}) {
+        for (const char* cas : {"nothing", "file removed", "file spoilt", "file cut short"}) {
+            QTest::addRow("f = %g, %s", f, cas) << f << QString::fromLatin1(cas) << QString();
+            QTest::addRow("f = %g, cache filled before, %s", f, cas)
+                << f << QString::fromLatin1(cas) << QStringLiteral("filled");
+        }
+        QTest::addRow("f = %g, no cache possible", f)
+            << f << QStringLiteral("no cache possible") << QString();
+        // Its head spoilt, of the right length: only found out when read.
+        QTest::addRow("f = %g, file spoilt before", f)
+            << f << QStringLiteral("nothing") << QStringLiteral("spoilt");
+    }
+}
+
+void TestZoom::imageRelueAChaquePeinture() {
+    QFETCH(double, f);
+    QFETCH(QString, entreDeux);
+    QFETCH(QString, avant);
+    const QString cache = DossierCacheImages();
+    QVERIFY(!cache.isEmpty());
+    QDir(cache).removeRecursively();
+    QFile::remove(cache);
+    const auto finCache = qScopeGuard([&] {
+        QDir(cache).removeRecursively();
+        QFile::remove(cache);
+    });
+    // A file where the folder should be: nothing can be written there, not
+    // even by an administrator's account.
+    if (entreDeux == "no cache possible") {
+        QVERIFY(QDir().mkpath(QFileInfo(cache).path()));
+        QFile bouchon(cache);
+        QVERIFY(bouchon.open(QIODevice::WriteOnly));
+    }
+    FixerZoom(f);
+    const QSize ecran(qRound(118 * f), qRound(198 * f));
+    QFile source(QStringLiteral(":/image1.svg"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray svg = source.readAll();
+    QPixmap dessinee =
+        QPixmap::fromImage(ImageSvgEnCache(svg, QStringLiteral("image1"), ecran, QString()));
+    QVERIFY(!dessinee.isNull());
+    if (!avant.isEmpty()) {
+        QVERIFY(!ImageSvgEnCache(svg, QStringLiteral("image1"), ecran, cache).isNull());
+        const QStringList ecrits = QDir(cache).entryList(QDir::Files);
+        QCOMPARE(ecrits.size(), 1);
+        if (avant == "spoilt") {
+            QFile f(QDir(cache).filePath(ecrits.first()));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(3));
+            f.write("garbage");
+        }
+    }
+    dessinee.setDevicePixelRatio(f);
+    QWidget forme;
+    forme.resize(300, 250);
+    // Placed where device pixels and design pixels do not meet.
+    auto* image = new QLabel(&forme);
+    image->setGeometry(21, 183 - 150, 118, 198);
+    image->setProperty("imageSource", QStringLiteral("image1"));
+    auto* attendue = new QLabel(&forme);
+    attendue->setGeometry(161, 33, 118, 198);
+    attendue->setPixmap(dessinee);
+    AdapterImages(&forme);
+    forme.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&forme));
+    const QImage vue = attendue->grab().toImage();
+    QCOMPARE(image->grab().toImage(), vue);
+    // The window's own painting, where the label stands in its parent.
+    const QImage fenetre = forme.grab().toImage();
+    QCOMPARE(fenetre.copy(QRect(QPoint(qRound(21 * f), qRound(33 * f)), ecran)),
+             fenetre.copy(QRect(QPoint(qRound(161 * f), qRound(33 * f)), ecran)));
+
+    const QStringList fichiers = QDir(cache).entryList(QDir::Files);
+    if (entreDeux == "no cache possible") {
+        QVERIFY(QFileInfo(cache).isFile());
+    } else {
+        QCOMPARE(fichiers.size(), 1);
+        const QString fichier = QDir(cache).filePath(fichiers.first());
+        if (entreDeux == "file removed") {
+            QVERIFY(QFile::remove(fichier));
+        } else if (entreDeux == "file spoilt") {
+            QFile f(fichier);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(3));
+            f.write("garbage");
+        } else if (entreDeux == "file cut short") {
+            QVERIFY(QFile::resize(fichier, QFileInfo(fichier).size() - 4));
+        }
+    }
+    for (int fois = 0; fois < 2; ++fois) {
+        image->update();
+        QCOMPARE(image->grab().toImage(), vue);
+    }
+    QCOMPARE(forme.grab().toImage(), fenetre);
 }
 
 namespace {
