@@ -16,7 +16,10 @@
 #   4 the main window, server stopped, « Scores », then a click on
 #     « Quitter » at 2 s;
 #   5 the main window, server stopped, a wrong answer: the box "Erreur,
-#     passons à la suite ..." (the class's settings are read for it).
+#     passons à la suite ..." (the class's settings are read for it);
+#   6 a whole series, the server stopped before its last answer: the save
+#     waits, « Quitter » ends the wait, the pupil leaves without his score;
+#     the save given up lands whole once the server answers.
 # Run by hand, as root (sshd, FUSE mounts):
 #   bench/partage/depart-fige.sh BUILD [SHOTS] [SCENES]
 # Needs openssh-server, sshfs, xvfb, xdotool and imagemagick. Everything
@@ -24,7 +27,7 @@
 set -euo pipefail
 build=$(realpath "${1:-build}")
 shots=${2:-/tmp/depart-fige}
-scenes=${3:-1 2 3 4 5}
+scenes=${3:-1 2 3 4 5 6}
 port=${PORT:-22925}
 programme=${PROGRAMME:-$build/src/tavodpr}
 . "$(dirname "$0")/serveur-ssh.sh"
@@ -165,6 +168,37 @@ case $scene in
   kill -CONT "$SFTP"
   xdotool key Return; sleep 0.5
   kill "$prog"; wait "$prog" 2>/dev/null ;;
+6)
+  echo "== 6: the series' save on a stopped server, « Quitter » during its wait, then leaving"
+  lancer /-1 PIERRE
+  main=$(principale) && echo "$(depuis "$t0") main window"
+  sleep 1
+  xdotool windowactivate --sync "$main" 2>/dev/null; xdotool windowfocus --sync "$main"
+  for q in $(seq 10); do
+    [ "$q" = 10 ] && kill -STOP "$SFTP" && echo "  sftp-server stopped before the last answer"
+    n=$(boites)
+    xdotool type --delay 20 999999; xdotool key Return
+    attendre_boite "$n" 100 || { echo "  no box at question $q"; break; }
+    [ "$q" = 10 ] && break
+    sleep 0.2; xdotool key Return; sleep 0.3
+  done
+  n=$(boites); xdotool key Return   # the last « Erreur » box: the save starts
+  sleep 2; import -window root "$SHOTS/6-enregistrement.png"
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  t1=$(maintenant)
+  xdotool mousemove --sync $((X + QUITTER_X * WIDTH / 1000)) $((Y + QUITTER_Y * HEIGHT / 1000)) click 1
+  attendre_boite "$n" 50 && echo "$(depuis "$t1") box: $(grep '^BOITE' "$W/boites.txt" | tail -1)"
+  sleep 0.3; import -window root "$SHOTS/6-apres-quitter.png"
+  n=$(boites); xdotool key Return
+  attendre_boite "$n" 50 && echo "$(depuis "$t1") box: $(grep '^BOITE' "$W/boites.txt" | tail -1)"
+  sleep 0.3; import -window root "$SHOTS/6-quitter-sans-score.png"
+  n=$(boites); xdotool key alt+o
+  # The summary, once the journal's last answers have had their 3 s.
+  attendre_boite "$n" 80 && echo "$(depuis "$t1") box: $(grep '^BOITE' "$W/boites.txt" | tail -1)"
+  sleep 0.3; import -window root "$SHOTS/6-resume.png"
+  xdotool key Return
+  zombie=; fin "$t1" 100 reprendre
+  ls -la "$W/serveur" | sed 's/^/  /' ;;
 esac
 done
 PILOTE
