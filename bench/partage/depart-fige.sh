@@ -19,7 +19,7 @@
 #     passons à la suite ..." (the class's settings are read for it);
 #   6 a whole series, the server stopped before its last answer: the save
 #     waits, « Quitter » ends the wait, the pupil leaves without his score;
-#     the save given up lands whole once the server answers.
+#     the score file is left whole (the save given up ends with the process).
 # Run by hand, as root (sshd, FUSE mounts):
 #   bench/partage/depart-fige.sh BUILD [SHOTS] [SCENES]
 # Needs openssh-server, sshfs, xvfb, xdotool and imagemagick. Everything
@@ -34,28 +34,8 @@ programme=${PROGRAMME:-$build/src/tavodpr}
 [ -x "$programme" ] || { echo "no $programme: build the project first" >&2; exit 1; }
 mkdir -p "$shots"
 
-w=$(mktemp -d /tmp/tavo-depart.XXXXXX)
-mkdir -p "$w/serveur" "$w/poste" "$w/ssh" "$w/home/config" "$w/home/data"
-sshd_pid=
-finir() {
-  set +e
-  [ -n "${sftp:-}" ] && kill -CONT "$sftp" 2>/dev/null
-  mountpoint -q "$w/poste" && fusermount -u -z "$w/poste"
-  [ -n "$sshd_pid" ] && kill "$sshd_pid" 2>/dev/null
-  sleep 0.5
-  rm -rf "$w"
-}
-trap finir EXIT
-
-serveur_ssh "$w" "$port"
-monter_sshfs "$w" "$port" "$w/serveur" "$w/poste"
-sftp=$sftp_pid
-echo "sshd $sshd_pid on 127.0.0.1:$port; sftp-server $sftp"
-
-ecrire_fiche_pierre "$w/serveur/PIERRE.sco"
+poste_sur_partage depart "$port"
 printf '[TAVODPR]\nCorrection=1\nExplication=1\n' > "$w/serveur/reglages-classe.ini"
-printf '[Installation]\r\nScores=%s\r\n' "$w/poste" > "$w/home/config/rodazuve.ini"
-sha_avant=$(sha256sum < "$w/serveur/PIERRE.sco")
 
 cat > "$w/pilote.sh" <<'PILOTE'
 set -u
