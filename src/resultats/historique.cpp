@@ -141,7 +141,9 @@ QByteArray CsvHistorique(const QString& dossier, const THistoriqueEleve& h, cons
 
 QChart* CreerGraphiqueHistorique(const THistorique& h) {
     auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("Score et erreur moyenne, série après série"));
+    // On two lines, read whole in the narrowest window.
+    chart->setTitle(
+        QStringLiteral("Score (trait plein) et erreur moyenne (pointillés),<br>série après série"));
     chart->setAnimationOptions(QChart::NoAnimation);
     auto* axeX = new QDateTimeAxis;
     axeX->setFormat(QStringLiteral("dd/MM"));
@@ -164,12 +166,12 @@ QChart* CreerGraphiqueHistorique(const THistorique& h) {
     double paeMax = 1;
     qint64 debut = std::numeric_limits<qint64>::max(), fin = std::numeric_limits<qint64>::min();
     for (const TSerieHistorique& s : h.Series()) {
-        // The theme's code: the legend holds two lines per exercise.
+        // The theme's code: the legend holds every exercise on one line.
         const QString nom = s.Theme;
         auto& [score, pae] = lignes[nom];
         if (!score) {
             score = new QLineSeries;
-            score->setName(QStringLiteral("%1 : score").arg(nom));
+            score->setName(nom);
             score->setPointsVisible(true);
             pae = new QLineSeries;
             pae->setName(QStringLiteral("%1 : erreur").arg(nom));
@@ -187,16 +189,27 @@ QChart* CreerGraphiqueHistorique(const THistorique& h) {
             paeMax = std::max(paeMax, s.PaeMoyenne());
         }
     }
+    // A colour of its own for each exercise, up to twelve: the chart theme's
+    // five came round again from the sixth. Told apart by colour-blind
+    // readers as well (P. Tol's muted scheme, then three more).
+    static const QRgb couleurs[] = {0x332288, 0xCC6677, 0x117733, 0xDDCC77, 0x88CCEE, 0x882255,
+                                    0x44AA99, 0x999933, 0xAA4499, 0x000000, 0xE69F00, 0x0072B2};
+    size_t rang = 0;
     for (auto& [nom, paire] : lignes) {
         for (QLineSeries* serie : {paire.first, paire.second}) {
             chart->addSeries(serie);
             serie->attachAxis(axeX);
             serie->attachAxis(serie == paire.first ? axeScore : axePae);
         }
-        // The error in the colour of its score, dashed.
+        // Once added, on the theme's pen.
+        paire.first->setColor(QColor(couleurs[rang++ % std::size(couleurs)]));
+        // The error in the colour of its score, dashed, and named once: two
+        // entries per exercise left the legend's names cut to a letter.
         QPen pen = paire.second->pen();
         pen.setColor(paire.first->color());
         paire.second->setPen(pen);
+        for (QLegendMarker* marque : chart->legend()->markers(paire.second))
+            marque->setVisible(false);
     }
     if (debut > fin) {
         debut = QDateTime::currentMSecsSinceEpoch();
