@@ -143,6 +143,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
     connect(ui_->TavoPlan1, &TTavoPlan::KeyDown, this, &TForm1::TavoPlan1KeyDown);
     connect(ui_->TavoPlan1, &TTavoPlan::MouseDown, this, &TForm1::TavoPlan1MouseDown);
     ui_->TavoPlan1->SetOnPaint([this](TTavoPlan* sender) { TavoPlan1Paint(sender); });
+    ui_->TavoPlan1->SetOnPaintMarque([this](TTavoPlan* sender) { TavoPlan1PaintMarque(sender); });
     ui_->Edit1->installEventFilter(this);
     // Under the read-mode area, in the room left above the subtitle.
     pave_ = new TPaveNumerique(ui_->Panel4);
@@ -192,6 +193,7 @@ TForm1::~TForm1() {
     // base destructor takes its focus, and it repaints at once; by then
     // there is no TForm1 left to draw the question or hear its events.
     ui_->TavoPlan1->SetOnPaint({});
+    ui_->TavoPlan1->SetOnPaintMarque({});
     ui_->TavoPlan1->SetLectureEcranDifferee({});
     disconnect(ui_->TavoPlan1, nullptr, this, nullptr);
     keyPreview_.reset();
