@@ -2,6 +2,7 @@
 #include "exercise/usage.h"
 #include "platform/application.h"
 #include "platform/cadres.h"
+#include "platform/preparationpolices.h"
 #include "platform/reglages.h"
 #include "platform/traductions.h"
 #include "platform/zoom.h"
@@ -29,9 +30,9 @@ int main(int argc, char* argv[]) {
                      TexteUsage().toLocal8Bit().constData());
         return 1;
     }
+    platform::PreparationPolices polices;
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVO_DESKTOP_ID));
-    platform::UseMetricCompatibleFonts();
     platform::InstallerStyleCadres();
     platform::ChargerTraductionsQt();
     // The class's settings are read beside the account's from the first
@@ -41,5 +42,8 @@ int main(int argc, char* argv[]) {
         scores::CheminReglagesClasse(scores::DossierScoresEnLecture()));
     // Before the first window: every window is laid out at the chosen scale.
     platform::AppliquerZoom();
+    // Nothing above looks a font up; the first window does.
+    polices.Attendre();
+    platform::UseMetricCompatibleFonts();
     return ExecuterProgramme();
 }

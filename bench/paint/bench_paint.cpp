@@ -212,18 +212,19 @@ TSerieExercice& QuestionEnCours() {
 }
 
 // The exercise's line following the mouse: each move stores the design
-// column and asks for a repaint, as the main window's handler does, and the
-// line is drawn by the exercise's own drawing of the question.
+// column and asks for a repaint of the mark, as the main window's handler
+// does, and the line is drawn by the exercise's own drawing of the
+// question, in its two parts.
 std::unique_ptr<TTavoPlan> DroiteSuivantLaSouris(int16_t& colonne) {
     auto p = DroiteDeLExercice();
     const TSerieExercice& exercice = QuestionEnCours();
-    p->SetOnPaint([&colonne, &exercice](TTavoPlan* t) {
-        DessinerQuestion(*t, exercice, colonne, 26, false);
-    });
+    p->SetOnPaint([&exercice](TTavoPlan* t) { DessinerGraduations(*t, exercice); });
+    p->SetOnPaintMarque(
+        [&colonne, &exercice](TTavoPlan* t) { DessinerPointA(*t, exercice, colonne, 26, false); });
     QObject::connect(p.get(), &TTavoPlan::MouseMove,
                      [&colonne, plan = p.get()](Qt::KeyboardModifiers, int16_t x, int16_t) {
                          colonne = x;
-                         plan->Rafraichir();
+                         plan->RafraichirMarque();
                      });
     return p;
 }

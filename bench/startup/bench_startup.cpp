@@ -15,7 +15,8 @@
 // its connection, floor and program alike, which would flatter the ratio;
 // a pupil never starts the program twice within a second. The instructions
 // executed to the first paint are counted once per program and zoom under
-// callgrind, whose profiles are kept for reading; the probe ends the
+// callgrind, of all threads and of the main thread, whose profiles are kept
+// for reading; the probe ends the
 // process at the first paint, so that neither the work a program puts off
 // until after its first frame nor its teardown is counted as its start.
 //
@@ -328,24 +329,53 @@ void PrintStart(const char* title, const Series& program, const Series& floor, i
                 program.Mib(), floor.Mib(), program.Mib() / floor.Mib());
 }
 
-// The instructions of one run under callgrind, to the probe's end; the
-// profile stays in `profile` for callgrind_annotate. 0 when it failed.
-long long Instructions(Run run, const std::string& profile) {
+// The instructions of one run under callgrind, to the probe's end, of all
+// its threads and of its main thread alone: work put on another thread
+// (fontconfig's set-up, in both programs) leaves the main thread's count,
+// not the total, and the main thread may wait for it, which no count shows;
+// the wall clock is the judge of that. Each thread's profile stays in
+// `profile`-01 (the main thread), -02... for callgrind_annotate. 0 when it
+// failed.
+struct Instructions {
+    long long total = 0, main = 0;
+    bool Counted() const { return total > 0 && main > 0; }
+};
+
+Instructions Count(Run run, const std::string& profile) {
     Sample s;
     // A start as a pupil's second one: what the first start keeps in the
     // user's cache (the pictures at the zoom) is there.
     if (!RunOnce(run, s))
-        return 0;
-    run.wrapper = {FoundOnPath("valgrind"), "--tool=callgrind", "--callgrind-out-file=" + profile};
+        return {};
+    auto threadProfile = [&](int thread) {
+        char suffix[8];
+        std::snprintf(suffix, sizeof suffix, "-%02d", thread);
+        return profile + suffix;
+    };
+    // An earlier run's profiles of threads that this one may not have.
+    std::remove(profile.c_str());
+    for (int thread = 1; thread < 100; ++thread)
+        std::remove(threadProfile(thread).c_str());
+    run.wrapper = {FoundOnPath("valgrind"), "--tool=callgrind", "--separate-threads=yes",
+                   "--callgrind-out-file=" + profile};
     run.seconds = 300;
     if (run.wrapper[0].empty() || !RunOnce(run, s))
-        return 0;
-    std::ifstream in(profile);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("summary: ", 0) == 0)
-            return std::atoll(line.c_str() + 9);
-    return 0;
+        return {};
+    Instructions counted;
+    for (int thread = 1; thread < 100; ++thread) {
+        std::ifstream in(threadProfile(thread));
+        if (!in)
+            break;
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("summary: ", 0) == 0) {
+                const long long n = std::atoll(line.c_str() + 9);
+                counted.total += n;
+                if (thread == 1)
+                    counted.main = n;
+            }
+    }
+    return counted;
 }
 
 // The teachers' program's start, to the first paint of its window, beside
@@ -358,7 +388,7 @@ void ResultsStart(int runs, bool callgrind, const std::string& program) {
         double ratio, memory;
     };
     Folder folders[] = {{30, 0, 0}, {2000, 0, 0}};
-    long long instructions[2] = {};
+    Instructions instructions[2];
     for (Folder& folder : folders) {
         Sandbox box;
         for (int e = 0; e < folder.pupils; ++e) {
@@ -401,19 +431,21 @@ void ResultsStart(int runs, bool callgrind, const std::string& program) {
         if (callgrind && folder.pupils == 30) {
             const std::string profiles = "/tmp/bench_startup-profiles";
             mkdir(profiles.c_str(), 0755);
-            instructions[0] = Instructions(floor, profiles + "/floor.out");
-            instructions[1] = Instructions(results, profiles + "/results.out");
+            instructions[0] = Count(floor, profiles + "/floor.out");
+            instructions[1] = Count(results, profiles + "/results.out");
         }
     }
     std::printf("aims of the results program:\n");
     for (const Folder& f : folders)
         std::printf("  %5d files  first paint %.2f (aim 1.30); peak memory %.2f\n", f.pupils,
                     f.ratio, f.memory);
-    if (instructions[0] > 0 && instructions[1] > 0)
+    if (instructions[0].Counted() && instructions[1].Counted())
         std::printf("  instructions to first paint on 30 files (callgrind): floor %.1f M, "
-                    "results %.1f M (%.2f)\n",
-                    double(instructions[0]) / 1e6, double(instructions[1]) / 1e6,
-                    double(instructions[1]) / double(instructions[0]));
+                    "results %.1f M (%.2f); main thread: floor %.1f M, results %.1f M (%.2f)\n",
+                    double(instructions[0].total) / 1e6, double(instructions[1].total) / 1e6,
+                    double(instructions[1].total) / double(instructions[0].total),
+                    double(instructions[0].main) / 1e6, double(instructions[1].main) / 1e6,
+                    double(instructions[1].main) / double(instructions[0].main));
 }
 
 // The figures of one zoom: ratios to the floor of the wall clock and the
@@ -421,7 +453,7 @@ void ResultsStart(int runs, bool callgrind, const std::string& program) {
 struct ParZoom {
     const char* zoom;
     double code = 0, dialog = 0, memory = 0;
-    long long floorIr = 0, codeIr = 0, dialogIr = 0;
+    Instructions floorIr{}, codeIr{}, dialogIr{};
 };
 
 void PrintZoomAims(const std::vector<ParZoom>& zooms) {
@@ -431,11 +463,13 @@ void PrintZoomAims(const std::vector<ParZoom>& zooms) {
                 "  zoom %-4s  first paint with a code %.2f, to the code dialog %.2f (aim 1.10);"
                 " peak memory %.2f (aim 1.10)\n",
                 z.zoom, z.code, z.dialog, z.memory);
-        if (z.floorIr > 0 && z.codeIr > 0 && z.dialogIr > 0)
-            std::printf(
-                "  zoom %-4s  instructions with a code %.2f, to the code dialog %.2f (aim 1.10)\n",
-                z.zoom, double(z.codeIr) / double(z.floorIr),
-                double(z.dialogIr) / double(z.floorIr));
+        if (z.floorIr.Counted() && z.codeIr.Counted() && z.dialogIr.Counted())
+            std::printf("  zoom %-4s  instructions with a code %.2f, to the code dialog %.2f"
+                        " (aim 1.10); main thread %.2f, %.2f\n",
+                        z.zoom, double(z.codeIr.total) / double(z.floorIr.total),
+                        double(z.dialogIr.total) / double(z.floorIr.total),
+                        double(z.codeIr.main) / double(z.floorIr.main),
+                        double(z.dialogIr.main) / double(z.floorIr.main));
     }
 }
 
@@ -524,16 +558,22 @@ int main(int argc, char* argv[]) {
         }
         if (callgrind) {
             const std::string at = profiles + "/" + z.zoom;
-            z.floorIr = Instructions(scaledFloor, at + "-floor.out");
-            z.codeIr = Instructions(code, at + "-code.out");
-            z.dialogIr = Instructions(dialog, at + "-dialog.out");
-            if (z.floorIr > 0 && z.codeIr > 0 && z.dialogIr > 0)
+            z.floorIr = Count(scaledFloor, at + "-floor.out");
+            z.codeIr = Count(code, at + "-code.out");
+            z.dialogIr = Count(dialog, at + "-dialog.out");
+            const auto m = [](long long n) { return double(n) / 1e6; };
+            if (z.floorIr.Counted() && z.codeIr.Counted() && z.dialogIr.Counted())
                 std::printf(
-                    "  instructions to the first paint (callgrind, %s/%s-*.out):\n"
-                    "    floor %7.1f M   with a code %7.1f M (%.2f)   code dialog %7.1f M (%.2f)\n",
-                    profiles.c_str(), z.zoom, double(z.floorIr) / 1e6, double(z.codeIr) / 1e6,
-                    double(z.codeIr) / double(z.floorIr), double(z.dialogIr) / 1e6,
-                    double(z.dialogIr) / double(z.floorIr));
+                    "  instructions to the first paint (callgrind, %s/%s-*.out-NN):\n"
+                    "    all threads  floor %7.1f M   with a code %7.1f M (%.2f)   code dialog "
+                    "%7.1f M (%.2f)\n"
+                    "    main thread  floor %7.1f M   with a code %7.1f M (%.2f)   code dialog "
+                    "%7.1f M (%.2f)\n",
+                    profiles.c_str(), z.zoom, m(z.floorIr.total), m(z.codeIr.total),
+                    double(z.codeIr.total) / double(z.floorIr.total), m(z.dialogIr.total),
+                    double(z.dialogIr.total) / double(z.floorIr.total), m(z.floorIr.main),
+                    m(z.codeIr.main), double(z.codeIr.main) / double(z.floorIr.main),
+                    m(z.dialogIr.main), double(z.dialogIr.main) / double(z.floorIr.main));
             else
                 std::printf("  instructions: callgrind did not run\n");
         }

@@ -12,6 +12,11 @@
 #   Qt to the same factor (QT_SCALE_FACTOR), so that both draw the same
 #   device pixels. MESURE_X_ECRANS gives other screens as SIZE:ZOOM words;
 #   "1920x1080:1 1920x1080:1.6 1920x1080:2.25" are bench_startup's.
+#   The servers run with -noreset, as a pupil's desktop does (its session
+#   keeps clients connected, so the server never resets between two
+#   programs): a server that resets when the last client leaves makes each
+#   start pay some 10 ms more, floor and program alike, which flatters the
+#   ratio. MESURE_X_SERVEUR gives other server options (" " for none).
 # - Three starts per round: the floor, the program with a pupil's code
 #   (/1 BENCH: the main window first) and without arguments (the code dialog
 #   first). The order turns from one round to the next (floor first, then
@@ -37,7 +42,11 @@
 #
 # Usage: bench/startup/mesure-x.sh [BUILD_DIR] [ROUNDS] [PAUSE_MS]
 #   BUILD_DIR: the CMake build folder (default: build); ROUNDS: default 20.
-#   MESURE_X_PROGRAMME: another build of the program, to compare with.
+#   MESURE_X_PROGRAMME: another build of the program, to measure instead.
+#   MESURE_X_AVANT: another build of the program measured in the same
+#   rounds, its starts turning with the others' (five per round): a before
+#   and after compared in the same minutes, on the same server, against the
+#   same floor, which two runs of this script at a varying load are not.
 # Needs xvfb (Xvfb, xvfb-run), GNU time and python3 (for the pupil's file).
 
 set -euo pipefail
@@ -48,11 +57,14 @@ pause_ms=${3:-1000}
 program=${MESURE_X_PROGRAMME:-$build/src/tavodpr}
 floor=$build/bench/startup/startup_floor
 probe=$build/bench/startup/libstartup_probe.so
-for f in "$program" "$floor" "$probe" /usr/bin/time; do
+avant=${MESURE_X_AVANT:-}
+for f in "$program" "$floor" "$probe" /usr/bin/time ${avant:+"$avant"}; do
     [ -e "$f" ] || { echo "mesure-x: $f is missing (build the benchmarks first)" >&2; exit 1; }
 done
 command -v xvfb-run >/dev/null || { echo "mesure-x: xvfb-run is missing" >&2; exit 1; }
 program=$(readlink -f "$program")
+[ -n "$avant" ] && avant=$(readlink -f "$avant")
+kinds="floor code dialog${avant:+ code-avant dialog-avant}"
 floor=$(readlink -f "$floor")
 probe=$(readlink -f "$probe")
 
@@ -113,17 +125,20 @@ cat >"$work/screen.sh" <<'EOF'
 #!/bin/bash
 set -u
 zoom=$1 rounds=$2 pause_ms=$3 homes=$4
-kinds=(floor code dialog)
+read -r -a kinds <<<"$KINDS"
+n=${#kinds[@]}
 for ((r = -1; r < rounds; r++)); do
-    for ((k = 0; k < 3; k++)); do
-        # The order turns with the round: floor first, second, third.
-        i=$(( (k + (r < 0 ? 0 : r)) % 3 ))
+    for ((k = 0; k < n; k++)); do
+        # The order turns with the round: floor first, second, third...
+        i=$(( (k + (r < 0 ? 0 : r)) % n ))
         kind=${kinds[$i]}
         sleep "$(awk -v p="$pause_ms" 'BEGIN { print p / 1000 }')"
         case $kind in
             floor) line=$("$START" "$homes/floor" Floor "$zoom" "$FLOOR") ;;
             code) line=$("$START" "$homes/code" Form1 "" "$PROGRAM" /1 BENCH) ;;
             dialog) line=$("$START" "$homes/dialog" TCodeEleveForm "" "$PROGRAM") ;;
+            code-avant) line=$("$START" "$homes/code-avant" Form1 "" "$AVANT" /1 BENCH) ;;
+            dialog-avant) line=$("$START" "$homes/dialog-avant" TCodeEleveForm "" "$AVANT") ;;
         esac
         [ "$r" -ge 0 ] && echo "$r $kind $line"
     done
@@ -137,12 +152,12 @@ for screen in ${MESURE_X_ECRANS:-640x480:1 1024x768:1.6 1920x1080:2.25}; do
     size=${screen%%:*}
     zoom=${screen##*:}
     homes=$work/$size-$zoom
-    for kind in floor code dialog; do make_home "$homes/$kind" "$zoom"; done
+    for kind in $kinds; do make_home "$homes/$kind" "$zoom"; done
     # xvfb-run -a may pick a display number that another server takes at the
     # same moment: one more try then.
     for try in 1 2; do
-        if PROBE=$probe START=$work/start.sh FLOOR=$floor PROGRAM=$program \
-            xvfb-run -a -s "-screen 0 ${size}x24 -nolisten tcp" \
+        if PROBE=$probe START=$work/start.sh FLOOR=$floor PROGRAM=$program AVANT=$avant KINDS=$kinds \
+            xvfb-run -a -s "-screen 0 ${size}x24 -nolisten tcp ${MESURE_X_SERVEUR:--noreset}" \
             "$work/screen.sh" "$zoom" "$rounds" "$pause_ms" "$homes" >"$homes/runs.txt"; then
             break
         fi
@@ -153,29 +168,41 @@ for screen in ${MESURE_X_ECRANS:-640x480:1 1024x768:1.6 1920x1080:2.25}; do
         echo "mesure-x: a start at $size reported no first paint" >&2
         exit 1
     fi
-    awk -v size="$size" -v zoom="$zoom" '
+    awk -v size="$size" -v zoom="$zoom" -v avant="${avant:+1}" '
         function median(a, n,    i, j, t) {
             for (i = 2; i <= n; i++)
                 for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
             return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
         }
         { ms[$2, $1] = $3 / 1000; kb[$2, $1] = $4; if ($1 + 1 > n) n = $1 + 1 }
+        function line(label, code, dialog) {
+            printf "%-10s %-5s  %5.1f / %5.1f ms = %.2f (%.2f)  %5.1f / %5.1f ms = %.2f (%.2f)  %.1f / %.1f MiB = %.2f, %.2f%s\n",
+                size, zoom,
+                medMs[code], medMs["floor"], medMs[code] / medMs["floor"], paired[code],
+                medMs[dialog], medMs["floor"], medMs[dialog] / medMs["floor"], paired[dialog],
+                medKb[code] / 1024, medKb["floor"] / 1024, medKb[code] / medKb["floor"],
+                medKb[dialog] / medKb["floor"], label
+        }
         END {
-            split("floor code dialog", kinds, " ")
-            for (k = 1; k <= 3; k++) {
+            nk = split(avant ? "floor code dialog code-avant dialog-avant" : "floor code dialog", kinds, " ")
+            for (k = 1; k <= nk; k++) {
                 for (r = 0; r < n; r++) { t[r + 1] = ms[kinds[k], r]; m[r + 1] = kb[kinds[k], r] }
                 medMs[kinds[k]] = median(t, n); medKb[kinds[k]] = median(m, n)
             }
-            for (k = 2; k <= 3; k++) {
+            for (k = 2; k <= nk; k++) {
                 for (r = 0; r < n; r++) p[r + 1] = ms[kinds[k], r] / ms["floor", r]
                 paired[kinds[k]] = median(p, n)
             }
-            printf "%-10s %-5s  %5.1f / %5.1f ms = %.2f (%.2f)  %5.1f / %5.1f ms = %.2f (%.2f)  %.1f / %.1f MiB = %.2f, %.2f\n",
-                size, zoom,
-                medMs["code"], medMs["floor"], medMs["code"] / medMs["floor"], paired["code"],
-                medMs["dialog"], medMs["floor"], medMs["dialog"] / medMs["floor"], paired["dialog"],
-                medKb["code"] / 1024, medKb["floor"] / 1024, medKb["code"] / medKb["floor"],
-                medKb["dialog"] / medKb["floor"]
+            line("", "code", "dialog")
+            if (avant) {
+                line("  (MESURE_X_AVANT)", "code-avant", "dialog-avant")
+                for (k = 2; k <= 3; k++) {
+                    for (r = 0; r < n; r++) p[r + 1] = ms[kinds[k], r] / ms[kinds[k] "-avant", r]
+                    after[kinds[k]] = median(p, n)
+                }
+                printf "%-10s %-5s  this build against MESURE_X_AVANT, median of the paired ratios: with a code %.3f, code dialog %.3f\n",
+                    size, zoom, after["code"], after["dialog"]
+            }
         }' "$homes/runs.txt"
 done
 echo "(times: medians, their ratio, in brackets the median of the paired ratios of each round;"

@@ -70,6 +70,12 @@ QString NombreDeLaGraduation(long double valeur, QChar separateur) {
 
 void DessinerQuestion(TTavoPlan& plan, const TSerieExercice& exercice, int16_t sourisX,
                       int16_t sourisY, bool correction, const CouleursQuestion& couleurs) {
+    DessinerGraduations(plan, exercice, couleurs);
+    DessinerPointA(plan, exercice, sourisX, sourisY, correction, couleurs);
+}
+
+void DessinerGraduations(TTavoPlan& plan, const TSerieExercice& exercice,
+                         const CouleursQuestion& couleurs) {
     plan.Crayon().SetColor(couleurs.Graduations);
     plan.EtiquetteCentree = true;
     // At -0.1 each number stands just under the axis, centred on its mark.
@@ -80,7 +86,10 @@ void DessinerQuestion(TTavoPlan& plan, const TSerieExercice& exercice, int16_t s
                          NombreDeLaGraduation(exercice.ValeurGradu2, separateur));
     plan.MarquerPoint(exercice.PositionGradu1, 0, QString());
     plan.MarquerPoint(exercice.PositionGradu2, 0, QString());
+}
 
+void DessinerPointA(TTavoPlan& plan, const TSerieExercice& exercice, int16_t sourisX,
+                    int16_t sourisY, bool correction, const CouleursQuestion& couleurs) {
     plan.Crayon().SetColor(couleurs.PointA);
     plan.EtiquetteCentree = false;
     if (!exercice.QuestionCourante)

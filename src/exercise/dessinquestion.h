@@ -40,6 +40,15 @@ double RapportDeContraste(platform::TColor a, platform::TColor b);
 void DessinerQuestion(TTavoPlan& plan, const TSerieExercice& exercice, int16_t sourisX,
                       int16_t sourisY, bool correction = false,
                       const CouleursQuestion& couleurs = {});
+// The same in two parts, as the line draws them while A follows the mouse
+// (OnPaint, then OnPaintMarque): the labelled graduations, which stay while
+// A moves and depend on nothing A does, then A with, while the correction
+// is shown, the right answer, which may depend on where A stands.
+void DessinerGraduations(TTavoPlan& plan, const TSerieExercice& exercice,
+                         const CouleursQuestion& couleurs = {});
+void DessinerPointA(TTavoPlan& plan, const TSerieExercice& exercice, int16_t sourisX,
+                    int16_t sourisY, bool correction = false,
+                    const CouleursQuestion& couleurs = {});
 
 // Where A's letter and the right answer's value are written while the
 // correction is shown (cells in the back buffer's pixels).

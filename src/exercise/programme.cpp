@@ -3,6 +3,7 @@
 #include "exercise/optiondlg.h"
 #include "exercise/unit1.h"
 #include "platform/messagebox.h"
+#include "platform/reglages.h"
 #include "scores/enregistrement.h"
 #include "scores/journal.h"
 #include "scores/tavoscore.h"
@@ -14,12 +15,13 @@
 
 namespace {
 
-// Work given up at its bound (a save, a read of the scores folder, an
-// answer on its way to the journal) may still wait on a stalled server:
+// Work given up at its bound (a save, a read of the scores folder or of
+// the class's settings, an answer on its way to the journal) may still wait on a stalled server:
 // the pupil chose to leave, and the program's teardown must not run under
 // it. Its write, if it comes, is whole (enregistrement.h).
 void SortirSansAttendre() {
-    if (scores::EnregistrementEnCours() || scores::FileJournal::Programme().EnCours()) {
+    if (scores::EnregistrementEnCours() || scores::FileJournal::Programme().EnCours() ||
+        platform::LectureReglagesClasseEnCours()) {
         std::fflush(nullptr);
         std::_Exit(0);
     }

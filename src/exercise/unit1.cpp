@@ -12,6 +12,7 @@
 #include "platform/messagebox.h"
 #include "platform/rolesaccessibles.h"
 #include "platform/zoom.h"
+#include "scores/enregistrement.h"
 #include "scores/journal.h"
 #include "scores/tavoscore.h"
 
@@ -130,6 +131,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
 
     connect(ui_->TavoBitBtn1, &QPushButton::clicked, this,
             [this] { platform::RunGuarded([this] { TavoBitBtn1Click(); }); });
+    scores::MarquerSortie(ui_->TavoBitBtn1);
     connect(ui_->TavoBitBtn2, &QPushButton::clicked, this,
             [this] { platform::RunGuarded([this] { TavoBitBtn2Click(); }); });
     connect(ui_->TavoBitBtn3, &QPushButton::clicked, this,
@@ -141,6 +143,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Form
     connect(ui_->TavoPlan1, &TTavoPlan::KeyDown, this, &TForm1::TavoPlan1KeyDown);
     connect(ui_->TavoPlan1, &TTavoPlan::MouseDown, this, &TForm1::TavoPlan1MouseDown);
     ui_->TavoPlan1->SetOnPaint([this](TTavoPlan* sender) { TavoPlan1Paint(sender); });
+    ui_->TavoPlan1->SetOnPaintMarque([this](TTavoPlan* sender) { TavoPlan1PaintMarque(sender); });
     ui_->Edit1->installEventFilter(this);
     // Under the read-mode area, in the room left above the subtitle.
     pave_ = new TPaveNumerique(ui_->Panel4);
@@ -190,6 +193,7 @@ TForm1::~TForm1() {
     // base destructor takes its focus, and it repaints at once; by then
     // there is no TForm1 left to draw the question or hear its events.
     ui_->TavoPlan1->SetOnPaint({});
+    ui_->TavoPlan1->SetOnPaintMarque({});
     ui_->TavoPlan1->SetLectureEcranDifferee({});
     disconnect(ui_->TavoPlan1, nullptr, this, nullptr);
     keyPreview_.reset();

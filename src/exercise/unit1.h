@@ -123,6 +123,7 @@ public:
     void TavoPlan1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int16_t X,
                             int16_t Y);
     void TavoPlan1Paint(TTavoPlan* Sender);
+    void TavoPlan1PaintMarque(TTavoPlan* Sender);
     // A key of the number pad, typed into Edit1 as the keyboard types it.
     void PaveNumerique1Touche(int Key, const QString& Texte);
 

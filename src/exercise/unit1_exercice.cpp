@@ -359,7 +359,9 @@ void TForm1::TavoPlan1MouseMove(Qt::KeyboardModifiers, int16_t X, int16_t Y) {
         return;
     SourisX = X;
     SourisY = Y;
-    TavoPlan1()->Rafraichir();
+    // Only A moved: the graduations the line's OnPaint draws stay as they
+    // are for the whole question.
+    TavoPlan1()->RafraichirMarque();
     // Each move describes the line anew: worked out when a reader listens
     // or asks, and not at every move of the mouse otherwise.
     TavoPlan1()->SetLectureEcranDifferee([this] { return LectureDeLaLigne(); });
@@ -398,7 +400,7 @@ void TForm1::TavoPlan1KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
     // The key takes A from wherever it stands, the mouse's last place
     // included, and records its place as a mouse move does.
     SourisX = ColonneDeplacee(plan->ColonnesGrille(), SourisX, plan->Width(), deplacement);
-    plan->Rafraichir();
+    plan->RafraichirMarque();
     DecrireLaLigne();
     annonce_->Annoncer(PlaceDuPointA(LigneDuPlan(*plan, *this, SourisX)));
 }
@@ -420,6 +422,11 @@ platform::BoxZones TForm1::ZonesDesBoites() const {
             zones.keepClear.push_back(surEcran(w));
     if (explication_->isVisible())
         zones.keepClear.push_back(surEcran(explication_));
+    // The subtitle and the number pad under the question, clear where the
+    // screen has room: at 640 x 480 a box below the question covers them.
+    for (const QWidget* w : std::initializer_list<const QWidget*>{pave_, ui_->Label2})
+        if (w->isVisible())
+            zones.keepClearIfRoom.push_back(surEcran(w));
     return zones;
 }
 
@@ -483,5 +490,11 @@ void TForm1::PaveNumerique1Touche(int Key, const QString& Texte) {
 }
 
 void TForm1::TavoPlan1Paint(TTavoPlan* Sender) {
-    DessinerQuestion(*Sender, *this, SourisX, SourisY, CorrectionMontree, Couleurs);
+    // Nothing here may depend on where A stands (SourisX, SourisY): a move
+    // of A repaints the line without drawing this again.
+    DessinerGraduations(*Sender, *this, Couleurs);
+}
+
+void TForm1::TavoPlan1PaintMarque(TTavoPlan* Sender) {
+    DessinerPointA(*Sender, *this, SourisX, SourisY, CorrectionMontree, Couleurs);
 }

@@ -136,6 +136,14 @@ bool TTavoPlan::BandePossible(double f) const {
 }
 
 void TTavoPlan::Rafraichir() {
+    Demander(false);
+}
+
+void TTavoPlan::RafraichirMarque() {
+    Demander(true);
+}
+
+void TTavoPlan::Demander(bool marqueSeule) {
     if (!testAttribute(Qt::WA_WState_Created))
         return;
     ++RafraichirRequests_;
@@ -154,34 +162,41 @@ void TTavoPlan::Rafraichir() {
     if (EnDessin_) {
         if (!BandeDemandee_) {
             BandeDemandee_ = true;
+            MarqueDemandee_ = marqueSeule;
             QMetaObject::invokeMethod(
                 this,
                 [this] {
                     BandeDemandee_ = false;
                     const double echelle = EchelleEcran();
                     if (BandePossible(echelle))
-                        DessinerBande(echelle);
+                        DessinerBande(echelle, MarqueDemandee_);
                     else
                         update();
                 },
                 Qt::QueuedConnection);
+        } else {
+            MarqueDemandee_ = MarqueDemandee_ && marqueSeule;
         }
         return;
     }
-    DessinerBande(f);
+    DessinerBande(f, marqueSeule);
 }
 
-void TTavoPlan::DessinerBande(double f) {
+void TTavoPlan::DessinerBande(double f, bool marqueSeule) {
     EnDessin_ = true;
     const auto fin = qScopeGuard([this] { EnDessin_ = false; });
     QRect connue;
     int first = 0;
     int end = 0;
-    if (DessinerBandeConnue(connue, f)) {
+    int top = 0;
+    int bottom = Height();
+    if (DessinerBandeConnue(connue, f, marqueSeule)) {
         if (connue.isNull())
             return;
         first = connue.left();
         end = connue.left() + connue.width();
+        top = connue.top();
+        bottom = connue.top() + connue.height();
     } else {
         // The whole new picture, compared with the shown one.
         const QImage montre = std::as_const(*BitmapFond_).Image().copy();
@@ -207,17 +222,17 @@ void TTavoPlan::DessinerBande(double f) {
     }
     TextesMontres_ = BitmapFond_->DeferredTexts();
     CleMontree_ = std::as_const(*BitmapFond_).Image().cacheKey();
-    if (first >= end)
+    if (first >= end || top >= bottom)
         return;
+    QRect bande(first, top, end - first, bottom - top);
     if (f != 1.0)
-        platform::RenderScaledColumns(*BitmapFond_, f, Ecran_, first, end);
-    QRect bande(first, 0, end - first, Height());
+        platform::RenderScaledBand(*BitmapFond_, f, Ecran_, bande);
     // On a scaled screen the window system rounds the region to device
-    // pixels, which may leave out the device column where the band's first
-    // design column starts, or its last one: one more logical column each
-    // side, whose device pixels the enlarged copy holds already.
+    // pixels, which may leave out the device column (or row) where the
+    // band's first design column starts, or its last one: one more logical
+    // pixel each side, whose device pixels the enlarged copy holds already.
     if (f != 1.0)
-        bande = bande.adjusted(-1, 0, 1, 0) & rect();
+        bande = bande.adjusted(-1, -1, 1, 1) & rect();
     Bande_ = Bande_.isNull() ? bande : Bande_.united(bande);
     update(bande);
 }
@@ -247,17 +262,66 @@ TTavoPlan::TCleFond TTavoPlan::CleDuFond(double echelle) const {
     return cle;
 }
 
-bool TTavoPlan::TracerProprietaire(bool dessiner, std::vector<platform::TracedCall>& trace) {
+bool TTavoPlan::TracerProprietaire(bool dessiner, std::vector<platform::TracedCall>& fixe,
+                                   std::vector<platform::TracedCall>& marque) {
     platform::Canvas& c = *BitmapFond_;
     c.BeginTrace(dessiner);
     if (OnPaint_)
         platform::RunGuarded([this] { OnPaint_(this); });
-    if (hasFocus())
-        DessinerFocus();
-    return c.EndTrace(trace);
+    const bool entiere = c.EndTrace(fixe);
+    EtatMarque_ = c.State();
+    TextesMarque_ = c.DeferredTexts();
+    return TracerMarque(dessiner, marque) && entiere;
 }
 
-bool TTavoPlan::DessinerBandeConnue(QRect& bande, double f) {
+bool TTavoPlan::TracerMarque(bool dessiner, std::vector<platform::TracedCall>& marque) {
+    platform::Canvas& c = *BitmapFond_;
+    c.BeginTrace(dessiner);
+    if (OnPaintMarque_)
+        platform::RunGuarded([this] { OnPaintMarque_(this); });
+    if (hasFocus())
+        DessinerFocus();
+    return c.EndTrace(marque);
+}
+
+namespace {
+
+// Where the calls that differ between two traces of a drawing may draw
+// (the union of their columns [first, end) and rows [top, bottom)): they
+// lie between the common first ones and the common last ones, and every
+// other pixel is drawn by the same calls over the same background, in the
+// same order, as before.
+struct TZoneAppels {
+    int first = INT_MAX;
+    int end = INT_MIN;
+    int top = INT_MAX;
+    int bottom = INT_MIN;
+    void Ajouter(const platform::TracedCall& c) {
+        first = std::min(first, c.first);
+        end = std::max(end, c.end);
+        top = std::min(top, c.top);
+        bottom = std::max(bottom, c.bottom);
+    }
+};
+
+void ZoneDesAppels(const std::vector<platform::TracedCall>& avant,
+                   const std::vector<platform::TracedCall>& apres, TZoneAppels& zone) {
+    const size_t commun = std::min(avant.size(), apres.size());
+    size_t debut = 0;
+    while (debut < commun && avant[debut] == apres[debut])
+        ++debut;
+    size_t fin = 0;
+    while (fin < commun - debut && avant[avant.size() - 1 - fin] == apres[apres.size() - 1 - fin])
+        ++fin;
+    for (size_t i = debut; i < avant.size() - fin; ++i)
+        zone.Ajouter(avant[i]);
+    for (size_t i = debut; i < apres.size() - fin; ++i)
+        zone.Ajouter(apres[i]);
+}
+
+} // namespace
+
+bool TTavoPlan::DessinerBandeConnue(QRect& bande, double f, bool marqueSeule) {
     bande = QRect();
     // The owner's preparation may change anything the background is drawn
     // from; a background drawn otherwise than the kept one may differ
@@ -268,10 +332,15 @@ bool TTavoPlan::DessinerBandeConnue(QRect& bande, double f) {
     if (!FondDuDessin_ || !(cle == CleFond_))
         return false;
     platform::Canvas& c = *BitmapFond_;
-    c.SetDeferredTexts(TextesFond_);
-    c.SetState(EtatFond_);
-    std::vector<platform::TracedCall> trace;
-    if (!TracerProprietaire(false, trace)) {
+    // The mark alone starts where OnPaint's calls of the shown picture
+    // left the canvas, and those calls stand.
+    c.SetDeferredTexts(marqueSeule ? TextesMarque_ : TextesFond_);
+    c.SetState(marqueSeule ? EtatMarque_ : EtatFond_);
+    std::vector<platform::TracedCall> fixe;
+    std::vector<platform::TracedCall> marque;
+    const bool entiere =
+        marqueSeule ? TracerMarque(false, marque) : TracerProprietaire(false, fixe, marque);
+    if (!entiere) {
         // The owner reached the picture itself, which a trace cannot
         // follow: the next paintings are whole.
         TraceEntiere_ = false;
@@ -279,31 +348,18 @@ bool TTavoPlan::DessinerBandeConnue(QRect& bande, double f) {
         update();
         return true;
     }
-    // The calls that differ lie between the common first ones and the
-    // common last ones; every other pixel is drawn by the same calls over
-    // the same background, in the same order, as before.
-    const std::vector<platform::TracedCall>& avant = TraceMontree_;
-    const size_t commun = std::min(avant.size(), trace.size());
-    size_t debut = 0;
-    while (debut < commun && avant[debut] == trace[debut])
-        ++debut;
-    size_t fin = 0;
-    while (fin < commun - debut && avant[avant.size() - 1 - fin] == trace[trace.size() - 1 - fin])
-        ++fin;
-    int first = INT_MAX;
-    int end = INT_MIN;
-    for (size_t i = debut; i < avant.size() - fin; ++i) {
-        first = std::min(first, avant[i].first);
-        end = std::max(end, avant[i].end);
+    TZoneAppels zone;
+    if (!marqueSeule) {
+        ZoneDesAppels(TraceFixe_, fixe, zone);
+        TraceFixe_ = std::move(fixe);
     }
-    for (size_t i = debut; i < trace.size() - fin; ++i) {
-        first = std::min(first, trace[i].first);
-        end = std::max(end, trace[i].end);
-    }
-    TraceMontree_ = std::move(trace);
-    first = std::max(first, 0);
-    end = std::min(end, int(Width()));
-    if (first >= end)
+    ZoneDesAppels(TraceMarque_, marque, zone);
+    TraceMarque_ = std::move(marque);
+    const int first = std::max(zone.first, 0);
+    const int end = std::min(zone.end, int(Width()));
+    const int top = std::max(zone.top, 0);
+    const int bottom = std::min(zone.bottom, int(Height()));
+    if (first >= end || top >= bottom)
         return true;
     // The band's background, then every call that reaches it, drawn within it.
     QImage& image = c.Image();
@@ -311,13 +367,13 @@ bool TTavoPlan::DessinerBandeConnue(QRect& bande, double f) {
     const uchar* const depuis = Fond_.constBits();
     const qsizetype pas = image.bytesPerLine();
     const size_t octets = size_t(end - first) * sizeof(QRgb);
-    const int hauteur = image.height();
-    for (int y = 0; y < hauteur; ++y)
+    for (int y = top; y < bottom; ++y)
         std::memcpy(vers + y * pas + first * qsizetype(sizeof(QRgb)),
                     depuis + y * pas + first * qsizetype(sizeof(QRgb)), octets);
-    c.Replay(TraceMontree_, first, end);
+    c.Replay(TraceFixe_, first, end, top, bottom);
+    c.Replay(TraceMarque_, first, end, top, bottom);
     ++BandesTracees_;
-    bande = QRect(first, 0, end - first, Height());
+    bande = QRect(first, top, end - first, bottom - top);
     return true;
 }
 
@@ -526,7 +582,7 @@ void TTavoPlan::paintEvent(QPaintEvent* event) {
     if (!Bande_.isNull() && CleMontree_ != 0 && Bande_.contains(event->rect()) &&
         EchelleMontree_ == f) {
         // Qt clips the painting to the columns asked for.
-        PoserEcran(f);
+        PoserEcran(f, event->rect());
         Bande_ = QRect();
         return;
     }
@@ -552,7 +608,7 @@ void TTavoPlan::DessinerImage(bool retenirFond) {
         CleFond_ = dessinee;
     }
     FondDuDessin_ = !Fond_.isNull() && dessinee == CleFond_;
-    TraceEntiere_ = TracerProprietaire(true, TraceMontree_);
+    TraceEntiere_ = TracerProprietaire(true, TraceFixe_, TraceMarque_);
 }
 
 void TTavoPlan::RetenirMontre() {
@@ -605,15 +661,17 @@ void TTavoPlan::CopierFond() {
     const double f = EchelleEcran();
     if (f != 1.0)
         platform::RenderScaled(*BitmapFond_, f, Ecran_);
-    PoserEcran(f);
+    PoserEcran(f, rect());
 }
 
-void TTavoPlan::PoserEcran(double f) {
+void TTavoPlan::PoserEcran(double f, const QRect& zone) {
     QPainter painter(this);
     if (f == 1.0) {
-        const QRect zone(ZoneFond_.Left, ZoneFond_.Top, ZoneFond_.Right - ZoneFond_.Left,
+        const QRect fond(ZoneFond_.Left, ZoneFond_.Top, ZoneFond_.Right - ZoneFond_.Left,
                          ZoneFond_.Bottom - ZoneFond_.Top);
-        BitmapFond_->CopyTo(painter, zone);
+        // Only the pixels asked for: the painter would cut the rest away
+        // pixel row by pixel row.
+        BitmapFond_->CopyTo(painter, fond & zone);
         return;
     }
     // Device pixel on device pixel: the enlarged copy given at its own scale

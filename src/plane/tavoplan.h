@@ -142,6 +142,11 @@ public:
     void SetOnPaint(TNotifyEvent handler) { OnPaint_ = std::move(handler); }
     const TNotifyEvent& OnPerpareRepere() const { return OnPerpareRepere_; }
     void SetOnPerpareRepere(TNotifyEvent handler) { OnPerpareRepere_ = std::move(handler); }
+    // The mark the user moves (with the mouse or the keys), drawn by its
+    // owner after OnPaint, from the canvas as OnPaint leaves it; see
+    // RafraichirMarque.
+    const TNotifyEvent& OnPaintMarque() const { return OnPaintMarque_; }
+    void SetOnPaintMarque(TNotifyEvent handler) { OnPaintMarque_ = std::move(handler); }
 
     // The back buffer and its full rectangle.
     platform::Canvas& BitmapFond() { return *BitmapFond_; }
@@ -162,7 +167,17 @@ public:
     // without flicker). Both do nothing while the control has no window.
     void Invalidate();
     void Rafraichir();
-    // How many of each request reached the window system, for tests.
+    // The same where only the mark moved. The owner's side of it: nothing
+    // OnPaint draws depends on the mark's place, and nothing it draws has
+    // changed since the last repaint request or painting; only what
+    // OnPaintMarque draws may have. OnPaint is then neither called nor
+    // traced: its calls of the last painting stand, and only the mark's
+    // drawing is traced and its columns drawn. Anything else that changes
+    // what OnPaint draws (a new question, another setting) asks through
+    // Rafraichir or Invalidate.
+    void RafraichirMarque();
+    // How many of each request reached the window system (RafraichirMarque
+    // counted with Rafraichir), for tests.
     int InvalidateRequests() const { return InvalidateRequests_; }
     int RafraichirRequests() const { return RafraichirRequests_; }
     // How many repaint requests drew only the columns that a trace of the
@@ -303,6 +318,7 @@ private:
     bool AjustementEnCours_;
     TNotifyEvent OnPaint_;
     TNotifyEvent OnPerpareRepere_;
+    TNotifyEvent OnPaintMarque_;
     bool PosPointAuto_;
     std::unique_ptr<platform::Canvas> BitmapFond_;
     TZone ZoneFond_;
@@ -334,7 +350,7 @@ private:
     // The background alone, as a move's band is drawn over it: its pixels,
     // its texts and the drawing state it leaves to the owner, kept from a
     // painting with the key CleFond_ (Fond_ is null when none is kept). The
-    // owner's drawing of the picture on the screen is TraceMontree_.
+    // owner's drawing of the picture on the screen is traced below.
     QImage Fond_;
     std::vector<platform::DeferredText> TextesFond_;
     platform::CanvasState EtatFond_;
@@ -342,37 +358,54 @@ private:
     // Whether the picture shown was drawn over the kept background (its
     // background's key was CleFond_).
     bool FondDuDessin_ = false;
-    std::vector<platform::TracedCall> TraceMontree_;
+    // The owner's drawing of the picture on the screen, traced in two parts:
+    // OnPaint's calls, then the mark's and the focus frame's, with the
+    // canvas's state and texts between the two, where the mark's drawing
+    // starts from.
+    std::vector<platform::TracedCall> TraceFixe_;
+    std::vector<platform::TracedCall> TraceMarque_;
+    platform::CanvasState EtatMarque_;
+    std::vector<platform::DeferredText> TextesMarque_;
     bool TraceEntiere_ = false;
     // The design columns drawn after Rafraichir and not yet on the screen.
     QRect Bande_;
     bool BandeDemandee_ = false;
+    // Whether every request waiting in BandeDemandee_ was for the mark only.
+    bool MarqueDemandee_ = false;
     // While the picture is being drawn: the owner's drawing may ask for
     // another repaint.
     bool EnDessin_ = false;
     // Whether the screen shows a whole picture of the control as it is
     // now, so that only the columns that change need painting.
     bool BandePossible(double f) const;
-    // What Rafraichir does: the new picture's columns that differ from the
-    // shown one drawn, and asked of the event loop to be put on the screen.
-    void DessinerBande(double f);
-    // The band known before drawing: the owner's drawing traced without
-    // drawing and compared with the shown one's, then only the columns of
-    // the calls that differ drawn over the kept background. False when the
-    // band cannot be known so (nothing is drawn then); a null band when
-    // nothing changed or a whole repaint was asked for instead.
-    bool DessinerBandeConnue(QRect& bande, double f);
-    // The picture of a repaint: the background, the owner's OnPaint and the
-    // focus frame, into the back buffer; the background is kept for the
-    // bands when retenirFond.
+    // Rafraichir and RafraichirMarque (marqueSeule).
+    void Demander(bool marqueSeule);
+    // What they do: the new picture's columns that differ from the shown
+    // one drawn, and asked of the event loop to be put on the screen.
+    void DessinerBande(double f, bool marqueSeule);
+    // The band known before drawing: the owner's drawing (the mark's alone
+    // when marqueSeule) traced without drawing and compared with the shown
+    // one's, then only the columns of the calls that differ drawn over the
+    // kept background. False when the band cannot be known so (nothing is
+    // drawn then); a null band when nothing changed or a whole repaint was
+    // asked for instead.
+    bool DessinerBandeConnue(QRect& bande, double f, bool marqueSeule);
+    // The picture of a repaint: the background, the owner's OnPaint, the
+    // mark and the focus frame, into the back buffer; the background is
+    // kept for the bands when retenirFond.
     void DessinerImage(bool retenirFond = false);
-    // The owner's OnPaint, then the focus frame, traced (drawn or not).
-    bool TracerProprietaire(bool dessiner, std::vector<platform::TracedCall>& trace);
+    // The owner's drawing traced (drawn or not) into TraceFixe_ and
+    // TraceMarque_ (fixe and marque when the trace is only looked at).
+    bool TracerProprietaire(bool dessiner, std::vector<platform::TracedCall>& fixe,
+                            std::vector<platform::TracedCall>& marque);
+    // The mark, then the focus frame, from the canvas as it stands.
+    bool TracerMarque(bool dessiner, std::vector<platform::TracedCall>& marque);
     // After a painting: the screen shows the back buffer.
     void RetenirMontre();
     // The finished picture on the screen: the back buffer, or its enlarged
-    // copy on a scaled screen, as it stands.
-    void PoserEcran(double f);
+    // copy on a scaled screen, as it stands, within zone (in the control's
+    // coordinates; the painting is clipped to it as well).
+    void PoserEcran(double f, const QRect& zone);
 
     int InvalidateRequests_ = 0;
     int RafraichirRequests_ = 0;

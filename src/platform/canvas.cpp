@@ -341,7 +341,7 @@ void Canvas::StampWidePen(int x, int y, std::vector<QPoint>& covered) const {
                 continue;
             const long long px = (long long)x + ox;
             const long long py = (long long)y + oy;
-            if (px >= ClipFirst() && py >= 0 && px < ClipEnd() && py < image_.height())
+            if (px >= ClipFirst() && py >= ClipTop() && px < ClipEnd() && py < ClipBottom())
                 covered.emplace_back(int(px), int(py));
         }
     }
@@ -355,7 +355,9 @@ void Canvas::LineTo(int x, int y) {
     const int wide = pen_.Width() > 1 ? pen_.Width() : 0;
     if (tracing_ && !Trace(Call(TracedCall::Kind::Line, from.x(), from.y(), x, y),
                            ClampToInt((long long)std::min(from.x(), x) - wide),
-                           ClampToInt((long long)std::max(from.x(), x) + wide + 1)))
+                           ClampToInt((long long)std::max(from.x(), x) + wide + 1),
+                           ClampToInt((long long)std::min(from.y(), y) - wide),
+                           ClampToInt((long long)std::max(from.y(), y) + wide + 1)))
         return;
 
     const long long dx = (long long)x - from.x();
@@ -364,10 +366,11 @@ void Canvas::LineTo(int x, int y) {
     if (steps == 0)
         return;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    // Columns outside the clip are left as they are, rows outside the picture.
+    // Pixels outside the clip are left as they are.
     const int clipFirst = ClipFirst();
     const int clipEnd = ClipEnd();
-    const int imageHeight = image_.height();
+    const int clipTop = ClipTop();
+    const int clipBottom = ClipBottom();
 
     // Only the steps whose major coordinate falls on the picture (widened by
     // the nib) can leave a trace, so far ends cost nothing.
@@ -376,8 +379,8 @@ void Canvas::LineTo(int x, int y) {
     {
         const long long start = xMajor ? from.x() : from.y();
         const long long dir = (xMajor ? dx : dy) > 0 ? 1 : -1;
-        const long long lowest = (xMajor ? clipFirst : 0) - wide;
-        const long long highest = (xMajor ? clipEnd : imageHeight) - 1 + wide;
+        const long long lowest = (xMajor ? clipFirst : clipTop) - wide;
+        const long long highest = (xMajor ? clipEnd : clipBottom) - 1 + wide;
         // start + dir * i within [lowest, highest]
         long long a, b;
         if (dir > 0) {
@@ -404,8 +407,8 @@ void Canvas::LineTo(int x, int y) {
             const long long b = minorStart + minor.Offset();
             const long long px = xMajor ? a : b;
             const long long py = xMajor ? b : a;
-            if (px >= clipFirst - wide && py >= -wide && px < clipEnd + wide &&
-                py < imageHeight + wide)
+            if (px >= clipFirst - wide && py >= clipTop - wide && px < clipEnd + wide &&
+                py < clipBottom + wide)
                 StampWidePen(int(px), int(py), covered);
         }
     } else {
@@ -418,7 +421,7 @@ void Canvas::LineTo(int x, int y) {
         if (plainCopy && (dx == 0 || dy == 0)) {
             // A plain straight run (grid lines, axes, ticks) is one colour
             // over the steps already cut to the picture: put it down at once.
-            if (xMajor ? minorStart < 0 || minorStart >= imageHeight
+            if (xMajor ? minorStart < clipTop || minorStart >= clipBottom
                        : minorStart < clipFirst || minorStart >= clipEnd)
                 return;
             const long long a = majorStart + majorDir * first;
@@ -442,7 +445,7 @@ void Canvas::LineTo(int x, int y) {
             const bool inDash = pattern.on[phase];
             if (++phase == pattern.period)
                 phase = 0;
-            if (px < clipFirst || py < 0 || px >= clipEnd || py >= imageHeight)
+            if (px < clipFirst || py < clipTop || px >= clipEnd || py >= clipBottom)
                 continue;
             if (plainCopy)
                 bits[py * stride + px] = colour;
@@ -466,10 +469,11 @@ void Canvas::SetPixel(int x, int y, TColor color) {
     if (tracing_) {
         TracedCall call = Call(TracedCall::Kind::Pixel, x, y);
         call.color = color;
-        if (!Trace(std::move(call), x, ClampToInt((long long)x + 1)))
+        if (!Trace(std::move(call), x, ClampToInt((long long)x + 1), y,
+                   ClampToInt((long long)y + 1)))
             return;
     }
-    if (x < ClipFirst() || y < 0 || x >= ClipEnd() || y >= image_.height())
+    if (x < ClipFirst() || y < ClipTop() || x >= ClipEnd() || y >= ClipBottom())
         return;
     reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ToPixel(color);
 }
@@ -480,10 +484,10 @@ void Canvas::SetPixelsInRow(int y, const std::vector<int16_t>& xs, TColor color)
         call.color = color;
         call.xs = xs;
         const auto [lo, hi] = std::minmax_element(xs.begin(), xs.end());
-        if (!Trace(std::move(call), *lo, *hi + 1))
+        if (!Trace(std::move(call), *lo, *hi + 1, y, ClampToInt((long long)y + 1)))
             return;
     }
-    if (y < 0 || y >= image_.height())
+    if (y < ClipTop() || y >= ClipBottom())
         return;
     QRgb* const line = reinterpret_cast<QRgb*>(image_.scanLine(y));
     const int first = ClipFirst();
@@ -508,7 +512,8 @@ void Canvas::FillRect(const QRect& rect) {
 void Canvas::FillRect(int left, int top, int right, int bottom) {
     if (brush_.Style() == BrushStyle::Clear || image_.isNull())
         return;
-    if (tracing_ && !Trace(Call(TracedCall::Kind::Fill, left, top, right, bottom), left, right))
+    if (tracing_ &&
+        !Trace(Call(TracedCall::Kind::Fill, left, top, right, bottom), left, right, top, bottom))
         return;
     Fill(left, top, right, bottom);
 }
@@ -517,9 +522,9 @@ void Canvas::Fill(int left, int top, int right, int bottom) {
     if (brush_.Style() == BrushStyle::Clear || image_.isNull())
         return;
     const int x0 = std::max(left, ClipFirst());
-    const int y0 = std::max(top, 0);
+    const int y0 = std::max(top, ClipTop());
     const int x1 = std::min<int>(right, ClipEnd());
-    const int y1 = std::min<int>(bottom, image_.height());
+    const int y1 = std::min<int>(bottom, ClipBottom());
     if (x0 >= x1 || y0 >= y1)
         return;
     const QRgb colour = ToPixel(brush_.Color());
@@ -550,9 +555,12 @@ struct TextRun {
 struct Canvas::TextPicture {
     int width = 0;
     int height = 0;
-    // The columns the glyph pixels reach, from the cell's left.
+    // The columns and rows the glyph pixels reach, from the cell's
+    // top-left corner.
     int left = 0;
     int right = 0;
+    int top = 0;
+    int bottom = 0;
     std::vector<TextRun> runs;
 };
 
@@ -627,6 +635,8 @@ const Canvas::TextPicture& Canvas::Picture(const QString& text) const {
                 picture.runs.push_back({begin - pad, y - pad, x - begin});
                 picture.left = std::min(picture.left, begin - pad);
                 picture.right = std::max(picture.right, x - pad);
+                picture.top = std::min(picture.top, y - pad);
+                picture.bottom = std::max(picture.bottom, y - pad + 1);
             }
         }
     }
@@ -654,7 +664,13 @@ void Canvas::TextOut(int x, int y, const QString& text) {
             (long long)x + (deferred ? -kDeferredTextReach : std::min(picture.left, 0));
         const long long end = (long long)x + (deferred ? picture.width + kDeferredTextReach
                                                        : std::max(picture.right, picture.width));
-        if (!Trace(std::move(call), ClampToInt(first), ClampToInt(end))) {
+        const long long top =
+            (long long)y + (deferred ? -kDeferredTextReach : std::min(picture.top, 0));
+        const long long bottom =
+            (long long)y + (deferred ? picture.height + kDeferredTextReach
+                                     : std::max(picture.bottom, picture.height));
+        if (!Trace(std::move(call), ClampToInt(first), ClampToInt(end), ClampToInt(top),
+                   ClampToInt(bottom))) {
             if (deferred)
                 deferredTexts_.push_back(
                     {x, y, picture.width, picture.height, text, font_.Face(), font_.Color()});
@@ -674,13 +690,14 @@ void Canvas::TextOut(int x, int y, const QString& text) {
     const QRgb colour = ToPixel(font_.Color());
     const long long clipFirst = ClipFirst();
     const long long clipEnd = ClipEnd();
+    const long long clipTop = ClipTop();
+    const long long clipBottom = ClipBottom();
     // The picture's rows found once for all the runs.
     uchar* const bits = image_.bits();
     const qsizetype stride = image_.bytesPerLine();
-    const int height = image_.height();
     for (const TextRun& run : picture.runs) {
         const long long row = (long long)y + run.dy;
-        if (row < 0 || row >= height)
+        if (row < clipTop || row >= clipBottom)
             continue;
         const long long from = std::max<long long>((long long)x + run.dx, clipFirst);
         const long long to = std::min<long long>((long long)x + run.dx + run.length, clipEnd);
@@ -731,7 +748,7 @@ bool Canvas::EndTrace(std::vector<TracedCall>& calls) {
     return traceWhole_;
 }
 
-bool Canvas::Trace(TracedCall call, int first, int end) {
+bool Canvas::Trace(TracedCall call, int first, int end, int top, int bottom) {
     call.penColor = pen_.Color();
     call.penWidth = pen_.Width();
     call.penStyle = pen_.Style();
@@ -746,12 +763,14 @@ bool Canvas::Trace(TracedCall call, int first, int end) {
     }
     call.first = first;
     call.end = end;
+    call.top = top;
+    call.bottom = bottom;
     trace_.push_back(std::move(call));
     return traceDraw_;
 }
 
-void Canvas::Replay(const std::vector<TracedCall>& calls, int first, int end) {
-    if (first >= end)
+void Canvas::Replay(const std::vector<TracedCall>& calls, int first, int end, int top, int bottom) {
+    if (first >= end || top >= bottom)
         return;
     const CanvasState kept = State();
     const bool tracing = tracing_;
@@ -759,8 +778,10 @@ void Canvas::Replay(const std::vector<TracedCall>& calls, int first, int end) {
     replaying_ = true;
     clipFirst_ = first;
     clipEnd_ = end;
+    clipTop_ = top;
+    clipBottom_ = bottom;
     for (const TracedCall& c : calls) {
-        if (c.end <= first || c.first >= end)
+        if (c.end <= first || c.first >= end || c.bottom <= top || c.top >= bottom)
             continue;
         pen_.SetColor(c.penColor);
         pen_.SetWidth(c.penWidth);
@@ -793,6 +814,8 @@ void Canvas::Replay(const std::vector<TracedCall>& calls, int first, int end) {
     }
     clipFirst_ = INT_MIN;
     clipEnd_ = INT_MAX;
+    clipTop_ = INT_MIN;
+    clipBottom_ = INT_MAX;
     replaying_ = false;
     tracing_ = tracing;
     SetState(kept);
@@ -800,11 +823,12 @@ void Canvas::Replay(const std::vector<TracedCall>& calls, int first, int end) {
 
 bool operator==(const TracedCall& a, const TracedCall& b) {
     return a.kind == b.kind && a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 &&
-           a.color == b.color && a.first == b.first && a.end == b.end && a.penColor == b.penColor &&
-           a.penWidth == b.penWidth && a.penStyle == b.penStyle && a.penMode == b.penMode &&
-           a.brushColor == b.brushColor && a.brushStyle == b.brushStyle &&
-           a.fontColor == b.fontColor && a.backgroundMode == b.backgroundMode &&
-           a.textScale == b.textScale && a.xs == b.xs && a.text == b.text && a.face == b.face;
+           a.color == b.color && a.first == b.first && a.end == b.end && a.top == b.top &&
+           a.bottom == b.bottom && a.penColor == b.penColor && a.penWidth == b.penWidth &&
+           a.penStyle == b.penStyle && a.penMode == b.penMode && a.brushColor == b.brushColor &&
+           a.brushStyle == b.brushStyle && a.fontColor == b.fontColor &&
+           a.backgroundMode == b.backgroundMode && a.textScale == b.textScale && a.xs == b.xs &&
+           a.text == b.text && a.face == b.face;
 }
 
 bool operator==(const DeferredText& a, const DeferredText& b) {
@@ -841,23 +865,36 @@ void RenderScaled(const Canvas& canvas, double f, QImage& out) {
 }
 
 void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first, int end) {
+    RenderScaledBand(canvas, f, out, QRect(first, 0, end - first, canvas.Height()));
+}
+
+void RenderScaledBand(const Canvas& canvas, double f, QImage& out, const QRect& band) {
     const QImage& source = canvas.Image();
     const int w = canvas.Width();
     const int h = canvas.Height();
     const QSize size(w > 0 ? TailleEcran(w, f) : 0, h > 0 ? TailleEcran(h, f) : 0);
-    const bool whole = first <= 0 && end >= w;
+    int first = band.left();
+    int end = band.left() + band.width();
+    int top = band.top();
+    int bottom = band.top() + band.height();
+    bool whole = first <= 0 && end >= w && top <= 0 && bottom >= h;
     if (out.size() != size || out.format() != QImage::Format_RGB32) {
         out = QImage(size, QImage::Format_RGB32);
         // A new picture holds nothing yet: all of it is drawn.
         first = 0;
         end = w;
+        top = 0;
+        bottom = h;
+        whole = true;
     }
     // Each of these may copy a shared picture: once per painting, not per row.
     if (out.devicePixelRatio() != f)
         out.setDevicePixelRatio(f);
     first = std::clamp(first, 0, w);
     end = std::clamp(end, first, w);
-    if (out.isNull() || source.isNull() || first >= end)
+    top = std::clamp(top, 0, h);
+    bottom = std::clamp(bottom, top, h);
+    if (out.isNull() || source.isNull() || first >= end || top >= bottom)
         return;
     uchar* const bits = out.bits();
     const qsizetype stride = out.bytesPerLine();
@@ -873,6 +910,7 @@ void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first,
         std::vector<int> columns;
         std::vector<int> starts;
         std::vector<int> rows;
+        std::vector<int> rowStarts;
     } table;
     if (table.width != w || table.height != h || table.device != size || table.scale != f) {
         table.width = w;
@@ -893,20 +931,30 @@ void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first,
         table.rows.resize(size_t(size.height()));
         for (int y = 0; y < size.height(); ++y)
             table.rows[size_t(y)] = std::min(DessinDePixelEcran(y, f), h - 1);
+        table.rowStarts.assign(size_t(h) + 1, size.height());
+        for (int y = size.height() - 1; y >= 0; --y)
+            table.rowStarts[size_t(table.rows[size_t(y)])] = y;
+        for (int y = h - 1; y >= 0; --y)
+            table.rowStarts[size_t(y)] =
+                std::min(table.rowStarts[size_t(y)], table.rowStarts[size_t(y) + 1]);
     }
     const int* const columns = table.columns.data();
     const int* const starts = table.starts.data();
     const int* const rows = table.rows.data();
-    // The device columns that show the picture's columns first to end - 1.
+    const int* const rowStarts = table.rowStarts.data();
+    // The device columns and rows that show the picture's columns first to
+    // end - 1 and rows top to bottom - 1.
     const int j0 = starts[first];
     const int j1 = starts[end];
+    const int i0 = rowStarts[top];
+    const int i1 = rowStarts[bottom];
     const int integral = f == std::floor(f) ? int(f) : 0;
     const uchar* const sourceBits = source.constBits();
     const qsizetype sourceStride = source.bytesPerLine();
     const size_t bandBytes = size_t(end - first) * sizeof(QRgb);
     int previous = -1;
     const QRgb* previousFrom = nullptr;
-    for (int y = 0; y < size.height(); ++y) {
+    for (int y = i0; y < i1; ++y) {
         const int row = rows[y];
         QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride);
         const QRgb* from = reinterpret_cast<const QRgb*>(sourceBits + row * sourceStride);
@@ -968,20 +1016,25 @@ void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first,
         // does not always map back to j0 exactly: taken a hundredth of a
         // device pixel inside each edge, the clip is the band's columns at
         // every scale, and no glyph is blended twice beside it.
-        bande = QRectF((j0 + 0.01) / f, 0, (j1 - j0 - 0.02) / f, size.height() / f);
+        bande =
+            QRectF((j0 + 0.01) / f, (i0 + 0.01) / f, (j1 - j0 - 0.02) / f, (i1 - i0 - 0.02) / f);
     }
     // Where a text falls within a device pixel is then known exactly (the
     // design pixels' places are whole multiples of 1/64 of a device pixel):
     // two texts found at the same fraction stand at the same place within
     // their device pixels, whatever rounding Qt makes.
     const bool fractionsExactes = f * 64 == std::floor(f * 64);
-    // The device columns the texts may be written in.
+    // The device pixels the texts may be written in.
     const int clipFirst = whole ? 0 : j0;
     const int clipEnd = whole ? size.width() : j1;
+    const int clipTop = whole ? 0 : i0;
+    const int clipBottom = whole ? size.height() : i1;
     for (const DeferredText& t : canvas.DeferredTexts()) {
         // Glyphs may reach a little past their cell.
         if (!whole && (t.x + t.width + kDeferredTextReach < bande.left() ||
-                       t.x - kDeferredTextReach > bande.right()))
+                       t.x - kDeferredTextReach > bande.right() ||
+                       t.y + t.height + kDeferredTextReach < bande.top() ||
+                       t.y - kDeferredTextReach > bande.bottom()))
             continue;
         // The device pixels of the design pixels the text may reach: the
         // same text at the same fraction of a device pixel over the same
@@ -999,10 +1052,10 @@ void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first,
                             haut >= 0 && bas <= h;
         QRect bloc;
         if (reutilisable) {
-            const int haut0 = PremierPixelEcran(int(haut), f);
-            const int bas0 = std::min(PremierPixelEcran(int(bas), f), size.height());
-            bloc = QRect(QPoint(starts[gauche], haut0), QPoint(starts[droite] - 1, bas0 - 1));
-            reutilisable = !bloc.isEmpty() && bloc.left() >= clipFirst && bloc.right() < clipEnd;
+            bloc = QRect(QPoint(starts[gauche], rowStarts[haut]),
+                         QPoint(starts[droite] - 1, rowStarts[bas] - 1));
+            reutilisable = !bloc.isEmpty() && bloc.left() >= clipFirst && bloc.right() < clipEnd &&
+                           bloc.top() >= clipTop && bloc.bottom() < clipBottom;
         }
         const auto lireBloc = [&](std::vector<QRgb>& pixels) {
             pixels.resize(size_t(bloc.width()) * size_t(bloc.height()));

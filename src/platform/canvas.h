@@ -157,8 +157,9 @@ struct CanvasState {
 const QFont& TracedCallNoFace();
 
 // One drawing call as a trace keeps it: what was asked, the state that
-// decides its pixels, and the columns [first, end) they may fall in. Two
-// equal calls put down the same pixels on the same picture.
+// decides its pixels, and the columns [first, end) and rows [top, bottom)
+// they may fall in. Two equal calls put down the same pixels on the same
+// picture.
 struct TracedCall {
     enum class Kind : uint8_t { Line, Pixel, PixelsInRow, Fill, Text };
     Kind kind = Kind::Pixel;
@@ -181,6 +182,8 @@ struct TracedCall {
     double textScale = 1.0;
     int first = 0;
     int end = 0;
+    int top = 0;
+    int bottom = 0;
 };
 bool operator==(const TracedCall& a, const TracedCall& b);
 
@@ -279,8 +282,10 @@ public:
     // The calls since BeginTrace; false when the trace is not whole.
     bool EndTrace(std::vector<TracedCall>& calls);
     // Draws the calls again, each in its own state, putting down only the
-    // pixels of the columns first to end - 1; the state stays as it was.
-    void Replay(const std::vector<TracedCall>& calls, int first, int end);
+    // pixels of the columns first to end - 1 and of the rows top to
+    // bottom - 1; the state stays as it was.
+    void Replay(const std::vector<TracedCall>& calls, int first, int end, int top = INT_MIN,
+                int bottom = INT_MAX);
 
 private:
     void Resize(int width, int height);
@@ -289,7 +294,7 @@ private:
             traceWhole_ = false;
     }
     // Keeps a call of the trace; whether it is to be drawn as well.
-    bool Trace(TracedCall call, int first, int end);
+    bool Trace(TracedCall call, int first, int end, int top, int bottom);
     void Fill(int left, int top, int right, int bottom);
     void PlotWithPen(int x, int y, bool inDash);
     void StampWidePen(int x, int y, std::vector<QPoint>& covered) const;
@@ -314,11 +319,16 @@ private:
     bool replaying_ = false;
     std::vector<TracedCall> trace_;
     size_t traceCapacity_ = 0;
-    // The columns drawing may write: all of them but while replaying.
+    // The columns and rows drawing may write: all of them but while
+    // replaying.
     int clipFirst_ = INT_MIN;
     int clipEnd_ = INT_MAX;
+    int clipTop_ = INT_MIN;
+    int clipBottom_ = INT_MAX;
     int ClipFirst() const { return std::max(clipFirst_, 0); }
     int ClipEnd() const { return std::min(clipEnd_, image_.width()); }
+    int ClipTop() const { return std::max(clipTop_, 0); }
+    int ClipBottom() const { return std::min(clipBottom_, image_.height()); }
 };
 
 // The picture as a screen of device scale f shows it, into out (reused when
@@ -333,6 +343,8 @@ void RenderScaled(const Canvas& canvas, double f, QImage& out);
 // again and the rest of out is kept (a picture where only those columns
 // changed). An out of another size is drawn whole.
 void RenderScaledColumns(const Canvas& canvas, double f, QImage& out, int first, int end);
+// The same for a rectangle of the picture: the device pixels that show it.
+void RenderScaledBand(const Canvas& canvas, double f, QImage& out, const QRect& band);
 
 // Whether RenderScaled and RenderScaledColumns may put down again the device
 // pixels a text left before, where it falls at the same fraction of a device

@@ -27,6 +27,7 @@ bool RunGuarded(const std::function<void()>& handler) {
     try {
         handler();
         return true;
+    } catch (const Abandon&) {
     } catch (const std::exception& error) {
         ShowErrorReport(error);
     } catch (...) {

@@ -22,6 +22,13 @@ private:
     std::string utf8_;
 };
 
+// The end of a piece of work that the user chose to leave (a wait he
+// cut short to go): nothing to report. RunGuarded lets it pass silently.
+class Abandon : public std::exception {
+public:
+    const char* what() const noexcept override { return "abandon"; }
+};
+
 // The platform's texts of the errors the program can meet.
 namespace texts {
 inline const char* const ReadBeyondEnd = "Lecture au delà de la fin de fichier";
@@ -37,8 +44,8 @@ QString FormatMessage(const char* text, const QString& argument);
 void ShowErrorReport(const std::exception& error);
 
 // Runs one event handler; an error that ends it reaches the default error
-// report here, so that no exception ever crosses the event loop. Gives true
-// when the handler ended normally.
+// report here (an Abandon says nothing), so that no exception ever crosses
+// the event loop. Gives true when the handler ended normally.
 bool RunGuarded(const std::function<void()>& handler);
 
 } // namespace platform

@@ -12,7 +12,8 @@
 // class's file, else the default; but when the class's file says
 // Imposer=1, its own keys come first, the account's filling only what the
 // class leaves unset. A class file that cannot be read, or that is no text
-// (NUL bytes, not UTF-8), counts as absent.
+// (NUL bytes, not UTF-8), counts as absent; so does one whose folder does
+// not answer before its first read ends (see LectureReglagesClasseEnCours).
 
 #include <QString>
 
@@ -36,5 +37,12 @@ int LireOuiNon(const QString& value);
 // folder changes); empty for none, the state at start.
 void SetFichierReglagesClasse(const QString& path);
 QString FichierReglagesClasse();
+
+// The class file is read on a thread of its own, which each setting waits
+// for a quarter of a second at most: on a share whose server stopped
+// answering, the settings then take what the file said the last time it
+// could be read, and the read given up goes on. True while one runs: the
+// program's end must not tear down anything under it.
+bool LectureReglagesClasseEnCours();
 
 } // namespace platform

@@ -410,6 +410,7 @@ void TFenetreResultats::MettreAJourResume() {
     // The headers stay: set again, the header would measure them again.
     table->clearContents();
     table->setRowCount(static_cast<int>(resumes.size()));
+    std::vector<QSet<QString>> distincts(6);
     for (int r = 0; r < static_cast<int>(resumes.size()); ++r) {
         const TResumeTheme& res = resumes[static_cast<size_t>(r)];
         const QString cells[] = {NomExercice(res),
@@ -423,9 +424,13 @@ void TFenetreResultats::MettreAJourResume() {
             if (c >= 2)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table->setItem(r, c, item);
+            distincts[static_cast<size_t>(c)].insert(cells[c]);
         }
     }
-    table->resizeColumnsToContents();
+    std::vector<QStringList> textes;
+    for (const QSet<QString>& d : distincts)
+        textes.push_back(d.values());
+    AjusterAuxTextes(table, textes);
 
     resumes_ = resumes;
     {

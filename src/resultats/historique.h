@@ -10,6 +10,7 @@
 #include "resultats/lecture.h"
 
 #include <QLocale>
+#include <QSizeF>
 
 #include <vector>
 
@@ -92,6 +93,9 @@ QByteArray CsvHistorique(const QString& dossier, const THistoriqueEleve& h, cons
 // The chart of score (left axis) and mean error (right axis) over time,
 // one line of each per exercise. The caller owns it.
 QChart* CreerGraphiqueHistorique(const THistorique& h);
+
+// The chart's size on the sheet, at the page's width.
+inline constexpr QSizeF kTailleGraphiqueFeuille(760, 330);
 
 // The sheet as HTML, for the window (its chart is a widget of its own
 // beside it).

@@ -2,7 +2,11 @@
 
 #include "resultats/fils.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+#include <QtMath>
 
 #include <algorithm>
 #include <utility>
@@ -49,6 +53,28 @@ std::vector<int> LargeursMax(const QFont& police, const std::vector<QStringList>
         for (size_t c = 0; c < out.size(); ++c)
             out[c] = std::max(out[c], l[c]);
     return out;
+}
+
+void AjusterAuxTextes(QTableView* table, const std::vector<QStringList>& colonnes) {
+    // As the style sizes a text's cell: its advance laid out on one line,
+    // rounded up, a margin on each side; the grid's line beside it; and no
+    // narrower than the header's text.
+    const int marge =
+        table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    const int grille = table->showGrid() ? 1 : 0;
+    const QFontMetricsF fm(table->font());
+    QHeaderView* entete = table->horizontalHeader();
+    const int nb = std::min(entete->count(), static_cast<int>(colonnes.size()));
+    for (int c = 0; c < nb; ++c) {
+        int largeur = 0;
+        for (const QString& texte : colonnes[static_cast<size_t>(c)])
+            largeur = std::max(largeur, qCeil(fm.horizontalAdvance(texte)) + 2 * marge);
+        largeur += grille;
+        if (!entete->isHidden())
+            largeur = std::max(largeur, entete->sectionSizeHint(c));
+        entete->resizeSection(
+            c, std::clamp(largeur, entete->minimumSectionSize(), entete->maximumSectionSize()));
+    }
 }
 
 } // namespace resultats

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QStringList>
 
+class QTableView;
+
 #include <vector>
 
 namespace resultats {
@@ -14,5 +16,13 @@ namespace resultats {
 // pixels (0 for none), as QFontMetrics::horizontalAdvance gives each. Many
 // texts are measured on a few threads, each with its own metrics.
 std::vector<int> LargeursMax(const QFont& police, const std::vector<QStringList>& colonnes);
+
+// Gives the table's columns the widths resizeColumnsToContents() gives
+// them when each cell holds one line of text in the table's font, drawn by
+// the style, and `colonnes` holds the distinct texts of each column (a
+// column without any gets its header's width). The view would lay every
+// cell out through the style: a summary repeats its programmes and counts
+// in every row, and laying a text out costs far more than measuring it.
+void AjusterAuxTextes(QTableView* table, const std::vector<QStringList>& colonnes);
 
 } // namespace resultats

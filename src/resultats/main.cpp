@@ -6,6 +6,7 @@
 
 #include "platform/application.h"
 #include "platform/messagebox.h"
+#include "platform/preparationpolices.h"
 #include "platform/traductions.h"
 
 #include <QApplication>
@@ -14,12 +15,9 @@
 #include <QScreen>
 #include <QTextStream>
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <chrono>
 #include <future>
-#include <thread>
 
 #include <cstdio>
 
@@ -76,11 +74,7 @@ int main(int argc, char* argv[]) {
         return resultats::ExecuterCsv(options, erreurs);
     }
 
-    // Reading fontconfig's configuration and font lists is the largest
-    // single step of the start, and the first font Qt looks up waits for
-    // it: it runs on a thread of its own while Qt connects to the display,
-    // and Qt finds it done (fontconfig sets itself up once per process).
-    std::thread polices([] { FcInit(); });
+    platform::PreparationPolices polices;
     QApplication app(argc, argv);
     // The folder and filters of the last session, unless the command line
     // names others; a folder gone since is forgotten. The folder is read on
@@ -91,7 +85,7 @@ int main(int argc, char* argv[]) {
     const QString dossier = ancienDossier ? session.Dossier : resultats::DossierDe(options);
     std::future<resultats::TLectureDossier> lecture =
         std::async(std::launch::async, resultats::LireDossierEnAvance, dossier);
-    polices.join();
+    polices.Attendre();
     QApplication::setStyle(new resultats::TStyleResultats);
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVO_DESKTOP_ID));
     platform::UseMetricCompatibleFonts();

@@ -38,16 +38,20 @@ const QString kCodeInconnu = QStringLiteral("\r    CODE INCONNU !               
 
 // The pupil's header as his file holds it, read off the window's thread
 // (enregistrement.h): on a stalled server the window waits, then says so.
-void LireFicheSansFiger(QWidget* fenetre, const QString& code) {
-    FicheEleve() = LireHorsFenetre(fenetre, [code, fiche = FicheEleve()]() mutable {
-        LireFiche(code, fiche);
-        return fiche;
-    });
+void LireFicheSansFiger(QWidget* fenetre, const QString& code,
+                        const std::function<void()>& siLongue = {}) {
+    FicheEleve() = LireHorsFenetre(
+        fenetre,
+        [code, fiche = FicheEleve()]() mutable {
+            LireFiche(code, fiche);
+            return fiche;
+        },
+        siLongue);
 }
 
 // DossierUtilisable, off the window's thread; throws at the bound.
-bool DossierUtilisableSansFiger(QWidget* fenetre) {
-    return LireHorsFenetre(fenetre, [] { return DossierUtilisable(); });
+bool DossierUtilisableSansFiger(QWidget* fenetre, const std::function<void()>& siLongue = {}) {
+    return LireHorsFenetre(fenetre, [] { return DossierUtilisable(); }, siLongue);
 }
 
 void AvertirDossierInutilisable(QWidget* parent) {
@@ -75,6 +79,25 @@ void SignalerDossierInutilisable(QWidget* parent) {
     platform::RunGuarded([&] { utilisable = DossierUtilisableSansFiger(parent); });
     if (!utilisable)
         AvertirDossierInutilisable(parent);
+}
+
+void TCodeEleveForm::SignalerDossierInutilisable() {
+    // As the free function, with this dialog on the screen while the
+    // folder takes time to answer.
+    bool utilisable = true;
+    platform::RunGuarded([&] {
+        utilisable = DossierUtilisableSansFiger(this, [this] { MontrerPendantLAttente(); });
+    });
+    if (!utilisable)
+        AvertirDossierInutilisable(isVisible() ? this : parentWidget());
+}
+
+void TCodeEleveForm::MontrerPendantLAttente() {
+    Construire();
+    ui->MaskCodeEleve->SetText(CodeEleve());
+    // Modal already: the code dialog is the one the pupil answers next.
+    setWindowModality(Qt::ApplicationModal);
+    show();
 }
 
 TCodeEleveForm::TCodeEleveForm(QWidget* owner, Widgets widgets) : FormeIdentification(owner) {
@@ -118,6 +141,7 @@ void TCodeEleveForm::Construire() {
     connect(ui->BitBtnOK, &QPushButton::clicked, this,
             [this] { platform::RunGuarded([this] { TraiterCode(); }); });
     connect(ui->BitBtnAnnuler, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    MarquerSortie(ui->BitBtnAnnuler);
     connect(ui->BitBtnLister, &QPushButton::clicked, this,
             [this] { platform::RunGuarded([this] { BitBtnListerClick(); }); });
     ui->MaskCodeEleve->setFocus();
@@ -136,8 +160,16 @@ void TCodeEleveForm::FormCreate() {
     if (code.isNull())
         return;
     SetCodeEleve(code);
-    // Before the dialog is shown: the window that waits is its owner's.
-    LireFicheSansFiger(parentWidget(), CodeEleve());
+    // Before the dialog is shown, which a share that answers makes no
+    // need of. One that takes time has the dialog come up with the code,
+    // so that the pupil sees the wait, may leave, and may try again once
+    // told the folder does not answer.
+    try {
+        LireFicheSansFiger(this, CodeEleve(), [this] { MontrerPendantLAttente(); });
+    } catch (...) {
+        lectureEchouee_ = true;
+        throw;
+    }
     if (FicheEleve().Nom.IsEmpty() && FicheEleve().Prenom.IsEmpty())
         SetCodeEleve(QString()); // the argument names nobody
 }
@@ -236,6 +268,10 @@ void TCodeEleveForm::TraiterCode() {
 void TCodeEleveForm::BitBtnListerClick() {
     Construire();
     TListeCodesForm liste(this);
+    // Annuler taken while the codes were read: the pupil leaves, and the
+    // list is not shown in his way.
+    if (liste.Abandonnee())
+        return;
     if (liste.ShowModal() == platform::mrOk && liste.ItemIndex() >= 0)
         ui->MaskCodeEleve->SetText(liste.LigneChoisie().mid(1, 9));
 }

@@ -40,11 +40,21 @@ public:
 
     void setVisible(bool visible) override;
 
+    // SignalerDossierInutilisable, this dialog shown (with the code of the
+    // command line) once the folder takes time to answer.
+    void SignalerDossierInutilisable();
+    // The read of the command line's pupil ended in an error (told then),
+    // or in the pupil's leaving.
+    bool LectureEchouee() const { return lectureEchouee_; }
+
 private:
     // Makes the designed controls, once.
     void Construire();
+    // Shows the dialog while a read waits on the scores folder.
+    void MontrerPendantLAttente();
 
     std::unique_ptr<Ui::TCodeEleveForm> ui;
+    bool lectureEchouee_ = false;
 };
 
 // When the scores folder in use is missing or cannot be written: a box that

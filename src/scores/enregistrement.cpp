@@ -4,8 +4,14 @@
 
 #include "platform/errors.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QLabel>
@@ -21,7 +27,9 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace scores {
 
@@ -132,20 +140,213 @@ std::shared_ptr<Travail> Lancer(const QString& code, const TLigneScore& ligne, i
     return travail;
 }
 
-// Runs the window's events (paint, timers) until the work is done or the
-// deadline passes; what the pupil types or clicks meanwhile waits. Work
-// that ends within the first moments (a local disk) shows nothing: no
-// busy cursor, no note.
-void Attendre(QWidget* fenetre, Fin& fin, QDeadlineTimer limite, const char* texteNote,
-              const QString& nomNote) {
+// The way out of a window the pupil reached for while it waited: the
+// button marked as such (MarquerSortie), if visible, enabled and not
+// behind another modal window.
+QAbstractButton* BoutonDeSortie(QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        auto* bouton = qobject_cast<QAbstractButton*>(w);
+        if (!bouton || !bouton->property(kProprieteSortie).toBool())
+            continue;
+        if (!bouton->isVisible() || !bouton->isEnabled())
+            return nullptr;
+        const QWidget* modale = QApplication::activeModalWidget();
+        return !modale || bouton->window() == modale ? bouton : nullptr;
+    }
+    return nullptr;
+}
+
+// The widget of a window of ours (the window system's side of it).
+QWidget* WidgetDeFenetre(const QWindow* fenetre) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == fenetre)
+            return w;
+    return nullptr;
+}
+
+QAbstractButton* SortieDeFenetre(const QWindow* fenetre) {
+    QWidget* haut = WidgetDeFenetre(fenetre);
+    if (!haut)
+        return nullptr;
+    for (QAbstractButton* bouton : haut->findChildren<QAbstractButton*>())
+        if (QAbstractButton* sortie = BoutonDeSortie(bouton))
+            return sortie;
+    return nullptr;
+}
+
+// What the pupil types or clicks while the window waits: held, and given
+// back in its order once the wait ends, as the window system would have
+// given it then (a code typed meanwhile reaches its box). One thing ends
+// the wait at once: the way out — a click on a button marked by
+// MarquerSortie, Space or Enter on it, Escape or its letter with Alt in
+// its dialog, or the window's close. For a read the way out is then given
+// back too, and does what it always does; for a save it is taken: the
+// wait ends as at its bound, and the pupil is told.
+class SaisieEnAttente : public QObject {
+public:
+    explicit SaisieEnAttente(QEventLoop& boucle) : boucle_(boucle) {
+        qApp->installEventFilter(this);
+    }
+    ~SaisieEnAttente() override { qApp->removeEventFilter(this); }
+    SaisieEnAttente(const SaisieEnAttente&) = delete;
+    SaisieEnAttente& operator=(const SaisieEnAttente&) = delete;
+
+    bool Sortie() const { return sortie_; }
+
+    // rendreSortie: the way out given back with the rest.
+    void Rendre(bool rendreSortie) {
+        qApp->removeEventFilter(this);
+        // A click on the way out is given back as a click of its own (the
+        // window system's copy of the press and the release, given again,
+        // would reach the button as a press its pointer no longer holds).
+        if (sortie_ && (!rendreSortie || cliquer_))
+            retenues_.resize(debutSortie_);
+        for (auto& [fenetre, evenement] : retenues_)
+            if (fenetre)
+                QCoreApplication::postEvent(fenetre, evenement.release());
+        retenues_.clear();
+        // So is a button's letter with Alt, which acts through the window
+        // system's shortcuts, which a key given back does not reach.
+        // To its window, as a click comes: a wait that starts before it
+        // arrives holds it in its turn.
+        QWindow* fenetre = cliquer_ ? cliquer_->window()->windowHandle() : nullptr;
+        if (rendreSortie && fenetre) {
+            const QPoint centre = cliquer_->rect().center();
+            const QPointF dansFenetre = cliquer_->mapTo(cliquer_->window(), centre);
+            const QPointF global = cliquer_->mapToGlobal(centre);
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(
+                    fenetre, new QMouseEvent(type, dansFenetre, dansFenetre, global, Qt::LeftButton,
+                                             type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                              : Qt::NoButton,
+                                             Qt::NoModifier));
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* cible, QEvent* evenement) override {
+        const QEvent::Type type = evenement->type();
+        if (type == QEvent::ShortcutOverride) {
+            // No shortcut acts while the window waits; a way out's letter
+            // ends the wait.
+            auto* touche = static_cast<QKeyEvent*>(evenement);
+            if (QAbstractButton* bouton = SortieParLettre(cible, touche)) {
+                cliquer_ = bouton;
+                Sortir(retenues_.size());
+            }
+            evenement->accept();
+            return true;
+        }
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::Close:
+            break;
+        default:
+            return false;
+        }
+        // As the window system gives them, to a window; a widget's copy of
+        // them comes after, from the window. (The program closes its
+        // windows through their widgets.)
+        auto* fenetre = qobject_cast<QWindow*>(cible);
+        if (!fenetre)
+            return false;
+        if (sortie_)
+            return true; // the wait is over; what comes now comes after it
+        const std::size_t ici = retenues_.size();
+        retenues_.emplace_back(fenetre, std::unique_ptr<QEvent>(evenement->clone()));
+        if (type == QEvent::Close) {
+            Sortir(ici);
+        } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+            const auto* souris = static_cast<QMouseEvent*>(evenement);
+            if (souris->button() != Qt::LeftButton)
+                return true;
+            QAbstractButton* bouton =
+                BoutonDeSortie(QApplication::widgetAt(souris->globalPosition().toPoint()));
+            if (type == QEvent::MouseButtonPress) {
+                pressee_ = bouton;
+                debutClic_ = ici;
+            } else if (bouton && bouton == pressee_) {
+                cliquer_ = bouton;
+                Sortir(debutClic_);
+            }
+        } else if (type == QEvent::KeyPress) {
+            const auto* touche = static_cast<QKeyEvent*>(evenement);
+            const int k = touche->key();
+            if ((k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter) &&
+                BoutonDeSortie(QApplication::focusWidget()))
+                Sortir(ici);
+            else if (k == Qt::Key_Escape && qobject_cast<QDialog*>(WidgetDeFenetre(fenetre)) &&
+                     SortieDeFenetre(fenetre))
+                Sortir(ici);
+        }
+        return true;
+    }
+
+private:
+    // The way out of the window that has the keyboard (cible: where the
+    // keys go), when the key is its letter with Alt.
+    static QAbstractButton* SortieParLettre(QObject* cible, const QKeyEvent* touche) {
+        if (!(touche->modifiers() & Qt::AltModifier))
+            return nullptr;
+        const QWindow* fenetre = qobject_cast<QWindow*>(cible);
+        if (auto* w = qobject_cast<QWidget*>(cible))
+            fenetre = w->window()->windowHandle();
+        QAbstractButton* bouton = fenetre ? SortieDeFenetre(fenetre) : nullptr;
+        if (!bouton)
+            return nullptr;
+        const QKeySequence lettre = QKeySequence::mnemonic(bouton->text());
+        return !lettre.isEmpty() && lettre[0].key() == Qt::Key(touche->key()) ? bouton : nullptr;
+    }
+    void Sortir(std::size_t debut) {
+        sortie_ = true;
+        debutSortie_ = debut;
+        boucle_.quit();
+    }
+
+    QEventLoop& boucle_;
+    std::vector<std::pair<QPointer<QWindow>, std::unique_ptr<QEvent>>> retenues_;
+    QPointer<QAbstractButton> pressee_;
+    QPointer<QAbstractButton> cliquer_;
+    std::size_t debutClic_ = 0;
+    std::size_t debutSortie_ = 0;
+    bool sortie_ = false;
+};
+
+// How a wait ended.
+enum class FinAttente { Fini, Borne, Sortie };
+
+// Runs the window's events (paint, timers) until the work is done, the
+// deadline passes or the pupil takes the way out; what the pupil types or
+// clicks meanwhile waits (SaisieEnAttente). Work that ends within the
+// first moments (a local disk) shows nothing: no busy cursor, no note.
+// siLongue runs once those moments are past (a window to show while the
+// work waits). rendreSortie: see SaisieEnAttente.
+FinAttente Attendre(QWidget* fenetre, Fin& fin, QDeadlineTimer limite, const char* texteNote,
+                    const QString& nomNote, bool rendreSortie,
+                    const std::function<void()>& siLongue = {}) {
     if (fin.AttendreUnPeu(int(std::min<qint64>(kAttenteSilencieuseMs, limite.remainingTime()))))
-        return;
+        return FinAttente::Fini;
     const bool fenetres = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (siLongue && fenetres)
+        siLongue();
     if (fenetres)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     QPointer<QLabel> note;
     QPointer<QWidget> ou(fenetre);
     QEventLoop boucle;
+    std::optional<SaisieEnAttente> saisie;
+    if (fenetres)
+        saisie.emplace(boucle);
     QTimer scrutation;
     QObject::connect(&scrutation, &QTimer::timeout, &boucle, [&] {
         if (fin.fini.load() || limite.hasExpired())
@@ -172,10 +373,18 @@ void Attendre(QWidget* fenetre, Fin& fin, QDeadlineTimer limite, const char* tex
     });
     delai.start(kDelaiNoteEnregistrementMs);
     if (!fin.fini.load() && !limite.hasExpired())
-        boucle.exec(QEventLoop::ExcludeUserInputEvents);
+        boucle.exec(fenetres ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     delete note;
     if (fenetres)
         QApplication::restoreOverrideCursor();
+    // Done just as the pupil reached for the way out: the work's outcome
+    // holds, and the way out comes after it.
+    const bool sortie = saisie && saisie->Sortie() && !fin.fini.load();
+    if (saisie)
+        saisie->Rendre(rendreSortie || !sortie);
+    if (sortie)
+        return FinAttente::Sortie;
+    return fin.fini.load() ? FinAttente::Fini : FinAttente::Borne;
 }
 
 // A read given up at its bound, still waiting on the server. Window's
@@ -192,7 +401,12 @@ void SetBorneEnregistrementMs(int ms) {
     borneLectureMs = ms > 0 ? ms : kBorneLectureMs;
 }
 
-void AttendreHorsFenetre(QWidget* fenetre, std::function<void()> lecture) {
+void MarquerSortie(QAbstractButton* bouton) {
+    bouton->setProperty(kProprieteSortie, true);
+}
+
+void AttendreHorsFenetre(QWidget* fenetre, std::function<void()> lecture,
+                         const std::function<void()>& siLongue) {
     // Without an event loop to run meanwhile, or off the window's thread
     // (a save's own work), the read runs here.
     QCoreApplication* application = QCoreApplication::instance();
@@ -205,8 +419,11 @@ void AttendreHorsFenetre(QWidget* fenetre, std::function<void()> lecture) {
     // pupil tries again: the read given up is waited for first.
     std::shared_ptr<Fin>& pendante = LecturePendante();
     if (pendante) {
-        Attendre(fenetre, *pendante, limite, kTexteLecture, QStringLiteral("NoteLecture"));
-        if (!pendante->fini.load())
+        const FinAttente fin = Attendre(fenetre, *pendante, limite, kTexteLecture,
+                                        QStringLiteral("NoteLecture"), true, siLongue);
+        if (fin == FinAttente::Sortie)
+            throw platform::Abandon();
+        if (fin == FinAttente::Borne)
             throw platform::PlatformError(TexteDossierMuet());
         pendante.reset();
     }
@@ -222,9 +439,12 @@ void AttendreHorsFenetre(QWidget* fenetre, std::function<void()> lecture) {
         --enCours;
         fin->Finir();
     }).detach();
-    Attendre(fenetre, *fin, limite, kTexteLecture, QStringLiteral("NoteLecture"));
-    if (!fin->fini.load()) {
+    const FinAttente fini = Attendre(fenetre, *fin, limite, kTexteLecture,
+                                     QStringLiteral("NoteLecture"), true, siLongue);
+    if (fini != FinAttente::Fini) {
         pendante = fin;
+        if (fini == FinAttente::Sortie)
+            throw platform::Abandon();
         throw platform::PlatformError(TexteDossierMuet());
     }
     if (*erreur)
@@ -259,7 +479,7 @@ bool EnregistrerHorsFenetre(QWidget* fenetre, const QString& theme, const QStrin
         if (!module.travail)
             module.travail = Lancer(code, ligne, note, module.essai);
         Attendre(fenetre, module.travail->fin, limite, kTexteEnregistrement,
-                 QStringLiteral("NoteEnregistrement"));
+                 QStringLiteral("NoteEnregistrement"), false);
         if (!module.travail->fin.fini.load())
             throw platform::PlatformError(TexteDossierMuet());
         const std::shared_ptr<Travail> fait = std::move(module.travail);

@@ -16,6 +16,7 @@
 #include <optional>
 #include <type_traits>
 
+class QAbstractButton;
 class QWidget;
 
 namespace scores {
@@ -59,26 +60,38 @@ inline constexpr int kAttenteSilencieuseMs = 50;
 // Runs lecture, file work on the scores folder, on a thread of its own
 // while the window (may be null) paints and runs its timers, with a busy
 // cursor and, after a second, the note "Lecture…"; what the pupil types
-// or clicks meanwhile waits for the end. Rethrows lecture's errors (a lost
-// connection, a busy file); throws TexteDossierMuet after the bound. A
-// read given up still runs, and the next one waits for it first within
-// its own bound, so that a stalled server keeps one thread however often
-// the pupil tries again. lecture must touch nothing of the window's
-// thread: it takes copies and gives its result.
-void AttendreHorsFenetre(QWidget* fenetre, std::function<void()> lecture);
+// or clicks meanwhile waits for the end, but for the way out (a button
+// marked by MarquerSortie, or the window's close): that ends the wait at
+// once, throws platform::Abandon, and then does what it always does.
+// Rethrows lecture's errors (a lost connection, a busy file); throws
+// TexteDossierMuet after the bound. A read given up still runs, and the
+// next one waits for it first within its own bound, so that a stalled
+// server keeps one thread however often the pupil tries again. lecture
+// must touch nothing of the window's thread: it takes copies and gives
+// its result. siLongue runs once the read has taken longer than
+// kAttenteSilencieuseMs (a window to show while it waits).
+void AttendreHorsFenetre(QWidget* fenetre, std::function<void()> lecture,
+                         const std::function<void()>& siLongue = {});
 
 // The same for a read that gives a result.
 template <typename Lecture>
-std::invoke_result_t<Lecture> LireHorsFenetre(QWidget* fenetre, Lecture lecture) {
+std::invoke_result_t<Lecture> LireHorsFenetre(QWidget* fenetre, Lecture lecture,
+                                              const std::function<void()>& siLongue = {}) {
     using Resultat = std::invoke_result_t<Lecture>;
     // Shared: a read given up writes its result after the window stopped
     // waiting for it.
     auto resultat = std::make_shared<std::optional<Resultat>>();
-    AttendreHorsFenetre(fenetre, [resultat, lecture = std::move(lecture)]() mutable {
-        resultat->emplace(lecture());
-    });
+    AttendreHorsFenetre(
+        fenetre, [resultat, lecture = std::move(lecture)]() mutable { resultat->emplace(lecture()); },
+        siLongue);
     return std::move(**resultat);
 }
+
+// A window's way out (« Quitter », « Annuler »): while a read of the
+// scores folder waits, the pupil who takes it leaves at once, and the read
+// is given up. While a save waits, it ends the wait as its bound does.
+inline constexpr const char* kProprieteSortie = "sortieSansAttendre";
+void MarquerSortie(QAbstractButton* bouton);
 
 // The error of a save given up after the bound, naming the scores folder.
 QString TexteDossierMuet();
@@ -86,7 +99,8 @@ QString TexteDossierMuet();
 // The save of the current pupil's score for (theme, programme), with the
 // window (may be null) showing that it waits: a busy cursor, and after a
 // second a small note. Gives false when the pupil's file could not be
-// opened; throws the save's errors, and TexteDossierMuet after the bound.
+// opened; throws the save's errors, and TexteDossierMuet after the bound
+// or when the pupil takes the way out meanwhile.
 // A save given up goes on on its thread, under its locks, and its write
 // is as right as any: the next save waits for it first and takes its
 // outcome into account, so that nothing is counted twice.

@@ -42,6 +42,7 @@ TInscriptionForm::TInscriptionForm(QWidget* owner)
     connect(ui->BitBtnOK, &QPushButton::clicked, this,
             [this] { platform::RunGuarded([this] { BitBtnOKClick(); }); });
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    MarquerSortie(ui->BitBtn1);
     for (QObject* child : children())
         WatchKeys(this, child);
 }
@@ -88,6 +89,9 @@ void TInscriptionForm::BitBtnOKClick() {
                 return lue.ToBytes() == copie.ToBytes();
             });
     } catch (const platform::PlatformError&) {
+        abandonnee_ = true;
+        throw;
+    } catch (const platform::Abandon&) {
         abandonnee_ = true;
         throw;
     }

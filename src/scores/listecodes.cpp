@@ -51,9 +51,17 @@ TListeCodesForm::TListeCodesForm(QWidget* owner)
     connect(ui->BitBtnOK, &QPushButton::clicked, this,
             [this] { platform::RunGuarded([this] { BitBtnOKClick(); }); });
     connect(ui->BitBtnAnnuler, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    MarquerSortie(ui->BitBtnAnnuler);
     // A double click anywhere in the list, on a line or below the last one.
     ui->ListBoxCodes->viewport()->installEventFilter(this);
-    platform::RunGuarded([this] { FormCreate(); });
+    platform::RunGuarded([this] {
+        try {
+            FormCreate();
+        } catch (const platform::Abandon&) {
+            abandonnee_ = true;
+            throw;
+        }
+    });
 }
 
 TListeCodesForm::~TListeCodesForm() = default;

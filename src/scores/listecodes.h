@@ -24,12 +24,15 @@ public:
 
     void FormCreate();
     void BitBtnOKClick();
+    // The pupil left while the codes were read (enregistrement.h).
+    bool Abandonnee() const { return abandonnee_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TListeCodesForm> ui;
+    bool abandonnee_ = false;
 };
 
 } // namespace scores

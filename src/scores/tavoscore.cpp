@@ -63,10 +63,15 @@ QWidget* TTavoScore::Fenetre() const {
 bool TTavoScore::Identifier() {
     if (scores::DossierScores().isEmpty())
         ChercherDossier();
-    // Told before any work, so that nobody plays ten questions for a score
-    // that cannot be kept.
-    SignalerDossierInutilisable(Fenetre());
+    // The command line's pupil is read first: on a folder that takes time
+    // to answer, the dialog comes up at once with his code, and nothing
+    // waits with no window on the screen.
     const auto dialogue = std::make_unique<TCodeEleveForm>(Fenetre(), TCodeEleveForm::Widgets::OnFirstUse);
+    // Told before any work, so that nobody plays ten questions for a score
+    // that cannot be kept; a read of his that did not end well has told
+    // already (or the pupil left).
+    if (!dialogue->LectureEchouee())
+        dialogue->SignalerDossierInutilisable();
     const int resultat = dialogue->ObtenirEleve(nom_, prenom_, classe_, premierAppel_);
     premierAppel_ = false;
     if (resultat != platform::mrOk && scores::CodeEleve().isEmpty())

@@ -15,9 +15,9 @@ int ConnexionCoupee::Open(const char* path, int flags, int mode) {
     return FileCalls::Open(path, flags, mode);
 }
 
-ServeurMuet::ServeurMuet(const QString& dossier)
+ServeurMuet::ServeurMuet(const QString& dossier, const QByteArray& seulement)
     : dossier_(dossier.isEmpty() ? QByteArray() : QFile::encodeName(dossier) + '/'),
-      avant_(platform::SetFileCalls(this)) {}
+      seulement_(seulement), avant_(platform::SetFileCalls(this)) {}
 
 ServeurMuet::~ServeurMuet() {
     // A save's thread still waiting must not outlive the calls it uses.
@@ -27,8 +27,9 @@ ServeurMuet::~ServeurMuet() {
 
 bool ServeurMuet::Muet(const char* path) const {
     const QByteArrayView p(path);
-    return dossier_.isEmpty() ? p.endsWith(".sco")
-                              : p.startsWith(dossier_) || p == dossier_.chopped(1);
+    if (dossier_.isEmpty())
+        return p.endsWith(".sco");
+    return (p.startsWith(dossier_) || p == dossier_.chopped(1)) && p.endsWith(seulement_);
 }
 
 void ServeurMuet::Attendre() {

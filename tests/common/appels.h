@@ -39,8 +39,10 @@ public:
 // stopped.
 class ServeurMuet : public platform::FileCalls {
 public:
-    // Installed from construction to destruction.
-    explicit ServeurMuet(const QString& dossier = QString());
+    // Installed from construction to destruction. seulement: only the
+    // paths of the folder that end so wait (one file of it, or the folder
+    // itself by its name), the others answer.
+    explicit ServeurMuet(const QString& dossier = QString(), const QByteArray& seulement = {});
     ~ServeurMuet() override;
 
     int Open(const char* path, int flags, int mode) override;
@@ -58,6 +60,7 @@ private:
     void Attendre();
 
     QByteArray dossier_;
+    QByteArray seulement_;
     platform::FileCalls* avant_;
     std::mutex mutex_;
     std::condition_variable relache_;

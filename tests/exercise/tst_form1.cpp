@@ -309,15 +309,18 @@ void TestForm1::destroyedWhileTheLineHasTheFocus() {
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     TTavoPlan* plan = form->TavoPlan1();
-    // The window's own drawing, unless the window is gone: then it is only
-    // counted.
-    const TTavoPlan::TNotifyEvent dessin = plan->OnPaint();
-    plan->SetOnPaint([&, dessin](TTavoPlan* t) {
-        if (detruite)
-            ++dessinsApres;
-        else
-            dessin(t);
-    });
+    // The window's own drawing, of the question and of A, unless the window
+    // is gone: then it is only counted.
+    const auto suivre = [&](const TTavoPlan::TNotifyEvent& dessin) {
+        return [&, dessin](TTavoPlan* t) {
+            if (detruite)
+                ++dessinsApres;
+            else
+                dessin(t);
+        };
+    };
+    plan->SetOnPaint(suivre(plan->OnPaint()));
+    plan->SetOnPaintMarque(suivre(plan->OnPaintMarque()));
     plan->setFocus(Qt::OtherFocusReason);
     QVERIFY(plan->hasFocus());
     QTest::mouseMove(plan, QPoint(150, 20));

@@ -1,6 +1,7 @@
-// A canvas's traced drawing replayed within a band of columns: the band's
-// pixels are those the drawing itself gave, every other pixel is left as it
-// was, whatever the pen, the mode, the text or where the band cuts them; a
+// A canvas's traced drawing replayed within a band of columns, or of columns
+// and rows: the band's pixels are those the drawing itself gave, every other
+// pixel is left as it was, whatever the pen, the mode, the text or where the
+// band cuts them; a
 // trace that draws nothing leaves the picture alone; and a drawing that
 // reaches the picture itself is told to be no whole trace.
 
@@ -9,6 +10,8 @@
 #include <QtTest>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace platform;
 
@@ -113,28 +116,44 @@ void TestCanvasTrace::rejoueDansLaBande() {
     std::vector<TracedCall> trace;
     QVERIFY(entier.EndTrace(trace));
 
-    // Every band, from one column to all, edges at every place.
+    // Every band, from one column to all, edges at every place; whole
+    // columns (rows -1), and rows cut from them.
+    const std::vector<std::pair<int, int>> lignes{{-1, -1}, {0, 1},   {0, 12},  {3, 4},   {4, 11},
+                                                  {7, 20},  {11, 13}, {12, 24}, {19, 23}, {23, 24}};
     for (int first = 0; first < kLargeur; first += 3) {
         for (int end = first + 1; end <= kLargeur; end += 4) {
-            Canvas bande(kLargeur, kHauteur);
-            Fond(bande);
-            // Outside the band a picture that is not the drawing's.
-            for (int y = 0; y < kHauteur; ++y)
-                for (int x = 0; x < kLargeur; ++x)
-                    if (x < first || x >= end)
-                        bande.SetPixel(x, y, clFuchsia);
-            bande.Replay(trace, first, end);
-            for (int y = 0; y < kHauteur; ++y)
-                for (int x = 0; x < kLargeur; ++x) {
-                    const TColor voulu = x < first || x >= end ? clFuchsia : entier.Pixel(x, y);
-                    if (bande.Pixel(x, y) != voulu)
-                        QFAIL(qPrintable(
-                            QString("band %1..%2: pixel %3,%4").arg(first).arg(end).arg(x).arg(y)));
-                }
+            for (const auto& [top, bottom] : lignes) {
+                const auto dedans = [&](int x, int y) {
+                    return x >= first && x < end && (top < 0 || (y >= top && y < bottom));
+                };
+                Canvas bande(kLargeur, kHauteur);
+                Fond(bande);
+                // Outside the band a picture that is not the drawing's.
+                for (int y = 0; y < kHauteur; ++y)
+                    for (int x = 0; x < kLargeur; ++x)
+                        if (!dedans(x, y))
+                            bande.SetPixel(x, y, clFuchsia);
+                if (top < 0)
+                    bande.Replay(trace, first, end);
+                else
+                    bande.Replay(trace, first, end, top, bottom);
+                for (int y = 0; y < kHauteur; ++y)
+                    for (int x = 0; x < kLargeur; ++x) {
+                        const TColor voulu = dedans(x, y) ? entier.Pixel(x, y) : clFuchsia;
+                        if (bande.Pixel(x, y) != voulu)
+                            QFAIL(qPrintable(QString("band %1..%2, rows %3..%4: pixel %5,%6")
+                                                 .arg(first)
+                                                 .arg(end)
+                                                 .arg(top)
+                                                 .arg(bottom)
+                                                 .arg(x)
+                                                 .arg(y)));
+                    }
+            }
         }
     }
-    // Each call's columns hold every pixel it draws: drawn alone over the
-    // background, it changes nothing outside them.
+    // Each call's columns and rows hold every pixel it draws: drawn alone
+    // over the background, it changes nothing outside them.
     for (const TracedCall& t : trace) {
         Canvas seul(kLargeur, kHauteur);
         Fond(seul);
@@ -142,13 +161,15 @@ void TestCanvasTrace::rejoueDansLaBande() {
         seul.Replay({t}, 0, kLargeur);
         for (int y = 0; y < kHauteur; ++y)
             for (int x = 0; x < kLargeur; ++x)
-                if (x < t.first || x >= t.end)
+                if (x < t.first || x >= t.end || y < t.top || y >= t.bottom)
                     QVERIFY2(seul.Image().pixel(x, y) == avant.pixel(x, y),
-                             qPrintable(QString("pixel %1,%2 outside %3..%4")
+                             qPrintable(QString("pixel %1,%2 outside %3..%4, rows %5..%6")
                                             .arg(x)
                                             .arg(y)
                                             .arg(t.first)
-                                            .arg(t.end)));
+                                            .arg(t.end)
+                                            .arg(t.top)
+                                            .arg(t.bottom)));
     }
 }
 

@@ -238,19 +238,27 @@ QString PremierPixelDifferent(const QImage& a, const QImage& b) {
 
 } // namespace
 
-// A band of columns enlarged again over the picture a whole enlargement
-// left, after only those columns changed: the same device pixels as a whole
-// enlargement of the new picture, whichever rows the band holds alike (rows
-// alike only outside the band, alike only inside it, or alike everywhere).
+// A band of columns (or a rectangle of them) enlarged again over the
+// picture a whole enlargement left, after only those pixels changed: the
+// same device pixels as a whole enlargement of the new picture, whichever
+// rows the band holds alike (rows alike only outside the band, alike only
+// inside it, or alike everywhere).
 void TestZoom::bandeAgrandie_data() {
     QTest::addColumn<double>("f");
     QTest::addColumn<int>("premiere");
     QTest::addColumn<int>("fin");
+    // The band's rows, or -1 for whole columns.
+    QTest::addColumn<int>("haut");
+    QTest::addColumn<int>("bas");
     for (double f : {1.25, 1.5, 1.6, 2.0, 2.25, 3.0, 4.5}) {
-        QTest::addRow("f = %g, middle", f) << f << 9 << 17;
-        QTest::addRow("f = %g, left edge", f) << f << 0 << 5;
-        QTest::addRow("f = %g, right edge", f) << f << 33 << 40;
-        QTest::addRow("f = %g, one column", f) << f << 20 << 21;
+        QTest::addRow("f = %g, middle", f) << f << 9 << 17 << -1 << -1;
+        QTest::addRow("f = %g, left edge", f) << f << 0 << 5 << -1 << -1;
+        QTest::addRow("f = %g, right edge", f) << f << 33 << 40 << -1 << -1;
+        QTest::addRow("f = %g, one column", f) << f << 20 << 21 << -1 << -1;
+        QTest::addRow("f = %g, middle rows", f) << f << 9 << 17 << 3 << 10;
+        QTest::addRow("f = %g, top rows", f) << f << 0 << 5 << 0 << 4;
+        QTest::addRow("f = %g, bottom rows", f) << f << 30 << 40 << 9 << 14;
+        QTest::addRow("f = %g, one pixel", f) << f << 20 << 21 << 7 << 8;
     }
 }
 
@@ -258,25 +266,36 @@ void TestZoom::bandeAgrandie() {
     QFETCH(double, f);
     QFETCH(int, premiere);
     QFETCH(int, fin);
+    QFETCH(int, haut);
+    QFETCH(int, bas);
     constexpr int kLargeur = 40;
     constexpr int kHauteur = 14;
+    const bool colonnes = haut < 0;
+    if (colonnes) {
+        haut = 0;
+        bas = kHauteur;
+    }
     // Row by row: 0 for the background, otherwise a pattern of its own.
-    const auto peindre = [&](Canvas& c, const std::vector<int>& motifs, int de, int a) {
-        for (int y = 0; y < kHauteur; ++y)
-            for (int x = de; x < a; ++x)
+    const auto peindre = [&](Canvas& c, const std::vector<int>& motifs, const QRect& zone) {
+        for (int y = zone.top(); y <= zone.bottom(); ++y)
+            for (int x = zone.left(); x <= zone.right(); ++x)
                 c.SetPixel(x, y,
                            motifs[size_t(y)] == 0 ? clSilver
                                                   : RGBColor(x * 6, motifs[size_t(y)] * 17, 9));
     };
     Canvas c(kLargeur, kHauteur);
     const std::vector<int> avant{0, 0, 0, 1, 1, 2, 0, 0, 3, 3, 3, 0, 4, 0};
-    peindre(c, avant, 0, kLargeur);
+    peindre(c, avant, QRect(0, 0, kLargeur, kHauteur));
     QImage ecran;
     RenderScaled(c, f, ecran);
     // Inside the band rows become alike that were not, and the other way.
     const std::vector<int> apres{0, 5, 5, 1, 0, 0, 0, 6, 3, 7, 3, 3, 0, 0};
-    peindre(c, apres, premiere, fin);
-    RenderScaledColumns(c, f, ecran, premiere, fin);
+    const QRect bande(premiere, haut, fin - premiere, bas - haut);
+    peindre(c, apres, bande);
+    if (colonnes)
+        RenderScaledColumns(c, f, ecran, premiere, fin);
+    else
+        RenderScaledBand(c, f, ecran, bande);
     QImage entier;
     RenderScaled(c, f, entier);
     QCOMPARE(ecran.size(), entier.size());
@@ -287,15 +306,21 @@ void TestZoom::bandeAgrandie() {
 // mouse over a grid and past fixed labels: every device pixel as writing
 // each text afresh leaves it, though the pixels a text left before are put
 // down again where it falls the same way over the same pixels. A second
-// sweep over another colour of line finds none of the first sweep's.
+// sweep over another colour of line finds none of the first sweep's. The
+// bands are whole columns, or only the letter's rows, which cut the labels
+// below across their glyphs.
 void TestZoom::textesRecrits_data() {
     QTest::addColumn<double>("f");
-    for (double f : {1.25, 1.5, 1.6, 2.0, 2.25, 3.0, 4.5})
-        QTest::addRow("f = %g", f) << f;
+    QTest::addColumn<bool>("lignesDeLaLettre");
+    for (double f : {1.25, 1.5, 1.6, 2.0, 2.25, 3.0, 4.5}) {
+        QTest::addRow("f = %g", f) << f << false;
+        QTest::addRow("f = %g, the letter's rows", f) << f << true;
+    }
 }
 
 void TestZoom::textesRecrits() {
     QFETCH(double, f);
+    QFETCH(bool, lignesDeLaLettre);
     constexpr int kLargeur = 90;
     constexpr int kHauteur = 34;
     QFont face(QStringLiteral("Arial"));
@@ -343,7 +368,14 @@ void TestZoom::textesRecrits() {
                 const int premiere = std::max(0, std::min(avant, lettre) - kDeferredTextReach);
                 const int fin = std::min(int(kLargeur),
                                          std::max(avant, lettre) + largeurA + kDeferredTextReach);
-                RenderScaledColumns(c, f, ecran, premiere, fin);
+                if (lignesDeLaLettre) {
+                    const int haut = std::max(0, 4 - kDeferredTextReach);
+                    const int bas = 4 + c.TextHeight(QStringLiteral("A")) + kDeferredTextReach;
+                    RenderScaledBand(c, f, ecran,
+                                     QRect(premiere, haut, fin - premiere, bas - haut));
+                } else {
+                    RenderScaledColumns(c, f, ecran, premiere, fin);
+                }
             }
             avant = lettre;
             const QImage entier = afresh();

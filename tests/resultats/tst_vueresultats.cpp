@@ -336,6 +336,38 @@ private slots:
         QCOMPARE(table->item(0, 2)->text(), QString("2"));
     }
 
+    // The filters' boxes are as wide as the longest value of their lists,
+    // for the folder the window opens with and for one opened once it is
+    // on the screen.
+    void boitesDesFiltresALaLargeurDeLeursValeurs() {
+        QTemporaryDir racine;
+        const QString court = racine.filePath("court");
+        const QString large = racine.filePath("large");
+        Ecrire(court + "/A.sco",
+               Fiche("Martin", "Anne", "6A") + Ligne("Lire1", "TAVODPR", 1, 100));
+        Ecrire(large + "/A.sco",
+               Fiche("Martin", "Anne", "6EMEWWWWWW") + Ligne("Lire1", "WWWWWWWW", 1, 100));
+        TFenetreResultats fenetre;
+        fenetre.OuvrirDossier(court);
+        fenetre.resize(1280, 760);
+        fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+        auto* classe = Enfant<QComboBox>(fenetre, "ComboClasse");
+        auto* programme = Enfant<QComboBox>(fenetre, "ComboProgramme");
+        const QFontMetrics fm(classe->font());
+        const auto montre = [&](QComboBox* boite, const char* valeur) {
+            return boite->width() > fm.horizontalAdvance(QString::fromLatin1(valeur));
+        };
+        QVERIFY(montre(classe, "(toutes)"));
+        QVERIFY(montre(programme, "TAVODPR"));
+        // Past the first frame, with its deferred work done.
+        QTRY_VERIFY(Enfant<QLineEdit>(fenetre, "EditRecherche")->isClearButtonEnabled());
+        fenetre.OuvrirDossier(large);
+        QTRY_VERIFY2(montre(classe, "6EMEWWWWWW"), qPrintable(QString::number(classe->width())));
+        QTRY_VERIFY2(montre(programme, "WWWWWWWW"),
+                     qPrintable(QString::number(programme->width())));
+    }
+
     // The folder and the filters come back at the next session, in the
     // program's own settings; another folder starts without them.
     void sessionMemorisee() {

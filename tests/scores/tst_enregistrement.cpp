@@ -7,7 +7,9 @@
 #include "common/appels.h"
 #include "common/eleves.h"
 #include "platform/errors.h"
+#include "platform/application.h"
 #include "platform/messagebox.h"
+#include "platform/reglages.h"
 #include "scores/codeeleve.h"
 #include "scores/enregistrement.h"
 #include "scores/inscription.h"
@@ -171,6 +173,10 @@ private slots:
     void compteDesEssais();
     void lectureSansReponse_data();
     void lectureSansReponse();
+    void demarrageSansReponse_data();
+    void demarrageSansReponse();
+    void sortieSansAttendre_data();
+    void sortieSansAttendre();
 
 private:
     QString Score() const { return dossier_->Chemin("PIERRE.sco"); }
@@ -480,6 +486,258 @@ void TestEnregistrement::lectureSansReponse() {
         QCOMPARE(eleves::Lire(dossier_->Chemin("PAUL.sco")), paul);
     QCOMPARE(eleves::Lire(Score()), kFiche + Ligne(3, 70));
     QTRY_VERIFY(!EnregistrementEnCours());
+}
+
+// The program's start on a scores folder whose server stops answering, by
+// the read that waits: the class's settings (the first setting the start
+// reads is the scale), the folder's check (no code given), the pupil's
+// header (his code on the command line). A dialog the pupil can answer is
+// on the screen while a read of his waits, with the note; nothing waits
+// with no window at all; the bound tells him, and the dialog lets him try
+// again once the server is back. The class's settings never hold the
+// start: they count as absent until their read ends.
+void TestEnregistrement::demarrageSansReponse_data() {
+    QTest::addColumn<QByteArray>("seulement"); // the path that waits; "dossier": the folder
+    QTest::addColumn<bool>("code");            // the pupil's code on the command line
+    QTest::addColumn<bool>("dialogue");        // the code dialog on the screen while it waits
+    QTest::addColumn<bool>("boite");           // the bound's message
+    QTest::addColumn<QString>("contraste");    // the class's setting as the start reads it
+    QTest::newRow("class settings, code given")
+        << QByteArray("/reglages-classe.ini") << true << false << false << "normal";
+    QTest::newRow("folder check, no code") << QByteArray("dossier") << false << true << true
+                                           << "fort";
+    QTest::newRow("folder check, code given") << QByteArray("dossier") << true << true << true
+                                              << "fort";
+    QTest::newRow("pupil's header, code given") << QByteArray("/PIERRE.sco") << true << true
+                                                << true << "fort";
+}
+
+void TestEnregistrement::demarrageSansReponse() {
+    QFETCH(QByteArray, seulement);
+    QFETCH(bool, code);
+    QFETCH(bool, dialogue);
+    QFETCH(bool, boite);
+    QFETCH(QString, contraste);
+    eleves::Ecrire(Score(), kFiche + Ligne(3, 70));
+    eleves::Ecrire(dossier_->Chemin("reglages-classe.ini"), "[TAVODPR]\nContraste=fort\n");
+    SetCodeEleve(QString());
+    FicheEleve() = TFicheEleve();
+    if (code)
+        platform::SetParams({"PIERRE"});
+    if (seulement == "dossier")
+        seulement = QFile::encodeName(QFileInfo(dossier_->path()).fileName());
+    eleves::ServeurMuet muet(dossier_->path(), seulement);
+    // A read still made with no window would wait for ever: the server
+    // comes back by itself long after the bound, and the test fails
+    // instead of hanging.
+    std::atomic<bool> relache{false};
+    std::thread reveil([&] {
+        for (int k = 0; k < 160 && !relache.load(); ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        relache.store(true);
+        muet.Relacher();
+    });
+    const auto rejoindre = qScopeGuard([&] {
+        relache.store(true);
+        reveil.join();
+    });
+    SetBorneEnregistrementMs(1500);
+    platform::BoxRecorder boxes;
+    // What the pupil sees while the server sleeps; once told, he types
+    // his code (given or not) and OK, the server being back.
+    bool dialogueVu = false, noteVue = false, agi = false;
+    QTimer regard;
+    QObject::connect(&regard, &QTimer::timeout, [&] {
+        auto* modale = qobject_cast<TCodeEleveForm*>(QApplication::activeModalWidget());
+        if (!relache.load()) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TCodeEleveForm*>(w); d && d->isVisible()) {
+                    dialogueVu = true;
+                    const auto* note = d->findChild<QLabel*>("NoteLecture");
+                    noteVue = noteVue || (note && note->isVisible());
+                }
+        }
+        if (agi || !modale || boxes.Count() < (boite ? 1 : 0))
+            return;
+        agi = true;
+        relache.store(true);
+        muet.Relacher();
+        modale->findChild<MaskCodeEdit*>("MaskCodeEleve")->SetText("PIERRE");
+        modale->findChild<QPushButton*>("BitBtnOK")->click();
+    });
+    regard.start(20);
+
+    // As the program starts: the scale first, then the pupil.
+    QCOMPARE(platform::Reglage("Contraste", "normal"), contraste);
+    TTavoScore eleve;
+    QVERIFY(eleve.Identifier());
+    regard.stop();
+    QCOMPARE(CodeEleve(), QString("PIERRE"));
+    QCOMPARE(FicheEleve().Nom.Bytes(), QByteArray("DUPONT"));
+    QCOMPARE(dialogueVu, dialogue);
+    QCOMPARE(noteVue, dialogue);
+    QCOMPARE(boxes.Count(), boite ? 1 : 0);
+    if (boite)
+        QCOMPARE(boxes.Last().text, TexteDossierMuet());
+
+    // The server back, the class's settings are those of its file again.
+    relache.store(true);
+    muet.Relacher();
+    QTRY_COMPARE(platform::Reglage("Contraste", "normal"), QString("fort"));
+    QCOMPARE(eleves::Lire(Score()), kFiche + Ligne(3, 70));
+    QTRY_VERIFY(!EnregistrementEnCours());
+    QTRY_VERIFY(!platform::LectureReglagesClasseEnCours());
+}
+
+// The pupil leaves while a read of the scores folder waits on a server
+// that does not answer (his code typed, a registration, « Scores »), by
+// the way out of the window he is in, each way he may take it: the wait
+// ends at once, before the bound and with the server still asleep, nothing
+// is told, and the way out does what it always does (the dialog cancelled,
+// the window closed). The read given up ends when the server answers, the
+// pupil's files whole. While a save waits, the way out ends the wait as
+// the bound does: the pupil is told, and the window stays.
+void TestEnregistrement::sortieSansAttendre_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("maniere");
+    for (const char* maniere : {"clic", "echap", "alt", "fermeture"})
+        QTest::addRow("code typed, %s", maniere) << "code" << QString(maniere);
+    QTest::newRow("registration, clic") << "inscription" << "clic";
+    QTest::newRow("registration, alt") << "inscription" << "alt";
+    QTest::newRow("Scores, clic") << "scores" << "clic";
+    QTest::newRow("Scores, fermeture") << "scores" << "fermeture";
+    QTest::newRow("save, clic") << "enregistrement" << "clic";
+    QTest::newRow("save, fermeture") << "enregistrement" << "fermeture";
+}
+
+void TestEnregistrement::sortieSansAttendre() {
+    QFETCH(QString, action);
+    QFETCH(QString, maniere);
+    eleves::Ecrire(Score(), kFiche + Ligne(3, 70));
+    const QByteArray paul = eleves::Fiche("MARTIN", "Paul", "CM1");
+    if (action != "enregistrement") {
+        SetCodeEleve(QString());
+        FicheEleve() = TFicheEleve();
+    }
+
+    QWidget fenetre;
+    fenetre.resize(640, 480);
+    auto* quitter = new QPushButton("&Quitter", &fenetre);
+    quitter->move(500, 420);
+    MarquerSortie(quitter);
+    QObject::connect(quitter, &QPushButton::clicked, &fenetre, &QWidget::close);
+    score_->setParent(&fenetre);
+    const auto detache = qScopeGuard([this] { score_->setParent(nullptr); });
+    std::unique_ptr<QDialog> dialogue;
+    QAbstractButton* sortie = quitter;
+    std::function<void()> agir;
+    QString message;
+    if (action == "code") {
+        auto* code = new TCodeEleveForm(nullptr);
+        dialogue.reset(code);
+        code->findChild<MaskCodeEdit*>("MaskCodeEleve")->SetText("PIERRE");
+        sortie = code->findChild<QPushButton*>("BitBtnAnnuler");
+        agir = [code] { code->findChild<QPushButton*>("BitBtnOK")->click(); };
+    } else if (action == "inscription") {
+        auto* inscription = new TInscriptionForm(nullptr);
+        dialogue.reset(inscription);
+        inscription->CodeInscription = "PAUL";
+        inscription->findChild<QLineEdit*>("EditNom")->setText("MARTIN");
+        inscription->findChild<QLineEdit*>("EditPrenom")->setText("Paul");
+        inscription->findChild<QLineEdit*>("EditClasse")->setText("CM1");
+        sortie = inscription->findChild<QPushButton*>("BitBtn1");
+        agir = [inscription] { inscription->findChild<QPushButton*>("BitBtnOK")->click(); };
+    } else if (action == "scores") {
+        SetCodeEleve("PIERRE");
+        agir = [this] { platform::RunGuarded([this] { score_->AfficherScore(); }); };
+    } else {
+        agir = [&] {
+            try {
+                score_->Enregistrer();
+            } catch (const platform::PlatformError& e) {
+                message = e.Message();
+            }
+        };
+    }
+    QWidget* attend = dialogue ? dialogue.get() : &fenetre;
+    attend->show();
+    QVERIFY(QTest::qWaitForWindowExposed(attend));
+
+    eleves::ServeurMuet muet(dossier_->path());
+    std::atomic<bool> relache{false};
+    std::thread reveil([&] {
+        for (int k = 0; k < 160 && !relache.load(); ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        relache.store(true);
+        muet.Relacher();
+    });
+    const auto rejoindre = qScopeGuard([&] {
+        relache.store(true);
+        reveil.join();
+    });
+    // Far beyond the server's own return: only the way out ends the wait.
+    SetBorneEnregistrementMs(30000);
+    // Once the read waits on the server, the pupil takes the way out.
+    QTimer pupille;
+    bool pris = false;
+    QObject::connect(&pupille, &QTimer::timeout, [&] {
+        if (pris || muet.Attentes() == 0)
+            return;
+        pris = true;
+        QWindow* w = sortie->window()->windowHandle();
+        if (maniere == "clic")
+            QTest::mouseClick(w, Qt::LeftButton, {},
+                              sortie->mapTo(sortie->window(), sortie->rect().center()));
+        else if (maniere == "echap")
+            QTest::keyClick(w, Qt::Key_Escape);
+        else if (maniere == "alt")
+            QTest::keyClick(w, Qt::Key(QKeySequence::mnemonic(sortie->text())[0].key()),
+                            Qt::AltModifier);
+        else {
+            // As the window manager asks it (its close button).
+            QCloseEvent fermer;
+            QCoreApplication::sendEvent(w, &fermer);
+        }
+    });
+    pupille.start(20);
+    {
+        platform::BoxRecorder boxes;
+        agir();
+        const bool serveurDormait = !relache.load();
+        pupille.stop();
+        QVERIFY(pris);
+        QVERIFY(serveurDormait);
+        QCOMPARE(boxes.Count(), 0);
+    }
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!attend->findChild<QLabel*>("NoteLecture"));
+    QVERIFY(!attend->findChild<QLabel*>("NoteEnregistrement"));
+    if (action == "enregistrement") {
+        // Taken by the wait: the window stays, the pupil told.
+        QCOMPARE(message, TexteDossierMuet());
+        QTest::qWait(50);
+        QVERIFY(fenetre.isVisible());
+    } else if (dialogue) {
+        QTRY_COMPARE(dialogue->result(), int(platform::mrCancel));
+        QVERIFY(!dialogue->isVisible());
+    } else {
+        QTRY_VERIFY(!fenetre.isVisible());
+    }
+    QVERIFY(EnregistrementEnCours());
+
+    // The server back: the read given up ends, and leaves whole files.
+    relache.store(true);
+    muet.Relacher();
+    QTRY_VERIFY(!EnregistrementEnCours());
+    QCOMPARE(eleves::Lire(Score()), kFiche + Ligne(action == "enregistrement" ? 4 : 3,
+                                                   action == "enregistrement" ? 80 : 70));
+    if (action == "inscription")
+        QCOMPARE(eleves::Lire(dossier_->Chemin("PAUL.sco")), paul);
+    // The save tried again is the one given up: its attempt counted once.
+    if (action == "enregistrement") {
+        QVERIFY(score_->Enregistrer());
+        QCOMPARE(eleves::Lire(Score()), kFiche + Ligne(4, 80));
+    }
 }
 
 QTEST_MAIN(TestEnregistrement)
