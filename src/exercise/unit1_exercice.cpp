@@ -422,6 +422,11 @@ platform::BoxZones TForm1::ZonesDesBoites() const {
             zones.keepClear.push_back(surEcran(w));
     if (explication_->isVisible())
         zones.keepClear.push_back(surEcran(explication_));
+    // The subtitle and the number pad under the question, clear where the
+    // screen has room: at 640 x 480 a box below the question covers them.
+    for (const QWidget* w : std::initializer_list<const QWidget*>{pave_, ui_->Label2})
+        if (w->isVisible())
+            zones.keepClearIfRoom.push_back(surEcran(w));
     return zones;
 }
 

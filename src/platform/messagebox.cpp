@@ -15,9 +15,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -131,6 +131,7 @@ int ShowBox(const BoxRequest& asked) {
         BoxZones zones = ZonesSource()();
         request.keepVisible = zones.keepVisible;
         request.keepClear = std::move(zones.keepClear);
+        request.keepClearIfRoom = std::move(zones.keepClearIfRoom);
     }
     TraceBox(request);
     if (Handler()) {
@@ -232,8 +233,8 @@ std::optional<QMargins>& FrameSeen() {
 class BoxBeside : public QMessageBox {
 public:
     explicit BoxBeside(const BoxRequest& request)
-        : QMessageBox(request.owner), visible_(request.keepVisible),
-          clear_(request.keepClear), beforeClose_(request.beforeClose) {
+        : QMessageBox(request.owner), visible_(request.keepVisible), clear_(request.keepClear),
+          clearIfRoom_(request.keepClearIfRoom), beforeClose_(request.beforeClose) {
         // A button (Enter and Escape press one) is signalled before the box
         // hides itself; closing the window goes through done().
         connect(this, &QMessageBox::buttonClicked, this, [this] { BeforeClose(); });
@@ -265,7 +266,7 @@ private:
         QScreen* screen = parentWidget() ? parentWidget()->screen() : nullptr;
         if (!screen)
             screen = QGuiApplication::screenAt(visible_.isEmpty() ? clear_.front().center()
-                                                               : visible_.center());
+                                                                  : visible_.center());
         if (!screen)
             screen = QGuiApplication::primaryScreen();
         QRect frame = frameGeometry();
@@ -277,8 +278,8 @@ private:
             frame = frame.marginsAdded(margins);
             inside = QPoint(margins.left(), margins.top());
         }
-        const PlacementBoite placement =
-            PlacerBoite(screen->availableGeometry(), frame.size(), visible_, clear_, frame);
+        const PlacementBoite placement = PlacerBoite(screen->availableGeometry(), frame.size(),
+                                                     visible_, clear_, frame, clearIfRoom_);
         // Until it is framed, a window's position is its own, the frame
         // going round it.
         move(placement.cadre.topLeft() + inside);
@@ -299,6 +300,7 @@ private:
 
     QRect visible_;
     std::vector<QRect> clear_;
+    std::vector<QRect> clearIfRoom_;
     std::function<void()> beforeClose_;
     std::optional<SaisieRetenue> saisie_;
 };

@@ -42,9 +42,12 @@ struct BoxRequest {
     // A part of the screen the box must leave visible (global coordinates;
     // empty: the box is placed as usual), and parts it leaves clear where
     // the screen has room for it (see PlacerBoite). Left empty, they are
-    // what the window beneath gives (SetBoxZones).
+    // what the window beneath gives (SetBoxZones). Those of keepClearIfRoom
+    // matter less: they are left clear only where the screen has room clear
+    // of them all.
     QRect keepVisible;
     std::vector<QRect> keepClear;
+    std::vector<QRect> keepClearIfRoom;
     // What a screen reader says with the box beyond its text: what the box
     // stands for but does not show (the right answer beside "Erreur").
     // Given as the box's description, which the reader speaks with the
@@ -67,6 +70,7 @@ struct BoxRequest {
 struct BoxZones {
     QRect keepVisible;
     std::vector<QRect> keepClear;
+    std::vector<QRect> keepClearIfRoom;
 };
 using BoxZonesSource = std::function<BoxZones()>;
 void SetBoxZonesSource(BoxZonesSource source);

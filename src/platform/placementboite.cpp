@@ -21,8 +21,10 @@ int DansLIntervalle(int position, int longueur, int debut, int fin) {
 
 } // namespace
 
-PlacementBoite PlacerBoite(const QRect& zoneEcran, const QSize& cadre, const QRect& garderVisible,
-                           const std::vector<QRect>& garderDegage, const QRect& usuelle) {
+namespace {
+
+PlacementBoite Placer(const QRect& zoneEcran, const QSize& cadre, const QRect& garderVisible,
+                      const std::vector<QRect>& garderDegage, const QRect& usuelle) {
     const int w = cadre.width();
     const int h = cadre.height();
     auto x = [&](int position) {
@@ -95,6 +97,40 @@ PlacementBoite PlacerBoite(const QRect& zoneEcran, const QSize& cadre, const QRe
                              : std::get<1>(meilleur) > 0 ? PlaceBoite::Recouvre
                                                          : PlaceBoite::Ailleurs;
     return {choisie, place};
+}
+
+bool Degagee(PlaceBoite place) {
+    switch (place) {
+    case PlaceBoite::Dessous:
+    case PlaceBoite::Dessus:
+    case PlaceBoite::Gauche:
+    case PlaceBoite::Droite:
+    case PlaceBoite::Ailleurs:
+        return true;
+    case PlaceBoite::Recouvre:
+    case PlaceBoite::Masque:
+    case PlaceBoite::Usuelle:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+PlacementBoite PlacerBoite(const QRect& zoneEcran, const QSize& cadre, const QRect& garderVisible,
+                           const std::vector<QRect>& garderDegage, const QRect& usuelle,
+                           const std::vector<QRect>& degagerSiPlace) {
+    const bool zones =
+        !garderVisible.isEmpty() || std::any_of(garderDegage.begin(), garderDegage.end(),
+                                                [](const QRect& zone) { return !zone.isEmpty(); });
+    if (zones && !degagerSiPlace.empty()) {
+        std::vector<QRect> toutes = garderDegage;
+        toutes.insert(toutes.end(), degagerSiPlace.begin(), degagerSiPlace.end());
+        const PlacementBoite p = Placer(zoneEcran, cadre, garderVisible, toutes, usuelle);
+        if (Degagee(p.place))
+            return p;
+    }
+    return Placer(zoneEcran, cadre, garderVisible, garderDegage, usuelle);
 }
 
 } // namespace platform

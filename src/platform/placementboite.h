@@ -12,10 +12,10 @@ namespace platform {
 
 // How a box was placed, best first.
 enum class PlaceBoite {
-    Dessous, // below every zone
-    Dessus,  // above every zone
-    Gauche,  // left of every zone
-    Droite,  // right of every zone
+    Dessous,  // below every zone
+    Dessus,   // above every zone
+    Gauche,   // left of every zone
+    Droite,   // right of every zone
     Ailleurs, // elsewhere, clear of every zone
     Recouvre, // over part of the zones to keep clear, none of the one to keep visible
     Masque,   // nowhere leaves that one whole: over as little of it as can be
@@ -35,8 +35,12 @@ constexpr int EcartBoite = 8;
 // then to the left or the right; else anywhere clear of them, as near them
 // as can be; else where it covers the least of the others while leaving the
 // first one whole; else where it covers the least of that one. Without any
-// zone, the usual place (kept inside the area).
+// zone, the usual place (kept inside the area). The zones of degagerSiPlace
+// are kept clear as well where the area has room clear of them all;
+// elsewhere the box goes as if they were not there: they matter less than
+// the others (a box far from the question to spare them is harder to find).
 PlacementBoite PlacerBoite(const QRect& zoneEcran, const QSize& cadre, const QRect& garderVisible,
-                           const std::vector<QRect>& garderDegage, const QRect& usuelle);
+                           const std::vector<QRect>& garderDegage, const QRect& usuelle,
+                           const std::vector<QRect>& degagerSiPlace = {});
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLegend>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -35,6 +36,8 @@ TFenetreHistorique::TFenetreHistorique(const QString& dossier, const TEleveLu& e
     graphique_->setChart(CreerGraphiqueHistorique(historique_.Historique));
     delete defaut;
     graphique_->setRenderHint(QPainter::Antialiasing);
+    // A name the legend has no room for is read whole under the mouse.
+    graphique_->chart()->legend()->setShowToolTips(true);
     // Qt Charts cuts an axis title to the plot's height: at this height the
     // plot still holds the error axis's title whole.
     graphique_->setMinimumHeight(300);

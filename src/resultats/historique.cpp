@@ -141,7 +141,9 @@ QByteArray CsvHistorique(const QString& dossier, const THistoriqueEleve& h, cons
 
 QChart* CreerGraphiqueHistorique(const THistorique& h) {
     auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("Score et erreur moyenne, série après série"));
+    // On two lines, read whole in the narrowest window.
+    chart->setTitle(
+        QStringLiteral("Score (trait plein) et erreur moyenne (pointillés),<br>série après série"));
     chart->setAnimationOptions(QChart::NoAnimation);
     auto* axeX = new QDateTimeAxis;
     axeX->setFormat(QStringLiteral("dd/MM"));
@@ -164,12 +166,12 @@ QChart* CreerGraphiqueHistorique(const THistorique& h) {
     double paeMax = 1;
     qint64 debut = std::numeric_limits<qint64>::max(), fin = std::numeric_limits<qint64>::min();
     for (const TSerieHistorique& s : h.Series()) {
-        // The theme's code: the legend holds two lines per exercise.
+        // The theme's code: the legend holds every exercise on one line.
         const QString nom = s.Theme;
         auto& [score, pae] = lignes[nom];
         if (!score) {
             score = new QLineSeries;
-            score->setName(QStringLiteral("%1 : score").arg(nom));
+            score->setName(nom);
             score->setPointsVisible(true);
             pae = new QLineSeries;
             pae->setName(QStringLiteral("%1 : erreur").arg(nom));
@@ -193,10 +195,13 @@ QChart* CreerGraphiqueHistorique(const THistorique& h) {
             serie->attachAxis(axeX);
             serie->attachAxis(serie == paire.first ? axeScore : axePae);
         }
-        // The error in the colour of its score, dashed.
+        // The error in the colour of its score, dashed, and named once: two
+        // entries per exercise left the legend's names cut to a letter.
         QPen pen = paire.second->pen();
         pen.setColor(paire.first->color());
         paire.second->setPen(pen);
+        for (QLegendMarker* marque : chart->legend()->markers(paire.second))
+            marque->setVisible(false);
     }
     if (debut > fin) {
         debut = QDateTime::currentMSecsSinceEpoch();

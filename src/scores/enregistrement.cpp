@@ -196,15 +196,17 @@ public:
     // rendreSortie: the way out given back with the rest.
     void Rendre(bool rendreSortie) {
         qApp->removeEventFilter(this);
-        if (!rendreSortie && sortie_)
+        // A click on the way out is given back as a click of its own (the
+        // window system's copy of the press and the release, given again,
+        // would reach the button as a press its pointer no longer holds).
+        if (sortie_ && (!rendreSortie || cliquer_))
             retenues_.resize(debutSortie_);
         for (auto& [fenetre, evenement] : retenues_)
             if (fenetre)
                 QCoreApplication::postEvent(fenetre, evenement.release());
         retenues_.clear();
-        // A button's letter with Alt acts through the window system's
-        // shortcuts, which a key given back does not reach: the button is
-        // clicked instead, as the pupil would have.
+        // So is a button's letter with Alt, which acts through the window
+        // system's shortcuts, which a key given back does not reach.
         // To its window, as a click comes: a wait that starts before it
         // arrives holds it in its turn.
         QWindow* fenetre = cliquer_ ? cliquer_->window()->windowHandle() : nullptr;
@@ -274,6 +276,7 @@ protected:
                 pressee_ = bouton;
                 debutClic_ = ici;
             } else if (bouton && bouton == pressee_) {
+                cliquer_ = bouton;
                 Sortir(debutClic_);
             }
         } else if (type == QEvent::KeyPress) {

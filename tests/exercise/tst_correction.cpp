@@ -190,7 +190,8 @@ void TestCorrection::correctionSurLaDroite() {
         return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     };
     QCOMPARE(boxes.Last().keepVisible, surEcran("Panel1"));
-    QVERIFY(boxes.Last().keepVisible.contains(QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size())));
+    QVERIFY(
+        boxes.Last().keepVisible.contains(QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size())));
     std::vector<QRect> degagees{surEcran(form.ModeLire ? "Label1" : "Label3"),
                                 surEcran(form.ModeLire ? "Edit1" : "Label4")};
     if (form.ModeLire)
@@ -198,6 +199,8 @@ void TestCorrection::correctionSurLaDroite() {
     if (montree)
         degagees.push_back(surEcran("LabelExplication"));
     QCOMPARE(boxes.Last().keepClear, degagees);
+    // The subtitle too, where the screen has room (the pad is hidden here).
+    QCOMPARE(boxes.Last().keepClearIfRoom, std::vector<QRect>{surEcran("Label2")});
 
     // The value centred on the graduation, under the axis as the labelled
     // ones are or above it where it would touch their numbers; a cross on
@@ -529,6 +532,14 @@ void TestCorrection::paveMontre() {
     Demarrer(form, argument);
     TPaveNumerique* pave = form.PaveNumerique1();
     QCOMPARE(pave->isVisible(), montre);
+    // The boxes keep it clear with the subtitle where the screen has room.
+    const auto surEcran = [](const QWidget* w) {
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    };
+    std::vector<QRect> siPlace{surEcran(form.findChild<QWidget*>(QStringLiteral("Label2")))};
+    if (montre)
+        siPlace.insert(siPlace.begin(), surEcran(pave));
+    QCOMPARE(form.ZonesDesBoites().keepClearIfRoom, siPlace);
     if (!montre)
         return;
     // Within the exercise panel, clear of the answer area and the subtitle.

@@ -19,21 +19,21 @@ namespace {
 
 const QDateTime kDebut = QDateTime(QDate(2026, 11, 2), QTime(9, 0), Qt::LocalTime);
 
-// A pupil's series, one a day, going round the given exercises; a third of
-// the answers wrong.
-std::vector<TReponse> Series(int exercices, int series) {
+// A pupil's series, one a day, going round both modes of the given number
+// of cases; a third of the answers wrong.
+std::vector<TReponse> Series(int cas, int series) {
     std::vector<TReponse> reponses;
     QDateTime t = kDebut;
     for (int s = 0; s < series; ++s) {
         const QString theme =
-            QStringLiteral("%1%2").arg(s % 2 ? "Lire" : "Placer").arg(1 + s % exercices);
+            QStringLiteral("%1%2").arg(s % 2 ? "Lire" : "Placer").arg(1 + s / 2 % cas);
         for (int q = 1; q <= 10; ++q) {
             TReponse r;
             r.Date = t;
             r.Programme = QStringLiteral("TAVODPR");
             r.Theme = theme;
             r.Lire = theme.startsWith(QLatin1String("Lire"));
-            r.Cas = 1 + s % exercices;
+            r.Cas = 1 + s / 2 % cas;
             r.Question = q;
             r.Demande = QStringLiteral("1.5");
             r.Juste = q % 3 != 0;
@@ -49,9 +49,9 @@ std::vector<TReponse> Series(int exercices, int series) {
     return reponses;
 }
 
-THistorique Historique(int exercices, int series) {
+THistorique Historique(int cas, int series) {
     THistorique h;
-    for (const TReponse& r : Series(exercices, series))
+    for (const TReponse& r : Series(cas, series))
         h.Ajouter(r);
     return h;
 }
@@ -69,11 +69,16 @@ QStringList TextesMontres(const QGraphicsScene& scene) {
     return textes;
 }
 
-const QStringList kTitres = {QStringLiteral("Score et erreur moyenne, série après série"),
-                             QStringLiteral("Date"), QStringLiteral("Score"),
-                             QStringLiteral("Erreur moyenne (% de la droite)")};
+const QStringList kTitres = {
+    QStringLiteral("Score (trait plein) et erreur moyenne (pointillés), série après série"),
+    QStringLiteral("Date"), QStringLiteral("Score"),
+    QStringLiteral("Erreur moyenne (% de la droite)")};
 
-void TitresEntiers(const QStringList& montres) {
+// Every title whole, and every name of the legend when asked.
+void TitresEntiers(const QStringList& montres, bool legende = true) {
+    if (legende)
+        for (const QString& texte : montres)
+            QVERIFY2(!texte.endsWith(QLatin1String("...")), qPrintable(texte));
     for (const QString& titre : kTitres)
         QVERIFY2(montres.contains(titre),
                  qPrintable(QStringLiteral("« %1 » manque parmi « %2 »")
@@ -91,21 +96,21 @@ private slots:
     // title to the plot's height.
     void titresEntiers_data() {
         QTest::addColumn<QSizeF>("taille");
-        QTest::addColumn<int>("exercices");
+        QTest::addColumn<int>("cas");
         QTest::addColumn<int>("series");
         QTest::newRow("la feuille, une série") << kTailleGraphiqueFeuille << 1 << 1;
         QTest::newRow("la feuille, huit exercices sur deux mois")
-            << kTailleGraphiqueFeuille << 8 << 60;
+            << kTailleGraphiqueFeuille << 4 << 60;
         QTest::newRow("la fenêtre à sa taille") << QSizeF(860, 420) << 3 << 40;
         QTest::newRow("la fenêtre sur un écran large") << QSizeF(1800, 600) << 3 << 40;
     }
     void titresEntiers() {
         QFETCH(QSizeF, taille);
-        QFETCH(int, exercices);
+        QFETCH(int, cas);
         QFETCH(int, series);
         // As the sheet draws it: in a scene of its own, at its size.
         QGraphicsScene scene;
-        QChart* chart = CreerGraphiqueHistorique(Historique(exercices, series));
+        QChart* chart = CreerGraphiqueHistorique(Historique(cas, series));
         scene.addItem(chart);
         chart->resize(taille);
         TitresEntiers(TextesMontres(scene));
@@ -117,14 +122,16 @@ private slots:
     void fenetre_data() {
         QTest::addColumn<QSize>("taille");
         QTest::addColumn<bool>("graphiqueMinimal");
-        QTest::newRow("1920 × 1080 : à sa taille") << QSize(900, 760) << false;
-        QTest::newRow("1024 × 768, sous un tableau de bord") << QSize(900, 690) << false;
-        QTest::newRow("à sa plus petite taille") << QSize(1, 1) << false;
-        QTest::newRow("le graphique au plus bas") << QSize(900, 760) << true;
+        QTest::addColumn<bool>("legende"); // every name of the legend whole
+        QTest::newRow("1920 × 1080 : à sa taille") << QSize(900, 760) << false << true;
+        QTest::newRow("1024 × 768, sous un tableau de bord") << QSize(900, 690) << false << true;
+        QTest::newRow("à sa plus petite taille") << QSize(1, 1) << false << false;
+        QTest::newRow("le graphique au plus bas") << QSize(900, 760) << true << true;
     }
     void fenetre() {
         QFETCH(QSize, taille);
         QFETCH(bool, graphiqueMinimal);
+        QFETCH(bool, legende);
         QTemporaryDir dossier;
         for (const TReponse& r : Series(3, 40)) {
             scores::LigneJournal l;
@@ -162,7 +169,7 @@ private slots:
         QVERIFY(vue);
         QCoreApplication::processEvents();
         QVERIFY(vue->height() < fenetre->height());
-        TitresEntiers(TextesMontres(*vue->scene()));
+        TitresEntiers(TextesMontres(*vue->scene()), legende);
     }
 };
 
