@@ -189,12 +189,20 @@ QChart* CreerGraphiqueHistorique(const THistorique& h) {
             paeMax = std::max(paeMax, s.PaeMoyenne());
         }
     }
+    // A colour of its own for each exercise, up to twelve: the chart theme's
+    // five came round again from the sixth. Told apart by colour-blind
+    // readers as well (P. Tol's muted scheme, then three more).
+    static const QRgb couleurs[] = {0x332288, 0xCC6677, 0x117733, 0xDDCC77, 0x88CCEE, 0x882255,
+                                    0x44AA99, 0x999933, 0xAA4499, 0x000000, 0xE69F00, 0x0072B2};
+    size_t rang = 0;
     for (auto& [nom, paire] : lignes) {
         for (QLineSeries* serie : {paire.first, paire.second}) {
             chart->addSeries(serie);
             serie->attachAxis(axeX);
             serie->attachAxis(serie == paire.first ? axeScore : axePae);
         }
+        // Once added, on the theme's pen.
+        paire.first->setColor(QColor(couleurs[rang++ % std::size(couleurs)]));
         // The error in the colour of its score, dashed, and named once: two
         // entries per exercise left the legend's names cut to a letter.
         QPen pen = paire.second->pen();

@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QLineSeries>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -114,6 +115,34 @@ private slots:
         scene.addItem(chart);
         chart->resize(taille);
         TitresEntiers(TextesMontres(scene));
+    }
+
+    // Each exercise in a colour of its own, its error line in the colour
+    // of its score, dashed.
+    void couleurs_data() {
+        QTest::addColumn<int>("cas");
+        QTest::newRow("deux exercices") << 1;
+        QTest::newRow("six exercices") << 3;
+        QTest::newRow("douze exercices") << 6;
+    }
+    void couleurs() {
+        QFETCH(int, cas);
+        std::unique_ptr<QChart> chart(CreerGraphiqueHistorique(Historique(cas, 4 * cas)));
+        QSet<QRgb> vues;
+        QStringList exercices;
+        const QList<QAbstractSeries*> series = chart->series();
+        QCOMPARE(series.size(), 4 * cas);
+        for (qsizetype k = 0; k < series.size(); k += 2) {
+            auto* score = qobject_cast<QLineSeries*>(series[k]);
+            auto* erreur = qobject_cast<QLineSeries*>(series[k + 1]);
+            QVERIFY(score && erreur);
+            exercices << score->name();
+            vues.insert(score->color().rgb());
+            QCOMPARE(erreur->pen().color(), score->pen().color());
+            QCOMPARE(erreur->pen().style(), Qt::DashLine);
+            QCOMPARE(score->pen().style(), Qt::SolidLine);
+        }
+        QCOMPARE(vues.size(), exercices.size());
     }
 
     // The history window shows the titles whole at the sizes it gets on
