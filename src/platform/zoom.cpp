@@ -16,6 +16,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
+#include <QResource>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
@@ -211,8 +212,6 @@ QImage ImageSvgEnCache(const QByteArray& svg, const QString& nom, QSize taille,
 }
 
 namespace {
-
-QPixmap PixmapDessin(const QString& nom);
 
 QByteArray SourceSvg(const QString& nom) {
     QFile source(QStringLiteral(":/") + nom + QStringLiteral(".svg"));
@@ -421,9 +420,29 @@ private:
 
 namespace {
 
-// The build renders each picture at its design size into ":/<name>.png".
-// Read as PNG, the reader told so: left to guess, it would load every image
-// plugin first, to let one of them claim the file.
+// The build renders each picture at its design size into ":/<name>.png",
+// and stores the same pixels raw beside it, as ":/<name>.argb" (the head of
+// a cached picture, then its rows as the program draws them), which are
+// taken where they lie in the program: a reader would first look at every
+// image plugin, to let one of them claim the file, and then decode it.
+// Null without them, or when they are not whole.
+const uchar* PixelsDessin(const QString& nom, QSize& taille) {
+    const QResource brut(QStringLiteral(":/") + nom + QStringLiteral(".argb"));
+    const uchar* octets = brut.data();
+    constexpr qint64 tete = sizeof kEnteteImage + 8;
+    if (!octets || brut.compressionAlgorithm() != QResource::NoCompression ||
+        brut.size() < tete || std::memcmp(octets, kEnteteImage, sizeof kEnteteImage) != 0)
+        return nullptr;
+    quint32 w = 0, h = 0;
+    std::memcpy(&w, octets + 8, 4);
+    std::memcpy(&h, octets + 12, 4);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384 || brut.size() != tete + qint64(w) * h * 4)
+        return nullptr;
+    taille = QSize(int(w), int(h));
+    return octets + tete;
+}
+
+// A picture without its raw form is read as PNG, the reader told so.
 void PreparerLecteurDessin(QImageReader& lecteur, const QString& nom) {
     lecteur.setFileName(QStringLiteral(":/") + nom + QStringLiteral(".png"));
     lecteur.setFormat("png");
@@ -431,16 +450,32 @@ void PreparerLecteurDessin(QImageReader& lecteur, const QString& nom) {
 }
 
 QSize TailleDessin(const QString& nom) {
+    QSize taille;
+    if (PixelsDessin(nom, taille))
+        return taille;
     QImageReader lecteur;
     PreparerLecteurDessin(lecteur, nom);
     return lecteur.size();
 }
 
+} // namespace
+
 QPixmap PixmapDessin(const QString& nom) {
+    QSize taille;
+    if (const uchar* pixels = PixelsDessin(nom, taille)) {
+        const QImage image(pixels, taille.width(), taille.height(), qsizetype(taille.width()) * 4,
+                           QImage::Format_ARGB32_Premultiplied);
+        // Rows of 32-bit pixels start on 4-byte boundaries, which a
+        // resource's data need not.
+        return QPixmap::fromImage(reinterpret_cast<quintptr>(pixels) % 4 == 0 ? image
+                                                                              : image.copy());
+    }
     QImageReader lecteur;
     PreparerLecteurDessin(lecteur, nom);
     return QPixmap::fromImage(lecteur.read());
 }
+
+namespace {
 
 QIcon IconeDessin(const QString& normale, const QString& grise) {
     QIcon icone;
