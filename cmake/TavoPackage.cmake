@@ -4,8 +4,8 @@
 # CPack's DEB generator (`make deb`). Only those components are packaged, so
 # that a file installed without a component never makes a package of its own.
 # The runtime dependencies come from the binaries (dpkg-shlibdeps), plus the
-# fonts the forms ask for by name and Qt's French translations, which no
-# library depends on.
+# fonts the forms ask for by name, Qt's French translations and its SVG image
+# plugin, which no library depends on.
 
 get_property(tavo_programs GLOBAL PROPERTY TAVO_PROGRAMS)
 
@@ -28,12 +28,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 
-set(tavo_fonts "fonts-liberation2, fonts-dejavu-core, qt6-translations-l10n")
+# Qt's SVG image plugin (libqt6svg6) draws the pictures at the screen's zoom;
+# a plugin, no library of the programs, so the binaries do not name it.
+set(tavo_depends "fonts-liberation2, fonts-dejavu-core, qt6-translations-l10n, libqt6svg6")
 
 # The description's first line is the synopsis; CPack indents the rest and
 # writes an empty line as " .".
 set(CPACK_DEBIAN_TAVODPR_PACKAGE_NAME tavodpr)
-set(CPACK_DEBIAN_TAVODPR_PACKAGE_DEPENDS "${tavo_fonts}")
+set(CPACK_DEBIAN_TAVODPR_PACKAGE_DEPENDS "${tavo_depends}")
 set(CPACK_DEBIAN_TAVODPR_DESCRIPTION "number-line exercise for school pupils, in French
 An exercise for school pupils: read the abscissa of a point marked on a
 graduated number line, or place a point of given abscissa by clicking on the
@@ -48,7 +50,7 @@ de scores partagé avec les autres programmes de la famille RodaZuve, dans un
 dossier que toute une classe peut partager.")
 
 set(CPACK_DEBIAN_RODAZUVE-RESULTATS_PACKAGE_NAME rodazuve-resultats)
-set(CPACK_DEBIAN_RODAZUVE-RESULTATS_PACKAGE_DEPENDS "${tavo_fonts}")
+set(CPACK_DEBIAN_RODAZUVE-RESULTATS_PACKAGE_DEPENDS "${tavo_depends}")
 set(CPACK_DEBIAN_RODAZUVE-RESULTATS_DESCRIPTION "teacher's view of the RodaZuve pupils' scores, in French
 For teachers: reads the pupils' score files that the RodaZuve family of
 exercises writes into the shared scores folder, and shows each pupil's

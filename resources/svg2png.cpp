@@ -3,19 +3,54 @@
 // plugins before its window first shows.
 //
 // Usage: tavo_svg2png picture.svg picture.png [size]
+//        tavo_svg2png picture.svg picture.png --brut picture.argb
 // With a size, the picture is drawn into a square of that many pixels (the
-// desktop icons of every size come from one drawing).
+// desktop icons of every size come from one drawing). With --brut, the PNG's
+// pixels as a program reads them (premultiplied, 32 bits) are also written
+// raw, after the head of a cached picture ("TAVOIMG1", width, height): the
+// program takes them from its own pages, with no reader and no decoder.
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The PNG read back as the program would read it, premultiplied as its
+// pixmaps hold it (the PNG keeps straight alpha: the same rounding as at
+// run time).
+int EcrireBrut(const QString& png, const QString& sortie) {
+    const QImage lue = QImage(png, "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (lue.isNull()) {
+        std::fprintf(stderr, "%s: cannot be read back\n", qPrintable(png));
+        return 1;
+    }
+    const quint32 w = quint32(lue.width()), h = quint32(lue.height());
+    QByteArray tout("TAVOIMG1", 8);
+    tout.append(reinterpret_cast<const char*>(&w), 4);
+    tout.append(reinterpret_cast<const char*>(&h), 4);
+    for (int y = 0; y < lue.height(); ++y)
+        tout.append(reinterpret_cast<const char*>(lue.constScanLine(y)), qsizetype(w) * 4);
+    QFile fichier(sortie);
+    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(tout) != tout.size()) {
+        std::fprintf(stderr, "%s: cannot be written\n", qPrintable(sortie));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s picture.svg picture.png [size]\n", argv[0]);
+    const bool brut = argc == 5 && std::strcmp(argv[3], "--brut") == 0;
+    if (argc != 3 && argc != 4 && !brut) {
+        std::fprintf(stderr, "usage: %s picture.svg picture.png [size | --brut picture.argb]\n",
+                     argv[0]);
         return 2;
     }
     int side = 0;
@@ -44,5 +79,5 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s: cannot be written\n", argv[2]);
         return 1;
     }
-    return 0;
+    return brut ? EcrireBrut(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[4])) : 0;
 }

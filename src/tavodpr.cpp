@@ -32,6 +32,7 @@ int main(int argc, char* argv[]) {
     }
     platform::PreparationPolices polices;
     QApplication app(argc, argv);
+    polices.ApplicationPrete();
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVO_DESKTOP_ID));
     platform::InstallerStyleCadres();
     platform::ChargerTraductionsQt();

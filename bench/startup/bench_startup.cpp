@@ -429,7 +429,7 @@ void ResultsStart(int runs, bool callgrind, const std::string& program) {
         folder.ratio = s[1].Ms() / s[0].Ms();
         folder.memory = s[1].Mib() / s[0].Mib();
         if (callgrind && folder.pupils == 30) {
-            const std::string profiles = "/tmp/bench_startup-profiles";
+            const std::string profiles = PROFILES_DIR;
             mkdir(profiles.c_str(), 0755);
             instructions[0] = Count(floor, profiles + "/floor.out");
             instructions[1] = Count(results, profiles + "/results.out");
@@ -536,7 +536,7 @@ int main(int argc, char* argv[]) {
     // Each zoom in a sandbox of its own whose settings ask for it; the floor
     // scaled by Qt to the same factor draws the same device pixels.
     std::vector<ParZoom> zooms{{"1"}, {"1.6"}, {"2.25"}};
-    const std::string profiles = "/tmp/bench_startup-profiles";
+    const std::string profiles = PROFILES_DIR;
     if (callgrind)
         mkdir(profiles.c_str(), 0755);
     for (ParZoom& z : zooms) {

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPixmap>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -67,6 +68,10 @@ int PremierPixelEcran(int pixelDessin, double f);
 // Called once a form's widgets exist; on a scaled screen a label's picture
 // is drawn when the label is first shown.
 void AdapterImages(QWidget* forme);
+
+// The bitmap of a picture at its design size, as a pixmap: the pixels the
+// build stored raw for it, or, without them, its PNG.
+QPixmap PixmapDessin(const QString& nom);
 
 // The picture of an SVG source at a device size, from the user's cache
 // when it was drawn before (a file of its pixels named after the picture,

@@ -76,6 +76,7 @@ int main(int argc, char* argv[]) {
 
     platform::PreparationPolices polices;
     QApplication app(argc, argv);
+    polices.ApplicationPrete();
     // The folder and filters of the last session, unless the command line
     // names others; a folder gone since is forgotten. The folder is read on
     // another thread while the window is made.

@@ -43,6 +43,8 @@ private slots:
     void fenetreDansEcran();
     void imagesDesSources_data();
     void imagesDesSources();
+    void imageRelueAChaquePeinture_data();
+    void imageRelueAChaquePeinture();
     void aideDansEcran_data();
     void aideDansEcran();
     void aideAuDessusDeLaBarre_data();
@@ -502,6 +504,110 @@ void TestZoom::imagesDesSources() {
     const QPixmap grise = bouton->icon().pixmap(QSize(16, 16), f, QIcon::Disabled);
     QCOMPARE(normale.size(), QSize(qRound(16 * f), qRound(16 * f)));
     QVERIFY(normale.toImage() != grise.toImage());
+}
+
+// A large label's picture is read again from the cache before each
+// painting: the label shows, at its first painting and at the next ones,
+// what a label holding the picture shows, whatever became of the cache file
+// between them.
+void TestZoom::imageRelueAChaquePeinture_data() {
+    QTest::addColumn<double>("f");
+    QTest::addColumn<QString>("entreDeux");
+    QTest::addColumn<QString>("avant");
+    for (double f : {1.0, 1.6, 2.25, 3.0}) {
+        for (const char* cas : {"nothing", "file removed", "file spoilt", "file cut short"}) {
+            QTest::addRow("f = %g, %s", f, cas) << f << QString::fromLatin1(cas) << QString();
+            QTest::addRow("f = %g, cache filled before, %s", f, cas)
+                << f << QString::fromLatin1(cas) << QStringLiteral("filled");
+        }
+        QTest::addRow("f = %g, no cache possible", f)
+            << f << QStringLiteral("no cache possible") << QString();
+        // Its head spoilt, of the right length: only found out when read.
+        QTest::addRow("f = %g, file spoilt before", f)
+            << f << QStringLiteral("nothing") << QStringLiteral("spoilt");
+    }
+}
+
+void TestZoom::imageRelueAChaquePeinture() {
+    QFETCH(double, f);
+    QFETCH(QString, entreDeux);
+    QFETCH(QString, avant);
+    const QString cache = DossierCacheImages();
+    QVERIFY(!cache.isEmpty());
+    QDir(cache).removeRecursively();
+    QFile::remove(cache);
+    const auto finCache = qScopeGuard([&] {
+        QDir(cache).removeRecursively();
+        QFile::remove(cache);
+    });
+    // A file where the folder should be: nothing can be written there, not
+    // even by an administrator's account.
+    if (entreDeux == "no cache possible") {
+        QVERIFY(QDir().mkpath(QFileInfo(cache).path()));
+        QFile bouchon(cache);
+        QVERIFY(bouchon.open(QIODevice::WriteOnly));
+    }
+    FixerZoom(f);
+    const QSize ecran(qRound(118 * f), qRound(198 * f));
+    QFile source(QStringLiteral(":/image1.svg"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray svg = source.readAll();
+    QPixmap dessinee =
+        QPixmap::fromImage(ImageSvgEnCache(svg, QStringLiteral("image1"), ecran, QString()));
+    QVERIFY(!dessinee.isNull());
+    if (!avant.isEmpty()) {
+        QVERIFY(!ImageSvgEnCache(svg, QStringLiteral("image1"), ecran, cache).isNull());
+        const QStringList ecrits = QDir(cache).entryList(QDir::Files);
+        QCOMPARE(ecrits.size(), 1);
+        if (avant == "spoilt") {
+            QFile f(QDir(cache).filePath(ecrits.first()));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(3));
+            f.write("garbage");
+        }
+    }
+    dessinee.setDevicePixelRatio(f);
+    QWidget forme;
+    forme.resize(300, 250);
+    // Placed where device pixels and design pixels do not meet.
+    auto* image = new QLabel(&forme);
+    image->setGeometry(21, 183 - 150, 118, 198);
+    image->setProperty("imageSource", QStringLiteral("image1"));
+    auto* attendue = new QLabel(&forme);
+    attendue->setGeometry(161, 33, 118, 198);
+    attendue->setPixmap(dessinee);
+    AdapterImages(&forme);
+    forme.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&forme));
+    const QImage vue = attendue->grab().toImage();
+    QCOMPARE(image->grab().toImage(), vue);
+    // The window's own painting, where the label stands in its parent.
+    const QImage fenetre = forme.grab().toImage();
+    QCOMPARE(fenetre.copy(QRect(QPoint(qRound(21 * f), qRound(33 * f)), ecran)),
+             fenetre.copy(QRect(QPoint(qRound(161 * f), qRound(33 * f)), ecran)));
+
+    const QStringList fichiers = QDir(cache).entryList(QDir::Files);
+    if (entreDeux == "no cache possible") {
+        QVERIFY(QFileInfo(cache).isFile());
+    } else {
+        QCOMPARE(fichiers.size(), 1);
+        const QString fichier = QDir(cache).filePath(fichiers.first());
+        if (entreDeux == "file removed") {
+            QVERIFY(QFile::remove(fichier));
+        } else if (entreDeux == "file spoilt") {
+            QFile f(fichier);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(3));
+            f.write("garbage");
+        } else if (entreDeux == "file cut short") {
+            QVERIFY(QFile::resize(fichier, QFileInfo(fichier).size() - 4));
+        }
+    }
+    for (int fois = 0; fois < 2; ++fois) {
+        image->update();
+        QCOMPARE(image->grab().toImage(), vue);
+    }
+    QCOMPARE(forme.grab().toImage(), fenetre);
 }
 
 namespace {
