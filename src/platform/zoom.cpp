@@ -213,7 +213,6 @@ QImage ImageSvgEnCache(const QByteArray& svg, const QString& nom, QSize taille,
 
 namespace {
 
-
 QByteArray SourceSvg(const QString& nom) {
     QFile source(QStringLiteral(":/") + nom + QStringLiteral(".svg"));
     return source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
