@@ -714,9 +714,9 @@ void TTavoPlan::PoserEcran(double f, const QRect& zone) {
     // picture whatever the clip (a band would cost a whole line). Seen at
     // scale 1 under a transform of 1 / f, it is copied as it is, and only
     // where the painting is clipped to.
+    // It has no alpha channel: the painter's own mode puts it down as it is.
     const QImage pixels(Ecran_.constBits(), Ecran_.width(), Ecran_.height(), Ecran_.bytesPerLine(),
                         Ecran_.format());
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setWorldTransform(QTransform::fromScale(1 / f, 1 / f));
     painter.drawImage(QPoint(0, 0), pixels);
 }
