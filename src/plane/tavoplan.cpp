@@ -651,7 +651,10 @@ void TTavoPlan::RetenirMontre() {
 }
 
 void TTavoPlan::Paint() {
-    DessinerImage();
+    // The background kept from the whole painting on: the first band after
+    // it (the focus frame, at start-up) is then drawn as a known band, with
+    // neither a copy of the shown picture nor a comparison with it.
+    DessinerImage(true);
     CopierFond();
     RetenirMontre();
 }
