@@ -16,6 +16,8 @@
 #   SIZES: default 1024x768 1920x1080
 
 set -euo pipefail
+# shellcheck source=../commun-x.sh
+source "$(dirname "$0")/../commun-x.sh"
 avant=$1
 apres=$2
 sortie=${3:-/tmp/captures-resultats}
@@ -105,11 +107,7 @@ capture() {
 }
 
 for taille in "${tailles[@]}"; do
-    # A display number nobody uses.
-    ecran=90
-    while [ -e "/tmp/.X$ecran-lock" ] || [ -e "/tmp/.X11-unix/X$ecran" ]; do
-        ecran=$((ecran + 1))
-    done
+    ecran=$(ecran_libre)
     Xvfb ":$ecran" -screen 0 "${taille}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     serveur=$!
     export DISPLAY=":$ecran"
