@@ -250,17 +250,27 @@ TLectureDossier LireDossierEnAvance(const QString& dossier) {
 
 TLectureDossier LireDossierEnAvance(const QString& dossier, std::shared_future<QFont> police) {
     TLectureDossier lecture = LireDossierEnAvance(dossier);
+    const std::vector<QStringList> textes = TextesDesColonnes(lecture.Lu);
+    qsizetype nb = 0;
+    for (const QStringList& t : textes)
+        nb += t.size();
+    // Only what one thread measures: each more thread would look its font
+    // up in the font database, whose lock keeps the window's thread
+    // waiting meanwhile (a big folder's texts are measured by the window,
+    // on threads).
+    if (nb > kTextesParFil)
+        return lecture;
     // A font of this thread's own: a font's copies share what it found in
     // the font database, which the window's thread looks up meanwhile.
     QFont propre = police.get();
     propre.setStrikeOut(!propre.strikeOut());
     propre.setStrikeOut(!propre.strikeOut());
-    lecture.Largeurs = LargeursDesTextes(lecture.Lu, propre);
+    lecture.Largeurs = LargeursDesTextes(textes, propre);
     lecture.Largeurs->Police = police.get();
     return lecture;
 }
 
-TLargeursTextes LargeursDesTextes(const TDossierLu& lu, const QFont& police) {
+std::vector<QStringList> TextesDesColonnes(const TDossierLu& lu) {
     // Each column's distinct texts among all the rows, shown or not (a
     // search cleared later finds the columns wide enough): a folder's rows
     // share few of them.
@@ -289,10 +299,14 @@ TLargeursTextes LargeursDesTextes(const TDossierLu& lu, const QFont& police) {
     std::vector<QStringList> colonnes;
     for (const QSet<QString>& t : textes)
         colonnes.push_back(t.values());
+    return colonnes;
+}
+
+TLargeursTextes LargeursDesTextes(const std::vector<QStringList>& colonnes, const QFont& police) {
     TLargeursTextes largeurs{police, LargeursMax(police, colonnes)};
-    for (int c = 0; c < NbColonnes; ++c)
-        if (textes[c].isEmpty())
-            largeurs.Largeurs[static_cast<size_t>(c)] = -1;
+    for (size_t c = 0; c < colonnes.size(); ++c)
+        if (colonnes[c].isEmpty())
+            largeurs.Largeurs[c] = -1;
     return largeurs;
 }
 
@@ -545,7 +559,9 @@ void TFenetreResultats::AjusterColonnes(const std::optional<TLargeursTextes>& me
         2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 8;
     std::vector<int> largeurs = mesurees && mesurees->Police == table->font()
                                     ? mesurees->Largeurs
-                                    : LargeursDesTextes(modele_->Dossier(), table->font()).Largeurs;
+                                    : LargeursDesTextes(TextesDesColonnes(modele_->Dossier()),
+                                                        table->font())
+                                          .Largeurs;
     for (int& l : largeurs)
         l = l < 0 ? 0 : l + marge;
     QHeaderView* entete = table->horizontalHeader();

@@ -34,19 +34,21 @@ class TFenetreResultats;
 
 namespace resultats {
 
-// The widest text of each of the table's columns in a font, in pixels (-1
-// for a column without any text).
+// The distinct texts of each of the table's columns, among all the rows.
+std::vector<QStringList> TextesDesColonnes(const TDossierLu& lu);
+// The widest text of each column in a font, in pixels (-1 for a column
+// without any text).
 struct TLargeursTextes {
     QFont Police;
     std::vector<int> Largeurs;
 };
-TLargeursTextes LargeursDesTextes(const TDossierLu& lu, const QFont& police);
+TLargeursTextes LargeursDesTextes(const std::vector<QStringList>& colonnes, const QFont& police);
 
 // A folder read ahead of the window that shows it (on another thread while
 // the window is made): its files, and the fingerprint taken before they
 // were read (a change during the reading shows at the next look); its
-// texts' widths when a font was given, which the table then need not
-// measure (in its own font only).
+// texts' widths when a font was given and they are few, which the table
+// then need not measure (in its own font only).
 struct TLectureDossier {
     QString Dossier; // clean and absolute
     QByteArray Empreinte;

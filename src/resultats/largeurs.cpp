@@ -15,8 +15,7 @@ namespace resultats {
 
 namespace {
 
-// Below this many texts a thread costs more than it saves.
-constexpr qsizetype kTextesParFil = 256;
+// Below kTextesParFil texts a thread costs more than it saves.
 constexpr int kFilsMax = 8;
 
 } // namespace

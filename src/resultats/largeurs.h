@@ -16,6 +16,8 @@ namespace resultats {
 // pixels (0 for none), as QFontMetrics::horizontalAdvance gives each. Many
 // texts are measured on a few threads, each with its own metrics.
 std::vector<int> LargeursMax(const QFont& police, const std::vector<QStringList>& colonnes);
+// Below this many texts LargeursMax measures on the calling thread alone.
+inline constexpr qsizetype kTextesParFil = 256;
 
 // Gives the table's columns the widths resizeColumnsToContents() gives
 // them when each cell holds one line of text in the table's font, drawn by

@@ -886,14 +886,19 @@ private slots:
     void largeursDeLaLecture_data() {
         QTest::addColumn<double>("taille");
         QTest::addColumn<bool>("gras");
-        QTest::newRow("dans la police de la table") << 1.0 << false;
-        QTest::newRow("dans une police plus grande") << 2.0 << false;
-        QTest::newRow("en gras") << 1.0 << true;
+        QTest::addColumn<int>("autres");
+        QTest::newRow("dans la police de la table") << 1.0 << false << 0;
+        QTest::newRow("dans une police plus grande") << 2.0 << false << 0;
+        QTest::newRow("en gras") << 1.0 << true << 0;
+        // More texts than one thread measures: the window measures them.
+        QTest::newRow("un grand dossier") << 1.0 << false << 300;
     }
     void largeursDeLaLecture() {
         QFETCH(double, taille);
         QFETCH(bool, gras);
+        QFETCH(int, autres);
         Classe(dossier_.path());
+        fichiers::GrandDossier(dossier_.path(), autres, 3);
         Ecrire(dossier_.filePath("LONG.sco"),
                Fiche("Delacroix-Montmorency", "Marie-Cl\x82mentine", "6A") +
                    Ligne("Lire5", "TAVODPR", 12345, 100) + Ligne("ZZ9", "AUTREPRG", 3, 7));
