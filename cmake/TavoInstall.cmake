@@ -30,8 +30,13 @@ function(tavo_install_program target)
   file(MAKE_DIRECTORY ${out})
 
   # The program gives the desktop its entry's name (TAVO_DESKTOP_ID), so that
-  # its windows are matched with the entry, for the icon and on Wayland.
-  target_compile_definitions(${target} PRIVATE TAVO_DESKTOP_ID="${ARG_ID}")
+  # its windows are matched with the entry, for the icon and on Wayland; to
+  # its own source, compiled apart when made by tavo_add_program.
+  if(TARGET ${target}_source)
+    target_compile_definitions(${target}_source PRIVATE TAVO_DESKTOP_ID="${ARG_ID}")
+  else()
+    target_compile_definitions(${target} PRIVATE TAVO_DESKTOP_ID="${ARG_ID}")
+  endif()
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
 
   set(TAVO_ID ${ARG_ID})

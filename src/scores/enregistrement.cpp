@@ -5,6 +5,7 @@
 #include "platform/disquelocal.h"
 #include "platform/errors.h"
 #include "platform/filecalls.h"
+#include "platform/saisie.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -239,23 +240,8 @@ protected:
             evenement->accept();
             return true;
         }
-        switch (type) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-        case QEvent::Close:
-            break;
-        default:
+        if (!platform::EstSaisie(type) && type != QEvent::Close)
             return false;
-        }
         // As the window system gives them, to a window; a widget's copy of
         // them comes after, from the window. (The program closes its
         // windows through their widgets.)
