@@ -475,9 +475,12 @@ bool EnregistrerHorsFenetre(QWidget* fenetre, const QString& theme, const QStrin
     for (;;) {
         if (!module.travail)
             module.travail = Lancer(code, ligne, note, module.essai);
-        Attendre(fenetre, module.travail->fin, limite, kTexteEnregistrement,
-                 QStringLiteral("NoteEnregistrement"), false);
-        if (!module.travail->fin.fini.load())
+        const FinAttente fin = Attendre(fenetre, module.travail->fin, limite,
+                                        kTexteEnregistrement, QStringLiteral("NoteEnregistrement"),
+                                        false);
+        if (fin == FinAttente::Sortie)
+            throw EnregistrementQuitte();
+        if (fin == FinAttente::Borne)
             throw platform::PlatformError(TexteDossierMuet());
         const std::shared_ptr<Travail> fait = std::move(module.travail);
         FicheEleve() = fait->fiche;
