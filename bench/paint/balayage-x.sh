@@ -8,8 +8,8 @@
 # (the window unmapped and mapped again), and both are kept to be looked at.
 # Prints compare's count of differing pixels for each size (0: the same).
 # With CALLGRIND=1 the program runs under callgrind, which counts only the
-# sweep, and the instructions per move are printed too (the window system's
-# work for the moves, in the X server, is not counted).
+# sweep, and the instructions per move the line was given are printed too
+# (the X server's work is not counted); GARDER=FILE keeps callgrind's count.
 #
 # Usage: balayage-x.sh PROGRAM [OUTPUT] [SIZES...]
 #   PROGRAM: a tavodpr program
@@ -17,6 +17,8 @@
 #   SIZES: default 640x480 1024x768 1920x1080 3840x2160
 
 set -euo pipefail
+# shellcheck source=../commun-x.sh
+source "$(dirname "$0")/../commun-x.sh"
 programme=$1
 sortie=${2:-/tmp/balayage-x}
 shift $(($# < 2 ? $# : 2))
@@ -37,19 +39,7 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-# A home of its own: the settings naming a scores folder that holds the
-# pupil BENCH, registered without scores.
-mkdir -p "$bac/config" "$bac/data" "$bac/run" "$bac/cache" "$bac/scores"
-chmod 700 "$bac/run"
-printf '[Installation]\nScores=%s\n' "$bac/scores" >"$bac/config/rodazuve.ini"
-python3 - "$bac/scores/BENCH.sco" <<'EOF'
-import sys
-entete = bytearray(53)
-for debut, texte in ((0, b"MESURE"), (21, b"Demarrage"), (42, b"BENCH")):
-    entete[debut] = len(texte)
-    entete[debut + 1:debut + 1 + len(texte)] = texte
-open(sys.argv[1], "wb").write(entete)
-EOF
+preparer_maison "$bac"
 
 # Where the line's axis lies on a screenshot, as "x0 x1 y": the row with the
 # longest run of the axis's maroon, and along it the run widened across the
@@ -86,11 +76,7 @@ print(x0, x1, y)
 }
 
 for taille in "${tailles[@]}"; do
-    # A display number nobody uses.
-    ecran=90
-    while [ -e "/tmp/.X$ecran-lock" ] || [ -e "/tmp/.X11-unix/X$ecran" ]; do
-        ecran=$((ecran + 1))
-    done
+    ecran=$(ecran_libre)
     Xvfb ":$ecran" -screen 0 "${taille}x24" -nolisten tcp >/dev/null 2>&1 &
     serveur=$!
     export DISPLAY=":$ecran"
@@ -98,7 +84,7 @@ for taille in "${tailles[@]}"; do
     lanceur=()
     profil="$bac/callgrind.out"
     if [ "${CALLGRIND:-0}" = 1 ]; then
-        lanceur=(valgrind --tool=callgrind --collect-atstart=no "--callgrind-out-file=$profil")
+        lanceur=(valgrind --tool=callgrind --instr-atstart=no "--callgrind-out-file=$profil")
     fi
     # Place mode, the first case, with the pupil's code: the window at once.
     env HOME="$bac" XDG_CONFIG_HOME="$bac/config" XDG_DATA_HOME="$bac/data" \
@@ -137,10 +123,14 @@ for taille in "${tailles[@]}"; do
     mouvements=$(((${#gestes[@]} - 3) / 5 + 1))
     xdotool mousemove "$x0" "$ligne"
     sleep 1
-    [ "${CALLGRIND:-0}" != 1 ] || callgrind_control -i on "$pid" >/dev/null
+    [ "${CALLGRIND:-0}" != 1 ] || callgrind_control -i on "$pid" >/dev/null 2>&1
     xdotool "${gestes[@]}"
     sleep 2
-    [ "${CALLGRIND:-0}" != 1 ] || callgrind_control -i off "$pid" >/dev/null
+    if [ "${CALLGRIND:-0}" = 1 ]; then
+        # The sweep's count alone, written out before anything else runs.
+        callgrind_control -i off "$pid" >/dev/null 2>&1
+        callgrind_control -d "$pid" >/dev/null 2>&1
+    fi
     import -window root "$sortie/$taille-balaye.png"
     # A whole repaint: the window unmapped and mapped again, then given back
     # the keyboard focus it had (with no window manager nobody else does),
@@ -160,9 +150,29 @@ for taille in "${tailles[@]}"; do
     wait "$pid" 2>/dev/null || true
     pid=
     mesure=
-    if [ "${CALLGRIND:-0}" = 1 ] && [ -f "$profil" ]; then
-        instructions=$(sed -n 's/^summary: //p' "$profil" | head -1)
-        mesure=", ${instructions:-?} instructions for $mouvements moves ($((${instructions:-0} / mouvements)) a move)"
+    if [ "${CALLGRIND:-0}" = 1 ]; then
+        # The window system merges the moves that come faster than the
+        # program takes them: counted per move the line was given.
+        vidage=$(ls "$profil".* 2>/dev/null | head -1)
+        instructions=$(sed -n 's/^totals: //p' "$vidage" | head -1)
+        recus=$(callgrind_annotate --tree=calling "$vidage" 2>/dev/null | python3 -c '
+import re, sys
+lignes = sys.stdin.read().split("\n")
+# The line turns each move it is given into a design pixel, once.
+total = 0
+for i, l in enumerate(lignes):
+    if "*  " in l and "TTavoPlan::mouseMoveEvent(QMouseEvent*) [" in l:
+        for suivante in lignes[i + 1:]:
+            if not suivante.strip():
+                break
+            if "TTavoPlan::PixelDeSouris" in suivante:
+                m = re.search(r"\((\d[\d,]*)x\)", suivante)
+                total += int(m.group(1).replace(",", "")) if m else 0
+print(total)
+')
+        mesure=", ${instructions:-?} instructions for ${recus:-?} moves received"
+        [ "${recus:-0}" -gt 0 ] && mesure="$mesure ($((${instructions:-0} / recus)) a move)"
+        [ -z "${GARDER:-}" ] || cp "$vidage" "$GARDER"
         rm -f "$profil"*
     fi
     echo "$taille: line from $x0 to $x1 on row $y, $mouvements moves; $difference differing pixels after the sweep$mesure"

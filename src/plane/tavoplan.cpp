@@ -651,7 +651,10 @@ void TTavoPlan::RetenirMontre() {
 }
 
 void TTavoPlan::Paint() {
-    DessinerImage();
+    // The background kept from the whole painting on: the first band after
+    // it (the focus frame, at start-up) is then drawn as a known band, with
+    // neither a copy of the shown picture nor a comparison with it.
+    DessinerImage(true);
     CopierFond();
     RetenirMontre();
 }
@@ -711,9 +714,9 @@ void TTavoPlan::PoserEcran(double f, const QRect& zone) {
     // picture whatever the clip (a band would cost a whole line). Seen at
     // scale 1 under a transform of 1 / f, it is copied as it is, and only
     // where the painting is clipped to.
+    // It has no alpha channel: the painter's own mode puts it down as it is.
     const QImage pixels(Ecran_.constBits(), Ecran_.width(), Ecran_.height(), Ecran_.bytesPerLine(),
                         Ecran_.format());
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setWorldTransform(QTransform::fromScale(1 / f, 1 / f));
     painter.drawImage(QPoint(0, 0), pixels);
 }

@@ -715,9 +715,15 @@ void Canvas::TextOut(int x, int y, const QString& text) {
 }
 
 void Canvas::CopyTo(QPainter& painter, const QRect& rect) const {
+    // The picture has no alpha channel: in the painter's usual mode it is
+    // put down as it is already.
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    if (mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source) {
+        painter.drawImage(rect.topLeft(), image_, rect);
+        return;
+    }
     // Only the mode changes: saving the painter's whole state would cost
     // more than a band's copy.
-    const QPainter::CompositionMode mode = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(rect.topLeft(), image_, rect);
     painter.setCompositionMode(mode);
