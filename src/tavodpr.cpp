@@ -14,7 +14,16 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 int main(int argc, char* argv[]) {
+    // One allocation arena for all the threads, set before any starts: the
+    // start's helpers (fontconfig's set-up, the scores folder's reads, Qt's
+    // painting threads) would each get one of their own, whose pages stay
+    // resident for the program's life while the main heap keeps its free
+    // room (some 170 kB at the first paint). They allocate little and
+    // seldom at once.
+    mallopt(M_ARENA_MAX, 1);
     // Before the application object: --help needs no display.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

@@ -229,6 +229,15 @@ std::unique_ptr<TTavoPlan> DroiteSuivantLaSouris(int16_t& colonne) {
     return p;
 }
 
+// The line as the pupil moves A: shown, with the keyboard focus (place mode
+// gives it the focus, so that A moves with the keys too), and its frame.
+void MontrerAvecLeFocus(TTavoPlan& p) {
+    p.show();
+    p.activateWindow();
+    p.setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+}
+
 // A fresh line, shown and painted once: what the screen costs at start-up.
 void BM_PremierePeintureZoom(benchmark::State& state) {
     ZoomDuBanc zoom(Zoom(state));
@@ -312,8 +321,7 @@ void BM_MouvementSourisZoom(benchmark::State& state) {
     ZoomDuBanc zoom(Zoom(state));
     int16_t colonne = 219;
     auto p = DroiteSuivantLaSouris(colonne);
-    p->show();
-    QApplication::processEvents();
+    MontrerAvecLeFocus(*p);
     ColonnesPeintes peintes;
     p->installEventFilter(&peintes);
     int k = 0;
@@ -514,6 +522,8 @@ int CompterUnCas(const std::string& cas, double f, int largeur, int mouvements) 
         else
             BougerLaSouris(*w, k, decalage);
     };
+    if (auto* ligne = dynamic_cast<TTavoPlan*>(w.get()))
+        MontrerAvecLeFocus(*ligne);
     w->show();
     QApplication::processEvents();
     ColonnesPeintes peintes;

@@ -16,7 +16,10 @@
 #   4 the main window, server stopped, « Scores », then a click on
 #     « Quitter » at 2 s;
 #   5 the main window, server stopped, a wrong answer: the box "Erreur,
-#     passons à la suite ..." (the class's settings are read for it).
+#     passons à la suite ..." (the class's settings are read for it);
+#   6 a whole series, the server stopped before its last answer: the save
+#     waits, « Quitter » ends the wait, the pupil leaves without his score;
+#     the score file is left whole (the save given up ends with the process).
 # Run by hand, as root (sshd, FUSE mounts):
 #   bench/partage/depart-fige.sh BUILD [SHOTS] [SCENES]
 # Needs openssh-server, sshfs, xvfb, xdotool and imagemagick. Everything
@@ -24,35 +27,15 @@
 set -euo pipefail
 build=$(realpath "${1:-build}")
 shots=${2:-/tmp/depart-fige}
-scenes=${3:-1 2 3 4 5}
+scenes=${3:-1 2 3 4 5 6}
 port=${PORT:-22925}
 programme=${PROGRAMME:-$build/src/tavodpr}
 . "$(dirname "$0")/serveur-ssh.sh"
 [ -x "$programme" ] || { echo "no $programme: build the project first" >&2; exit 1; }
 mkdir -p "$shots"
 
-w=$(mktemp -d /tmp/tavo-depart.XXXXXX)
-mkdir -p "$w/serveur" "$w/poste" "$w/ssh" "$w/home/config" "$w/home/data"
-sshd_pid=
-finir() {
-  set +e
-  [ -n "${sftp:-}" ] && kill -CONT "$sftp" 2>/dev/null
-  mountpoint -q "$w/poste" && fusermount -u -z "$w/poste"
-  [ -n "$sshd_pid" ] && kill "$sshd_pid" 2>/dev/null
-  sleep 0.5
-  rm -rf "$w"
-}
-trap finir EXIT
-
-serveur_ssh "$w" "$port"
-monter_sshfs "$w" "$port" "$w/serveur" "$w/poste"
-sftp=$sftp_pid
-echo "sshd $sshd_pid on 127.0.0.1:$port; sftp-server $sftp"
-
-ecrire_fiche_pierre "$w/serveur/PIERRE.sco"
+poste_sur_partage depart "$port"
 printf '[TAVODPR]\nCorrection=1\nExplication=1\n' > "$w/serveur/reglages-classe.ini"
-printf '[Installation]\r\nScores=%s\r\n' "$w/poste" > "$w/home/config/rodazuve.ini"
-sha_avant=$(sha256sum < "$w/serveur/PIERRE.sco")
 
 cat > "$w/pilote.sh" <<'PILOTE'
 set -u
@@ -165,6 +148,37 @@ case $scene in
   kill -CONT "$SFTP"
   xdotool key Return; sleep 0.5
   kill "$prog"; wait "$prog" 2>/dev/null ;;
+6)
+  echo "== 6: the series' save on a stopped server, « Quitter » during its wait, then leaving"
+  lancer /-1 PIERRE
+  main=$(principale) && echo "$(depuis "$t0") main window"
+  sleep 1
+  xdotool windowactivate --sync "$main" 2>/dev/null; xdotool windowfocus --sync "$main"
+  for q in $(seq 10); do
+    [ "$q" = 10 ] && kill -STOP "$SFTP" && echo "  sftp-server stopped before the last answer"
+    n=$(boites)
+    xdotool type --delay 20 999999; xdotool key Return
+    attendre_boite "$n" 100 || { echo "  no box at question $q"; break; }
+    [ "$q" = 10 ] && break
+    sleep 0.2; xdotool key Return; sleep 0.3
+  done
+  n=$(boites); xdotool key Return   # the last « Erreur » box: the save starts
+  sleep 2; import -window root "$SHOTS/6-enregistrement.png"
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  t1=$(maintenant)
+  xdotool mousemove --sync $((X + QUITTER_X * WIDTH / 1000)) $((Y + QUITTER_Y * HEIGHT / 1000)) click 1
+  attendre_boite "$n" 50 && echo "$(depuis "$t1") box: $(grep '^BOITE' "$W/boites.txt" | tail -1)"
+  sleep 0.3; import -window root "$SHOTS/6-apres-quitter.png"
+  n=$(boites); xdotool key Return
+  attendre_boite "$n" 50 && echo "$(depuis "$t1") box: $(grep '^BOITE' "$W/boites.txt" | tail -1)"
+  sleep 0.3; import -window root "$SHOTS/6-quitter-sans-score.png"
+  n=$(boites); xdotool key alt+o
+  # The summary, once the journal's last answers have had their 3 s.
+  attendre_boite "$n" 80 && echo "$(depuis "$t1") box: $(grep '^BOITE' "$W/boites.txt" | tail -1)"
+  sleep 0.3; import -window root "$SHOTS/6-resume.png"
+  xdotool key Return
+  zombie=; fin "$t1" 100 reprendre
+  ls -la "$W/serveur" | sed 's/^/  /' ;;
 esac
 done
 PILOTE

@@ -22,28 +22,7 @@ programme=$build/src/tavodpr
 [ -x "$programme" ] || { echo "no $programme: build the project first" >&2; exit 1; }
 mkdir -p "$shots"
 
-w=$(mktemp -d /tmp/tavo-lecture.XXXXXX)
-mkdir -p "$w/serveur" "$w/poste" "$w/ssh" "$w/home/config" "$w/home/data"
-sshd_pid=
-finir() {
-  set +e
-  [ -n "${sftp:-}" ] && kill -CONT "$sftp" 2>/dev/null
-  [ -n "${prog:-}" ] && kill "$prog" 2>/dev/null
-  mountpoint -q "$w/poste" && fusermount -u -z "$w/poste"
-  [ -n "$sshd_pid" ] && kill "$sshd_pid" 2>/dev/null
-  sleep 0.5
-  rm -rf "$w"
-}
-trap finir EXIT
-
-serveur_ssh "$w" "$port"
-monter_sshfs "$w" "$port" "$w/serveur" "$w/poste"
-sftp=$sftp_pid
-echo "sshd $sshd_pid on 127.0.0.1:$port; sftp-server $sftp"
-
-ecrire_fiche_pierre "$w/serveur/PIERRE.sco"
-printf '[Installation]\r\nScores=%s\r\n' "$w/poste" > "$w/home/config/rodazuve.ini"
-sha_avant=$(sha256sum < "$w/serveur/PIERRE.sco")
+poste_sur_partage lecture "$port"
 
 cat > "$w/pilote.sh" <<'PILOTE'
 set -u

@@ -8,6 +8,11 @@
 #                            mounts FOLDER at MOUNT; sets sftp_pid, the
 #                            sftp-server that serves this mount
 #   ecrire_fiche_pierre FILE writes the 53-byte header of DUPONT Pierre, CM2
+#   poste_sur_partage NAME PORT
+#                            a station whose scores folder is on the share:
+#                            sets w (a temporary folder, removed at exit with
+#                            the mount, the server and $prog), sftp, and
+#                            sha_avant (of the pupil PIERRE's file, made)
 serveur_ssh() {
   local w=$1 port=$2
   mkdir -p "$w/ssh"
@@ -50,4 +55,28 @@ import sys
 def s(t, n): return bytes([len(t)]) + t.ljust(n, b'\0')
 open(sys.argv[1], 'wb').write(s(b'DUPONT', 20) + s(b'Pierre', 20) + s(b'CM2', 10))
 PY
+}
+
+poste_sur_partage() {
+  w=$(mktemp -d "/tmp/tavo-$1.XXXXXX")
+  mkdir -p "$w/serveur" "$w/poste" "$w/ssh" "$w/home/config" "$w/home/data"
+  sshd_pid=
+  trap finir_poste EXIT
+  serveur_ssh "$w" "$2"
+  monter_sshfs "$w" "$2" "$w/serveur" "$w/poste"
+  sftp=$sftp_pid
+  echo "sshd $sshd_pid on 127.0.0.1:$2; sftp-server $sftp"
+  ecrire_fiche_pierre "$w/serveur/PIERRE.sco"
+  printf '[Installation]\r\nScores=%s\r\n' "$w/poste" > "$w/home/config/rodazuve.ini"
+  sha_avant=$(sha256sum < "$w/serveur/PIERRE.sco")
+}
+
+finir_poste() {
+  set +e
+  [ -n "${sftp:-}" ] && kill -CONT "$sftp" 2>/dev/null
+  [ -n "${prog:-}" ] && kill "$prog" 2>/dev/null
+  mountpoint -q "$w/poste" && fusermount -u -z "$w/poste"
+  [ -n "$sshd_pid" ] && kill "$sshd_pid" 2>/dev/null
+  sleep 0.5
+  rm -rf "$w"
 }

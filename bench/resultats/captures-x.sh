@@ -76,8 +76,14 @@ capture() {
     local pid=$!
     sleep 3
     local fenetre
-    fenetre=$(xdotool search --sync --onlyvisible --pid "$pid" --name "Résultats des élèves" |
-        head -1)
+    fenetre=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" \
+        --name "Résultats des élèves" | head -1 || true)
+    if [ -z "$fenetre" ]; then
+        echo "$programme: no window within 20 s" >&2
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        return 1
+    fi
     case $vue in
     graphique)
         # The chart's box by its label's key, then the next exercise.
@@ -114,7 +120,7 @@ for taille in "${tailles[@]}"; do
                 programme=$avant
                 [ "$cote" = avant ] || programme=$apres
                 capture "$programme" "$sortie/$taille-$eleves-$vue-$cote.png" "$vue" \
-                    "$bac/scores$eleves"
+                    "$bac/scores$eleves" || continue 2
             done
             nom="$sortie/$taille-$eleves-$vue"
             difference=$(compare -metric AE "$nom-avant.png" "$nom-apres.png" \

@@ -17,6 +17,8 @@
 #   SIZES: default 640x480 1024x768 1920x1080 3840x2160
 
 set -euo pipefail
+# shellcheck source=../commun-x.sh
+source "$(dirname "$0")/../commun-x.sh"
 avant=$1
 apres=$2
 sortie=${3:-/tmp/captures-x}
@@ -36,19 +38,7 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-# A home of its own: the settings naming a scores folder that holds the
-# pupil BENCH, registered without scores.
-mkdir -p "$bac/config" "$bac/data" "$bac/run" "$bac/cache" "$bac/scores"
-chmod 700 "$bac/run"
-printf '[Installation]\nScores=%s\n' "$bac/scores" >"$bac/config/rodazuve.ini"
-python3 - "$bac/scores/BENCH.sco" <<'EOF'
-import sys
-entete = bytearray(53)
-for debut, texte in ((0, b"MESURE"), (21, b"Demarrage"), (42, b"BENCH")):
-    entete[debut] = len(texte)
-    entete[debut + 1:debut + 1 + len(texte)] = texte
-open(sys.argv[1], "wb").write(entete)
-EOF
+preparer_maison "$bac"
 
 # The program started alone on the display, its screen taken once it has
 # settled, then ended. $1: program, $2: screenshot, $3: what to do first
@@ -81,11 +71,7 @@ capture() {
 }
 
 for taille in "${tailles[@]}"; do
-    # A display number nobody uses.
-    ecran=90
-    while [ -e "/tmp/.X$ecran-lock" ] || [ -e "/tmp/.X11-unix/X$ecran" ]; do
-        ecran=$((ecran + 1))
-    done
+    ecran=$(ecran_libre)
     Xvfb ":$ecran" -screen 0 "${taille}x24" -nolisten tcp >/dev/null 2>&1 &
     serveur=$!
     export DISPLAY=":$ecran"

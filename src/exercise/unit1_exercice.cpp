@@ -17,6 +17,7 @@
 #include "platform/messagebox.h"
 #include "platform/numberformat.h"
 #include "platform/reglages.h"
+#include "scores/enregistrement.h"
 #include "scores/journal.h"
 #include "scores/scorefile.h"
 #include "scores/tavoscore.h"
@@ -261,8 +262,11 @@ void TForm1::ConclureExercice(bool& CanClose) {
         enregistre = score.Enregistrer();
     } catch (const std::exception& erreur) {
         // During the series the error ends the request and the pupil goes on;
-        // a later close tries again.
-        if (IndexQuestion < NbQuestions)
+        // a later close tries again. Unless he took the way out while the
+        // save waited: he means to leave, on a folder that may not answer
+        // for long, and is asked as at the series' end.
+        if (IndexQuestion < NbQuestions &&
+            !dynamic_cast<const scores::EnregistrementQuitte*>(&erreur))
             throw;
         // The series is used up, only leaving makes sense: the pupil is told
         // and chooses between leaving without his score and staying, from

@@ -262,8 +262,21 @@ TTavoPlan::TCleFond TTavoPlan::CleDuFond(double echelle) const {
     return cle;
 }
 
+bool TTavoPlan::FondInchange(double echelle) const {
+    // As CleDuFond would make it, without copying the font and the palette's
+    // colours into a key at every move.
+    const TCleFond& cle = CleFond_;
+    TGeometriePlan g = Geo_;
+    g.Width = Width();
+    g.Height = Height();
+    return cle.Echelle == echelle && cle.Geo == g && cle.Repere == DessinDuRepere() &&
+           cle.Police == font() && cle.Couleur == Color() &&
+           cle.CouleurTexte == platform::FromQColor(palette().color(QPalette::WindowText));
+}
+
 bool TTavoPlan::TracerProprietaire(bool dessiner, std::vector<platform::TracedCall>& fixe,
-                                   std::vector<platform::TracedCall>& marque) {
+                                   std::vector<platform::TracedCall>& marque,
+                                   std::vector<platform::TracedCall>& cadre) {
     platform::Canvas& c = *BitmapFond_;
     c.BeginTrace(dessiner);
     if (OnPaint_)
@@ -271,7 +284,8 @@ bool TTavoPlan::TracerProprietaire(bool dessiner, std::vector<platform::TracedCa
     const bool entiere = c.EndTrace(fixe);
     EtatMarque_ = c.State();
     TextesMarque_ = c.DeferredTexts();
-    return TracerMarque(dessiner, marque) && entiere;
+    const bool marqueEntiere = TracerMarque(dessiner, marque);
+    return TracerCadre(dessiner, cadre) && marqueEntiere && entiere;
 }
 
 bool TTavoPlan::TracerMarque(bool dessiner, std::vector<platform::TracedCall>& marque) {
@@ -279,9 +293,16 @@ bool TTavoPlan::TracerMarque(bool dessiner, std::vector<platform::TracedCall>& m
     c.BeginTrace(dessiner);
     if (OnPaintMarque_)
         platform::RunGuarded([this] { OnPaintMarque_(this); });
-    if (hasFocus())
-        DessinerFocus();
     return c.EndTrace(marque);
+}
+
+bool TTavoPlan::TracerCadre(bool dessiner, std::vector<platform::TracedCall>& cadre) {
+    platform::Canvas& c = *BitmapFond_;
+    c.BeginTrace(dessiner);
+    CadreTrace_ = hasFocus();
+    if (CadreTrace_)
+        DessinerFocus();
+    return c.EndTrace(cadre);
 }
 
 namespace {
@@ -328,8 +349,7 @@ bool TTavoPlan::DessinerBandeConnue(QRect& bande, double f, bool marqueSeule) {
     // anywhere.
     if (OnPerpareRepere_ || Fond_.isNull() || !TraceEntiere_)
         return false;
-    const TCleFond cle = CleDuFond(f);
-    if (!FondDuDessin_ || !(cle == CleFond_))
+    if (!FondDuDessin_ || !FondInchange(f))
         return false;
     platform::Canvas& c = *BitmapFond_;
     // The mark alone starts where OnPaint's calls of the shown picture
@@ -338,8 +358,15 @@ bool TTavoPlan::DessinerBandeConnue(QRect& bande, double f, bool marqueSeule) {
     c.SetState(marqueSeule ? EtatMarque_ : EtatFond_);
     std::vector<platform::TracedCall> fixe;
     std::vector<platform::TracedCall> marque;
-    const bool entiere =
-        marqueSeule ? TracerMarque(false, marque) : TracerProprietaire(false, fixe, marque);
+    std::vector<platform::TracedCall> cadre;
+    // The focus frame depends on the focus and the size alone, and a new
+    // size repaints whole: with the mark alone it is traced again only when
+    // the focus came or went.
+    const bool cadreNeuf = !marqueSeule || hasFocus() != CadreTrace_;
+    bool entiere = marqueSeule ? TracerMarque(false, marque)
+                               : TracerProprietaire(false, fixe, marque, cadre);
+    if (marqueSeule && cadreNeuf)
+        entiere = TracerCadre(false, cadre) && entiere;
     if (!entiere) {
         // The owner reached the picture itself, which a trace cannot
         // follow: the next paintings are whole.
@@ -355,6 +382,10 @@ bool TTavoPlan::DessinerBandeConnue(QRect& bande, double f, bool marqueSeule) {
     }
     ZoneDesAppels(TraceMarque_, marque, zone);
     TraceMarque_ = std::move(marque);
+    if (cadreNeuf) {
+        ZoneDesAppels(TraceCadre_, cadre, zone);
+        TraceCadre_ = std::move(cadre);
+    }
     const int first = std::max(zone.first, 0);
     const int end = std::min(zone.end, int(Width()));
     const int top = std::max(zone.top, 0);
@@ -372,6 +403,7 @@ bool TTavoPlan::DessinerBandeConnue(QRect& bande, double f, bool marqueSeule) {
                     depuis + y * pas + first * qsizetype(sizeof(QRgb)), octets);
     c.Replay(TraceFixe_, first, end, top, bottom);
     c.Replay(TraceMarque_, first, end, top, bottom);
+    c.Replay(TraceCadre_, first, end, top, bottom);
     ++BandesTracees_;
     bande = QRect(first, top, end - first, bottom - top);
     return true;
@@ -608,7 +640,7 @@ void TTavoPlan::DessinerImage(bool retenirFond) {
         CleFond_ = dessinee;
     }
     FondDuDessin_ = !Fond_.isNull() && dessinee == CleFond_;
-    TraceEntiere_ = TracerProprietaire(true, TraceFixe_, TraceMarque_);
+    TraceEntiere_ = TracerProprietaire(true, TraceFixe_, TraceMarque_, TraceCadre_);
 }
 
 void TTavoPlan::RetenirMontre() {
@@ -619,7 +651,10 @@ void TTavoPlan::RetenirMontre() {
 }
 
 void TTavoPlan::Paint() {
-    DessinerImage();
+    // The background kept from the whole painting on: the first band after
+    // it (the focus frame, at start-up) is then drawn as a known band, with
+    // neither a copy of the shown picture nor a comparison with it.
+    DessinerImage(true);
     CopierFond();
     RetenirMontre();
 }
@@ -679,9 +714,9 @@ void TTavoPlan::PoserEcran(double f, const QRect& zone) {
     // picture whatever the clip (a band would cost a whole line). Seen at
     // scale 1 under a transform of 1 / f, it is copied as it is, and only
     // where the painting is clipped to.
+    // It has no alpha channel: the painter's own mode puts it down as it is.
     const QImage pixels(Ecran_.constBits(), Ecran_.width(), Ecran_.height(), Ecran_.bytesPerLine(),
                         Ecran_.format());
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setWorldTransform(QTransform::fromScale(1 / f, 1 / f));
     painter.drawImage(QPoint(0, 0), pixels);
 }

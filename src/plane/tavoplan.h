@@ -345,6 +345,8 @@ private:
         bool operator==(const TCleFond&) const = default;
     };
     TCleFond CleDuFond(double echelle) const;
+    // Whether CleDuFond(echelle) would be CleFond_.
+    bool FondInchange(double echelle) const;
     // What the grid, the axes and the graduations are drawn with.
     TavoPlan::TDessinRepere DessinDuRepere() const;
     // The background alone, as a move's band is drawn over it: its pixels,
@@ -358,12 +360,14 @@ private:
     // Whether the picture shown was drawn over the kept background (its
     // background's key was CleFond_).
     bool FondDuDessin_ = false;
-    // The owner's drawing of the picture on the screen, traced in two parts:
-    // OnPaint's calls, then the mark's and the focus frame's, with the
-    // canvas's state and texts between the two, where the mark's drawing
-    // starts from.
+    // The owner's drawing of the picture on the screen, traced in parts:
+    // OnPaint's calls, then the mark's, with the canvas's state and texts
+    // between the two, where the mark's drawing starts from; then the focus
+    // frame's, and whether it was drawn.
     std::vector<platform::TracedCall> TraceFixe_;
     std::vector<platform::TracedCall> TraceMarque_;
+    std::vector<platform::TracedCall> TraceCadre_;
+    bool CadreTrace_ = false;
     platform::CanvasState EtatMarque_;
     std::vector<platform::DeferredText> TextesMarque_;
     bool TraceEntiere_ = false;
@@ -394,12 +398,15 @@ private:
     // mark and the focus frame, into the back buffer; the background is
     // kept for the bands when retenirFond.
     void DessinerImage(bool retenirFond = false);
-    // The owner's drawing traced (drawn or not) into TraceFixe_ and
-    // TraceMarque_ (fixe and marque when the trace is only looked at).
+    // The owner's drawing, then the focus frame, traced (drawn or not) in
+    // their three parts.
     bool TracerProprietaire(bool dessiner, std::vector<platform::TracedCall>& fixe,
-                            std::vector<platform::TracedCall>& marque);
-    // The mark, then the focus frame, from the canvas as it stands.
+                            std::vector<platform::TracedCall>& marque,
+                            std::vector<platform::TracedCall>& cadre);
+    // The mark, from the canvas as it stands.
     bool TracerMarque(bool dessiner, std::vector<platform::TracedCall>& marque);
+    // The focus frame when the control has the focus (CadreTrace_ says which).
+    bool TracerCadre(bool dessiner, std::vector<platform::TracedCall>& cadre);
     // After a painting: the screen shows the back buffer.
     void RetenirMontre();
     // The finished picture on the screen: the back buffer, or its enlarged

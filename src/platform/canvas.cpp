@@ -396,10 +396,35 @@ void Canvas::LineTo(int x, int y) {
     if (first > last)
         return;
 
-    MinorWalk minor(first, xMajor ? dy : dx, steps);
     const long long majorStart = xMajor ? from.x() : from.y();
     const long long minorStart = xMajor ? from.y() : from.x();
     const long long majorDir = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    if (!wide && (dx == 0 || dy == 0) && pen_.Mode() == PenMode::Copy &&
+        (pen_.Style() == PenStyle::Solid || pen_.Style() == PenStyle::InsideFrame)) {
+        // A plain straight run (grid lines, axes, ticks, a mark's cross) is
+        // one colour over the steps already cut to the picture: put it down
+        // at once, with no walk.
+        if (xMajor ? minorStart < clipTop || minorStart >= clipBottom
+                   : minorStart < clipFirst || minorStart >= clipEnd)
+            return;
+        const QRgb colour = ToPixel(pen_.Color());
+        QRgb* const bits = reinterpret_cast<QRgb*>(image_.bits());
+        const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
+        const long long a = majorStart + majorDir * first;
+        const long long b = majorStart + majorDir * last;
+        const long long lo = std::min(a, b);
+        const long long hi = std::max(a, b);
+        if (xMajor) {
+            QRgb* const line = bits + minorStart * stride;
+            std::fill(line + lo, line + hi + 1, colour);
+        } else {
+            for (long long y = lo; y <= hi; ++y)
+                bits[y * stride + minorStart] = colour;
+        }
+        return;
+    }
+
+    MinorWalk minor(first, xMajor ? dy : dx, steps);
     std::vector<QPoint> covered;
     if (wide) {
         for (long long i = first; i <= last; ++i, minor.Next()) {
@@ -418,25 +443,6 @@ void Canvas::LineTo(int x, int y) {
         const QRgb colour = ToPixel(pen_.Color());
         QRgb* const bits = reinterpret_cast<QRgb*>(image_.bits());
         const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
-        if (plainCopy && (dx == 0 || dy == 0)) {
-            // A plain straight run (grid lines, axes, ticks) is one colour
-            // over the steps already cut to the picture: put it down at once.
-            if (xMajor ? minorStart < clipTop || minorStart >= clipBottom
-                       : minorStart < clipFirst || minorStart >= clipEnd)
-                return;
-            const long long a = majorStart + majorDir * first;
-            const long long b = majorStart + majorDir * last;
-            const long long lo = std::min(a, b);
-            const long long hi = std::max(a, b);
-            if (xMajor) {
-                QRgb* const line = bits + minorStart * stride;
-                std::fill(line + lo, line + hi + 1, colour);
-            } else {
-                for (long long y = lo; y <= hi; ++y)
-                    bits[y * stride + minorStart] = colour;
-            }
-            return;
-        }
         for (long long i = first; i <= last; ++i, minor.Next()) {
             const long long a = majorStart + majorDir * i;
             const long long b = minorStart + minor.Offset();
@@ -709,9 +715,15 @@ void Canvas::TextOut(int x, int y, const QString& text) {
 }
 
 void Canvas::CopyTo(QPainter& painter, const QRect& rect) const {
+    // The picture has no alpha channel: in the painter's usual mode it is
+    // put down as it is already.
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    if (mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source) {
+        painter.drawImage(rect.topLeft(), image_, rect);
+        return;
+    }
     // Only the mode changes: saving the painter's whole state would cost
     // more than a band's copy.
-    const QPainter::CompositionMode mode = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(rect.topLeft(), image_, rect);
     painter.setCompositionMode(mode);
@@ -772,6 +784,12 @@ bool Canvas::Trace(TracedCall call, int first, int end, int top, int bottom) {
 void Canvas::Replay(const std::vector<TracedCall>& calls, int first, int end, int top, int bottom) {
     if (first >= end || top >= bottom)
         return;
+    const auto dedans = [&](const TracedCall& c) {
+        return c.end > first && c.first < end && c.bottom > top && c.top < bottom;
+    };
+    // Most of a drawing lies away from a band: nothing to set up then.
+    if (std::none_of(calls.begin(), calls.end(), dedans))
+        return;
     const CanvasState kept = State();
     const bool tracing = tracing_;
     tracing_ = false;
@@ -781,7 +799,7 @@ void Canvas::Replay(const std::vector<TracedCall>& calls, int first, int end, in
     clipTop_ = top;
     clipBottom_ = bottom;
     for (const TracedCall& c : calls) {
-        if (c.end <= first || c.first >= end || c.bottom <= top || c.top >= bottom)
+        if (!dedans(c))
             continue;
         pen_.SetColor(c.penColor);
         pen_.SetWidth(c.penWidth);

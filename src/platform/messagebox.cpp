@@ -1,6 +1,7 @@
 #include "platform/messagebox.h"
 
 #include "platform/placementboite.h"
+#include "platform/saisie.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -187,18 +188,8 @@ public:
 
 protected:
     bool eventFilter(QObject* cible, QEvent* evenement) override {
-        switch (evenement->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-            break;
-        default:
+        if (!EstSaisie(evenement->type()))
             return false;
-        }
         // As the window system gives them, to a window (a widget's copy
         // of them comes after, from the window), the box's own aside.
         auto* fenetre = qobject_cast<QWindow*>(cible);

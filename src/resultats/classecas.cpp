@@ -2,6 +2,7 @@
 
 #include "resultats/journaux.h"
 #include "resultats/reponses.h"
+#include "resultats/tailleecran.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -129,7 +130,7 @@ TFenetreClasseCas::TFenetreClasseCas(QWidget* parent)
       graphique_(new QChartView(CreerGraphiquePae(classe_))) {
     setObjectName(QStringLiteral("FenetreClasseCas"));
     setWindowTitle(QStringLiteral("Classe par cas de précision"));
-    resize(1000, 760);
+    TaillerPourLEcran(this, QSize(1000, 760));
     auto* layout = new QVBoxLayout(this);
     auto* partage = new QSplitter(Qt::Vertical, this);
     exercices_->setAccessibleName(QStringLiteral("Par exercice"));

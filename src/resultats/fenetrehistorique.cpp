@@ -1,6 +1,7 @@
 #include "resultats/fenetrehistorique.h"
 
 #include "resultats/exportation.h"
+#include "resultats/tailleecran.h"
 
 #include "platform/messagebox.h"
 
@@ -28,7 +29,7 @@ TFenetreHistorique::TFenetreHistorique(const QString& dossier, const TEleveLu& e
     setAttribute(Qt::WA_DeleteOnClose);
     const QString nom = QStringLiteral("%1 %2").arg(eleve.Prenom, eleve.Nom).trimmed();
     setWindowTitle(QStringLiteral("Historique de %1").arg(nom.isEmpty() ? eleve.Code : nom));
-    resize(900, 760);
+    TaillerPourLEcran(this, QSize(900, 760));
     auto* layout = new QVBoxLayout(this);
     auto* partage = new QSplitter(Qt::Vertical, this);
     // The view came with a chart of its own, which it leaves behind.

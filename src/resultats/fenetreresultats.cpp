@@ -248,6 +248,54 @@ TLectureDossier LireDossierEnAvance(const QString& dossier) {
     return lecture;
 }
 
+TLectureDossier LireDossierEnAvance(const QString& dossier, std::shared_future<QFont> police) {
+    TLectureDossier lecture = LireDossierEnAvance(dossier);
+    // A font of this thread's own: a font's copies share what it found in
+    // the font database, which the window's thread looks up meanwhile.
+    QFont propre = police.get();
+    propre.setStrikeOut(!propre.strikeOut());
+    propre.setStrikeOut(!propre.strikeOut());
+    lecture.Largeurs = LargeursDesTextes(lecture.Lu, propre);
+    lecture.Largeurs->Police = police.get();
+    return lecture;
+}
+
+TLargeursTextes LargeursDesTextes(const TDossierLu& lu, const QFont& police) {
+    // Each column's distinct texts among all the rows, shown or not (a
+    // search cleared later finds the columns wide enough): a folder's rows
+    // share few of them.
+    QSet<QString> textes[NbColonnes];
+    QSet<int> nombres[2];
+    QSet<std::pair<QString, QString>> exercices;
+    for (const TEleveLu& e : lu.Eleves) {
+        const QString* champs[] = {&e.Classe, &e.Nom, &e.Prenom, &e.Code};
+        for (int c = ColClasse; c <= ColCode; ++c)
+            textes[c].insert(*champs[c]);
+        for (const TScoreLu& sc : e.Scores) {
+            nombres[0].insert(sc.Essais);
+            nombres[1].insert(sc.Score);
+            exercices.insert({sc.Theme, sc.Programme});
+        }
+        textes[ColEtat].insert(e.Etat());
+    }
+    for (int k = 0; k < 2; ++k)
+        for (int n : nombres[k])
+            textes[k == 0 ? ColEssais : ColScore].insert(QString::number(n));
+    for (const auto& [theme, programme] : exercices) {
+        textes[ColTheme].insert(NomExercice(theme, programme));
+        if (!programme.isEmpty())
+            textes[ColProgramme].insert(programme);
+    }
+    std::vector<QStringList> colonnes;
+    for (const QSet<QString>& t : textes)
+        colonnes.push_back(t.values());
+    TLargeursTextes largeurs{police, LargeursMax(police, colonnes)};
+    for (int c = 0; c < NbColonnes; ++c)
+        if (textes[c].isEmpty())
+            largeurs.Largeurs[static_cast<size_t>(c)] = -1;
+    return largeurs;
+}
+
 void TFenetreResultats::OuvrirDossier(const QString& dossier) {
     OuvrirDossier(dossier, TLectureDossier{});
 }
@@ -257,7 +305,7 @@ void TFenetreResultats::OuvrirDossier(const QString& dossier, TLectureDossier le
     empreinte_.clear();
     ui_->TableResultats->selectionModel()->clearSelection();
     if (!dossier_.isEmpty() && lecture.Dossier == dossier_)
-        Charger(std::move(lecture.Empreinte), std::move(lecture.Lu));
+        Charger(std::move(lecture.Empreinte), std::move(lecture.Lu), lecture.Largeurs);
     else
         Actualiser(true);
     sondage_.start();
@@ -272,7 +320,8 @@ void TFenetreResultats::Actualiser(bool force) {
     Charger(empreinte, LireDossier(dossier_));
 }
 
-void TFenetreResultats::Charger(QByteArray empreinte, TDossierLu lu) {
+void TFenetreResultats::Charger(QByteArray empreinte, TDossierLu lu,
+                                const std::optional<TLargeursTextes>& largeurs) {
     empreinte_ = std::move(empreinte);
 
     QSet<Cle> choisies;
@@ -286,7 +335,7 @@ void TFenetreResultats::Charger(QByteArray empreinte, TDossierLu lu) {
     modele_->Charger(std::move(lu));
     RemplirFiltres();
     FiltresChanges();
-    AjusterColonnes();
+    AjusterColonnes(largeurs);
 
     if (!choisies.isEmpty() || courant.isValid()) {
         QItemSelection selection;
@@ -488,39 +537,17 @@ QString TFenetreResultats::Etat() const {
     return resumeEtat_->text();
 }
 
-void TFenetreResultats::AjusterColonnes() {
-    // Each column as wide as its widest text among all the rows, shown or
-    // not (a search cleared later finds them wide enough), measured on the
-    // distinct texts: a folder's rows share few of them.
+void TFenetreResultats::AjusterColonnes(const std::optional<TLargeursTextes>& mesurees) {
+    // Each column as wide as its widest text among all the rows, measured
+    // with the reading when it was in the table's font.
     QTableView* table = ui_->TableResultats;
     const int marge =
         2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 8;
-    QSet<QString> textes[NbColonnes];
-    QSet<int> nombres[2];
-    for (const TEleveLu& e : modele_->Dossier().Eleves) {
-        const QString* champs[] = {&e.Classe, &e.Nom, &e.Prenom, &e.Code};
-        for (int c = ColClasse; c <= ColCode; ++c)
-            textes[c].insert(*champs[c]);
-        for (const TScoreLu& sc : e.Scores) {
-            nombres[0].insert(sc.Essais);
-            nombres[1].insert(sc.Score);
-        }
-        textes[ColEtat].insert(e.Etat());
-    }
-    for (int k = 0; k < 2; ++k)
-        for (int n : nombres[k])
-            textes[k == 0 ? ColEssais : ColScore].insert(QString::number(n));
-    for (const QString& nom : modele_->NomsExercices())
-        textes[ColTheme].insert(nom);
-    for (const QString& p : modele_->Programmes())
-        textes[ColProgramme].insert(p);
-    std::vector<QStringList> colonnes;
-    for (const QSet<QString>& t : textes)
-        colonnes.push_back(t.values());
-    std::vector<int> largeurs = LargeursMax(table->font(), colonnes);
-    for (int c = 0; c < NbColonnes; ++c)
-        if (!textes[c].isEmpty())
-            largeurs[static_cast<size_t>(c)] += marge;
+    std::vector<int> largeurs = mesurees && mesurees->Police == table->font()
+                                    ? mesurees->Largeurs
+                                    : LargeursDesTextes(modele_->Dossier(), table->font()).Largeurs;
+    for (int& l : largeurs)
+        l = l < 0 ? 0 : l + marge;
     QHeaderView* entete = table->horizontalHeader();
     const QFontMetrics fmEntete(entete->font());
     // The header's text, its margins and the sort arrow beside it.

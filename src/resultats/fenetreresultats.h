@@ -13,10 +13,14 @@
 #include "resultats/resume.h"
 #include "resultats/vuefeuille.h"
 
+#include <QFont>
 #include <QMainWindow>
 #include <QTimer>
 
+#include <future>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QChartView;
 class QComboBox;
@@ -30,15 +34,29 @@ class TFenetreResultats;
 
 namespace resultats {
 
+// The widest text of each of the table's columns in a font, in pixels (-1
+// for a column without any text).
+struct TLargeursTextes {
+    QFont Police;
+    std::vector<int> Largeurs;
+};
+TLargeursTextes LargeursDesTextes(const TDossierLu& lu, const QFont& police);
+
 // A folder read ahead of the window that shows it (on another thread while
 // the window is made): its files, and the fingerprint taken before they
-// were read (a change during the reading shows at the next look).
+// were read (a change during the reading shows at the next look); its
+// texts' widths when a font was given, which the table then need not
+// measure (in its own font only).
 struct TLectureDossier {
     QString Dossier; // clean and absolute
     QByteArray Empreinte;
     TDossierLu Lu;
+    std::optional<TLargeursTextes> Largeurs;
 };
 TLectureDossier LireDossierEnAvance(const QString& dossier);
+// The same, the texts then measured in the font that `police` gives
+// (once the program has set its fonts up).
+TLectureDossier LireDossierEnAvance(const QString& dossier, std::shared_future<QFont> police);
 
 class TFenetreResultats : public QMainWindow {
     Q_OBJECT
@@ -127,10 +145,11 @@ protected:
 private:
     // Shows a folder's reading, keeping the sort, the filters and the
     // selection.
-    void Charger(QByteArray empreinte, TDossierLu lu);
+    void Charger(QByteArray empreinte, TDossierLu lu,
+                 const std::optional<TLargeursTextes>& largeurs = std::nullopt);
     void FiltresChanges();
     void MontrerGraphique();
-    void AjusterColonnes();
+    void AjusterColonnes(const std::optional<TLargeursTextes>& mesurees);
     void RemplirFiltres();
     void Surveiller();
     void ChangementVu();

@@ -84,12 +84,18 @@ int main(int argc, char* argv[]) {
     const bool ancienDossier = options.Dossier.isEmpty() && !session.Dossier.isEmpty() &&
                                resultats::DossierLisible(session.Dossier);
     const QString dossier = ancienDossier ? session.Dossier : resultats::DossierDe(options);
+    // It measures the table's texts too, once the names of the fonts are
+    // set up, in the table's font.
+    std::promise<QFont> policeTableau;
     std::future<resultats::TLectureDossier> lecture =
-        std::async(std::launch::async, resultats::LireDossierEnAvance, dossier);
+        std::async(std::launch::async, [dossier, police = policeTableau.get_future().share()] {
+            return resultats::LireDossierEnAvance(dossier, police);
+        });
     polices.Attendre();
     QApplication::setStyle(new resultats::TStyleResultats);
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVO_DESKTOP_ID));
     platform::UseMetricCompatibleFonts();
+    policeTableau.set_value(QApplication::font("QTableView"));
     platform::ChargerTraductionsQt();
     platform::SetHelpFile(platform::HelpFileNameFor(platform::ProgramFilePath()));
     resultats::TFenetreResultats fenetre;

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
+#include "platform/disquelocal.h"
 #include "platform/errors.h"
+#include "platform/filecalls.h"
+#include "platform/saisie.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -237,23 +240,8 @@ protected:
             evenement->accept();
             return true;
         }
-        switch (type) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-        case QEvent::Close:
-            break;
-        default:
+        if (!platform::EstSaisie(type) && type != QEvent::Close)
             return false;
-        }
         // As the window system gives them, to a window; a widget's copy of
         // them comes after, from the window. (The program closes its
         // windows through their widgets.)
@@ -414,6 +402,15 @@ void AttendreHorsFenetre(QWidget* fenetre, std::function<void()> lecture,
         lecture();
         return;
     }
+    // A scores folder on the machine's own disks does not stall as a
+    // share's can: read here, with no thread to be scheduled and waited for
+    // (which, on a loaded machine, costs milliseconds each). A read given up
+    // before is still waited for first, below.
+    if (!LecturePendante() && platform::RealFileCalls() &&
+        platform::SurDisqueLocal(DossierScores())) {
+        lecture();
+        return;
+    }
     const QDeadlineTimer limite(borneLectureMs);
     // One thread at most waits on a stalled server, however often the
     // pupil tries again: the read given up is waited for first.
@@ -478,9 +475,12 @@ bool EnregistrerHorsFenetre(QWidget* fenetre, const QString& theme, const QStrin
     for (;;) {
         if (!module.travail)
             module.travail = Lancer(code, ligne, note, module.essai);
-        Attendre(fenetre, module.travail->fin, limite, kTexteEnregistrement,
-                 QStringLiteral("NoteEnregistrement"), false);
-        if (!module.travail->fin.fini.load())
+        const FinAttente fin = Attendre(fenetre, module.travail->fin, limite,
+                                        kTexteEnregistrement, QStringLiteral("NoteEnregistrement"),
+                                        false);
+        if (fin == FinAttente::Sortie)
+            throw EnregistrementQuitte();
+        if (fin == FinAttente::Borne)
             throw platform::PlatformError(TexteDossierMuet());
         const std::shared_ptr<Travail> fait = std::move(module.travail);
         FicheEleve() = fait->fiche;

@@ -6,6 +6,7 @@
 // reached the file although an error was raised, or a save given up after
 // the bound) is never counted twice by the next.
 
+#include "platform/errors.h"
 #include "scores/scorefile.h"
 
 #include <QString>
@@ -96,11 +97,18 @@ void MarquerSortie(QAbstractButton* bouton);
 // The error of a save given up after the bound, naming the scores folder.
 QString TexteDossierMuet();
 
+// The same error, when the pupil took the way out while the save waited:
+// he means to leave, and may be asked whether to leave without his score.
+class EnregistrementQuitte : public platform::PlatformError {
+public:
+    EnregistrementQuitte() : PlatformError(TexteDossierMuet()) {}
+};
+
 // The save of the current pupil's score for (theme, programme), with the
 // window (may be null) showing that it waits: a busy cursor, and after a
 // second a small note. Gives false when the pupil's file could not be
-// opened; throws the save's errors, and TexteDossierMuet after the bound
-// or when the pupil takes the way out meanwhile.
+// opened; throws the save's errors, TexteDossierMuet after the bound, and
+// EnregistrementQuitte when the pupil takes the way out meanwhile.
 // A save given up goes on on its thread, under its locks, and its write
 // is as right as any: the next save waits for it first and takes its
 // outcome into account, so that nothing is counted twice.

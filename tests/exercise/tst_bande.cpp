@@ -157,7 +157,8 @@ void TestBande::commeUnRepeintEntier_data() {
         for (double f : {1.0, 1.6, 2.25})
             QTest::addRow("f = %g, focus%s", f, comment)
                 << f << false << false << marque << false
-                << QList<int>{219, kFocus, 220, 250, kFocus, 251, kFocus, kFocus, 180, 437};
+                << QList<int>{219, kFocus, 220, 250, 0, 437, 3, kFocus, 251, 436, kFocus, 1,
+                              kFocus, 180, 437};
     }
 }
 

@@ -38,6 +38,8 @@ private slots:
     void cleanup();
     void echecEnFinDeSerie_data();
     void echecEnFinDeSerie();
+    void quitterPendantLaSauvegarde_data();
+    void quitterPendantLaSauvegarde();
 
 private:
     QString Fichier() const { return dossier_->filePath("PIERRE.sco"); }
@@ -151,6 +153,79 @@ void TestSauvegardeFenetre::echecEnFinDeSerie() {
              fiche_ + eleves::Ligne("Lire1", ProgramName().left(8).toLatin1(), 1, 100));
     if (avant || !muet)
         SetFileCalls(avant);
+}
+
+// The pupil leaves in the middle of the series (Quitter, then Oui to
+// « Etes-vous sûr de vouloir quitter ? ») and the save waits on a server
+// that does not answer: Quitter again ends the wait at once, he is told,
+// and asked whether to leave without his score, as at the series' end.
+// partir: his answer. Leaving closes the window; staying keeps it, and
+// once the server answers the attempt is counted once.
+void TestSauvegardeFenetre::quitterPendantLaSauvegarde_data() {
+    QTest::addColumn<bool>("partir");
+    QTest::newRow("leaves") << true;
+    QTest::newRow("stays") << false;
+}
+
+void TestSauvegardeFenetre::quitterPendantLaSauvegarde() {
+    QFETCH(bool, partir);
+    TForm1 form;
+    SetParams({"/-1"});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    {
+        BoxRecorder troisPremieres;
+        for (int k = 0; k < 3; ++k)
+            Repondre(form);
+    }
+    QVERIFY(scores::FileJournal::Programme().Attendre(5000));
+    eleves::ServeurMuet muet;
+    // Far beyond the test: only the way out ends the wait.
+    scores::SetBorneEnregistrementMs(60000);
+    auto* quitter = form.findChild<QPushButton*>("TavoBitBtn1");
+    QTimer pupille;
+    bool pris = false;
+    connect(&pupille, &QTimer::timeout, this, [&] {
+        if (pris || muet.Attentes() == 0)
+            return;
+        pris = true;
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                          quitter->mapTo(&form, quitter->rect().center()));
+    });
+    pupille.start(20);
+    {
+        BoxRecorder boxes;
+        boxes.Answer(mrYes);                 // « Etes-vous sûr de vouloir quitter ? »
+        boxes.Answer(mrOk);                  // the error box
+        boxes.Answer(partir ? mrYes : mrNo); // leave without the score?
+        boxes.Answer(mrOk);                  // the summary
+        quitter->click();
+        pupille.stop();
+        QVERIFY(pris);
+        QCOMPARE(boxes.Count(), partir ? 4 : 3);
+        QCOMPARE(boxes.Boxes()[1].text, scores::TexteDossierMuet());
+        QCOMPARE(boxes.Boxes()[2].text, QString::fromUtf8("Ton score n'a pas pu être enregistré.\r"
+                                                          "Veux-tu quitter quand même ?"));
+        if (partir)
+            QVERIFY(boxes.Boxes()[3].text.contains(QString::fromUtf8(TForm1::TexteScoreNonEnregistre)));
+    }
+    QCOMPARE(form.isVisible(), !partir);
+
+    // The server back: the save given up lands, once; the pupil who
+    // stayed leaves with Quitter, that attempt his.
+    muet.Relacher();
+    QTRY_VERIFY(!scores::EnregistrementEnCours());
+    if (!partir) {
+        BoxRecorder boxes;
+        boxes.Answer(mrYes);
+        quitter->click();
+        QVERIFY(!form.isVisible());
+    } else {
+        // Saved again by the same run, it is that same attempt.
+        QVERIFY(form.TavoScore1()->Enregistrer());
+    }
+    QCOMPARE(eleves::Lire(Fichier()).size(), fiche_.size() + 22);
+    QCOMPARE(eleves::Lire(Fichier()).mid(fiche_.size() + 18, 2), QByteArray("\x01\x00", 2));
 }
 
 QTEST_MAIN(TestSauvegardeFenetre)

@@ -1,3 +1,4 @@
+#include "resultats/classecas.h"
 #include "resultats/fenetrehistorique.h"
 #include "resultats/historique.h"
 
@@ -8,6 +9,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLineSeries>
+#include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -143,6 +145,40 @@ private slots:
             QCOMPARE(score->pen().style(), Qt::SolidLine);
         }
         QCOMPARE(vues.size(), exercices.size());
+    }
+
+    // The windows that open over the main window fit in the screen's free
+    // area (here the test platform's screen), their buttons in sight.
+    void tientSurLEcran_data() {
+        QTest::addColumn<QString>("fenetre");
+        QTest::newRow("historique") << "historique";
+        QTest::newRow("classe par cas") << "classe par cas";
+    }
+    void tientSurLEcran() {
+        QFETCH(QString, fenetre);
+        QWidget principale;
+        principale.resize(640, 480);
+        principale.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principale));
+        QTemporaryDir dossier;
+        TEleveLu eleve;
+        eleve.Code = QStringLiteral("ANNE");
+        std::unique_ptr<QDialog> d;
+        if (fenetre == QLatin1String("historique"))
+            d = std::make_unique<TFenetreHistorique>(dossier.path(), eleve, &principale);
+        else
+            d = std::make_unique<TFenetreClasseCas>(&principale);
+        d->setAttribute(Qt::WA_DeleteOnClose, false);
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        const QRect libre = principale.screen()->availableGeometry();
+        QVERIFY2(d->frameGeometry().height() <= libre.height() &&
+                     d->frameGeometry().width() <= libre.width(),
+                 qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
+                                .arg(d->frameGeometry().width())
+                                .arg(d->frameGeometry().height())
+                                .arg(libre.width())
+                                .arg(libre.height())));
     }
 
     // The history window shows the titles whole at the sizes it gets on

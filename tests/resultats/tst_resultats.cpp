@@ -880,6 +880,39 @@ private slots:
         QCOMPARE(fichiers(), apres);
     }
 
+    // The columns' widths measured with a reading in the table's font are
+    // those the window measures itself; measured in another font, they
+    // are measured again.
+    void largeursDeLaLecture_data() {
+        QTest::addColumn<double>("taille");
+        QTest::addColumn<bool>("gras");
+        QTest::newRow("dans la police de la table") << 1.0 << false;
+        QTest::newRow("dans une police plus grande") << 2.0 << false;
+        QTest::newRow("en gras") << 1.0 << true;
+    }
+    void largeursDeLaLecture() {
+        QFETCH(double, taille);
+        QFETCH(bool, gras);
+        Classe(dossier_.path());
+        Ecrire(dossier_.filePath("LONG.sco"),
+               Fiche("Delacroix-Montmorency", "Marie-Cl\x82mentine", "6A") +
+                   Ligne("Lire5", "TAVODPR", 12345, 100) + Ligne("ZZ9", "AUTREPRG", 3, 7));
+        TFenetreResultats seule;
+        seule.OuvrirDossier(dossier_.path());
+        TFenetreResultats avecLecture;
+        auto* table = avecLecture.findChild<QTableView*>("TableResultats");
+        QFont police = table->font();
+        police.setPointSizeF(police.pointSizeF() * taille);
+        police.setBold(gras);
+        std::promise<QFont> promesse;
+        promesse.set_value(police);
+        avecLecture.OuvrirDossier(dossier_.path(),
+                                  LireDossierEnAvance(dossier_.path(), promesse.get_future()));
+        for (int c = 0; c < NbColonnes; ++c)
+            QCOMPARE(table->columnWidth(c),
+                     seule.findChild<QTableView*>("TableResultats")->columnWidth(c));
+    }
+
     void uneSessionNeChangeAucunFichier() {
         Classe(dossier_.path());
         const QString ini = scores::CheminReglages();

@@ -138,6 +138,38 @@ QByteArray Ligne(int essais, int score) {
     return eleves::Ligne("Lire1", "TAVODPR", int16_t(essais), int16_t(score));
 }
 
+// A server that stops answering and comes back by itself long after any
+// bound of these tests, so that a read still made where it must not be
+// (the window's thread, before any window) fails the test instead of
+// hanging it. Relacher lets it answer at once.
+class ServeurQuiRevient {
+public:
+    explicit ServeurQuiRevient(const QString& dossier, const QByteArray& seulement = {},
+                               int apresMs = 8000)
+        : serveur_(dossier, seulement), reveil_([this, apresMs] {
+              for (int k = 0; k < apresMs / 50 && !relache_.load(); ++k)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              Relacher();
+          }) {}
+    ~ServeurQuiRevient() {
+        Relacher();
+        reveil_.join();
+    }
+    ServeurQuiRevient(const ServeurQuiRevient&) = delete;
+    ServeurQuiRevient& operator=(const ServeurQuiRevient&) = delete;
+    void Relacher() {
+        relache_.store(true);
+        serveur_.Relacher();
+    }
+    bool Relache() const { return relache_.load(); }
+    int Attentes() { return serveur_.Attentes(); }
+
+private:
+    eleves::ServeurMuet serveur_;
+    std::atomic<bool> relache_{false};
+    std::thread reveil_;
+};
+
 // What the window's thread does while a piece of file work waits: its
 // timer ticks, whether the note named nomNote showed its text in fenetre,
 // and whether the cursor was busy.
@@ -418,27 +450,12 @@ void TestEnregistrement::lectureSansReponse() {
         QVERIFY(QTest::qWaitForWindowExposed(dialogue.get()));
     }
 
-    std::unique_ptr<eleves::ServeurMuet> muet;
+    std::unique_ptr<ServeurQuiRevient> muet;
     eleves::ConnexionCoupee coupee;
     std::unique_ptr<eleves::AppelsInstalles> installe;
-    // A read still made on the window's thread would wait for ever: the
-    // server comes back by itself long after the bound, and the test
-    // fails instead of hanging.
-    std::atomic<bool> fin{false};
-    std::thread reveil;
-    const auto rejoindre = qScopeGuard([&] {
-        fin.store(true);
-        if (reveil.joinable())
-            reveil.join();
-    });
-    if (panne == "muet") {
-        muet = std::make_unique<eleves::ServeurMuet>(dossier_->path());
-        reveil = std::thread([serveur = muet.get(), &fin] {
-            for (int k = 0; k < 120 && !fin.load(); ++k)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            serveur->Relacher();
-        });
-    } else
+    if (panne == "muet")
+        muet = std::make_unique<ServeurQuiRevient>(dossier_->path(), QByteArray(), 6000);
+    else
         installe = std::make_unique<eleves::AppelsInstalles>(&coupee);
     SetBorneEnregistrementMs(1500);
     Veilleur veilleur(attend, "NoteLecture", "Lecture…");
@@ -526,21 +543,7 @@ void TestEnregistrement::demarrageSansReponse() {
         platform::SetParams({"PIERRE"});
     if (seulement == "dossier")
         seulement = QFile::encodeName(QFileInfo(dossier_->path()).fileName());
-    eleves::ServeurMuet muet(dossier_->path(), seulement);
-    // A read still made with no window would wait for ever: the server
-    // comes back by itself long after the bound, and the test fails
-    // instead of hanging.
-    std::atomic<bool> relache{false};
-    std::thread reveil([&] {
-        for (int k = 0; k < 160 && !relache.load(); ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        relache.store(true);
-        muet.Relacher();
-    });
-    const auto rejoindre = qScopeGuard([&] {
-        relache.store(true);
-        reveil.join();
-    });
+    ServeurQuiRevient muet(dossier_->path(), seulement);
     SetBorneEnregistrementMs(1500);
     platform::BoxRecorder boxes;
     // What the pupil sees while the server sleeps; once told, he types
@@ -549,7 +552,7 @@ void TestEnregistrement::demarrageSansReponse() {
     QTimer regard;
     QObject::connect(&regard, &QTimer::timeout, [&] {
         auto* modale = qobject_cast<TCodeEleveForm*>(QApplication::activeModalWidget());
-        if (!relache.load()) {
+        if (!muet.Relache()) {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* d = qobject_cast<TCodeEleveForm*>(w); d && d->isVisible()) {
                     dialogueVu = true;
@@ -560,7 +563,6 @@ void TestEnregistrement::demarrageSansReponse() {
         if (agi || !modale || boxes.Count() < (boite ? 1 : 0))
             return;
         agi = true;
-        relache.store(true);
         muet.Relacher();
         modale->findChild<MaskCodeEdit*>("MaskCodeEleve")->SetText("PIERRE");
         modale->findChild<QPushButton*>("BitBtnOK")->click();
@@ -581,7 +583,6 @@ void TestEnregistrement::demarrageSansReponse() {
         QCOMPARE(boxes.Last().text, TexteDossierMuet());
 
     // The server back, the class's settings are those of its file again.
-    relache.store(true);
     muet.Relacher();
     QTRY_COMPARE(platform::Reglage("Contraste", "normal"), QString("fort"));
     QCOMPARE(eleves::Lire(Score()), kFiche + Ligne(3, 70));
@@ -663,18 +664,7 @@ void TestEnregistrement::sortieSansAttendre() {
     attend->show();
     QVERIFY(QTest::qWaitForWindowExposed(attend));
 
-    eleves::ServeurMuet muet(dossier_->path());
-    std::atomic<bool> relache{false};
-    std::thread reveil([&] {
-        for (int k = 0; k < 160 && !relache.load(); ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        relache.store(true);
-        muet.Relacher();
-    });
-    const auto rejoindre = qScopeGuard([&] {
-        relache.store(true);
-        reveil.join();
-    });
+    ServeurQuiRevient muet(dossier_->path());
     // Far beyond the server's own return: only the way out ends the wait.
     SetBorneEnregistrementMs(30000);
     // Once the read waits on the server, the pupil takes the way out.
@@ -703,7 +693,7 @@ void TestEnregistrement::sortieSansAttendre() {
     {
         platform::BoxRecorder boxes;
         agir();
-        const bool serveurDormait = !relache.load();
+        const bool serveurDormait = !muet.Relache();
         pupille.stop();
         QVERIFY(pris);
         QVERIFY(serveurDormait);
@@ -726,7 +716,6 @@ void TestEnregistrement::sortieSansAttendre() {
     QVERIFY(EnregistrementEnCours());
 
     // The server back: the read given up ends, and leaves whole files.
-    relache.store(true);
     muet.Relacher();
     QTRY_VERIFY(!EnregistrementEnCours());
     QCOMPARE(eleves::Lire(Score()), kFiche + Ligne(action == "enregistrement" ? 4 : 3,
