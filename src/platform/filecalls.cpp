@@ -99,4 +99,8 @@ FileCalls& Calls() {
     return installed ? *installed : real;
 }
 
+bool RealFileCalls() {
+    return installedCalls.load() == nullptr;
+}
+
 } // namespace platform

@@ -53,5 +53,7 @@ bool IsLostConnection(int error);
 FileCalls* SetFileCalls(FileCalls* calls);
 // The calls in force.
 FileCalls& Calls();
+// Whether they are the system's own (no test has put calls of its own).
+bool RealFileCalls();
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/reglages.h"
 
+#include "platform/disquelocal.h"
+
 #include "platform/filecalls.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
@@ -112,6 +114,17 @@ QByteArray ClassFileContent() {
         if (!etat.pendante->finie)
             return connu();
         etat.pendante.reset();
+    }
+    // On the machine's own disks a read does not stall as a share's can:
+    // read here, with no thread to be scheduled and waited for (which, on
+    // a loaded machine, costs milliseconds each).
+    if (RealFileCalls() && SurDisqueLocal(etat.chemin)) {
+        verrou.unlock();
+        QByteArray contenu = LireFichierClasse(chemin);
+        const std::lock_guard<std::mutex> fin(etat.mutex);
+        etat.cheminConnu = chemin;
+        etat.connu = contenu;
+        return contenu;
     }
     auto lecture = std::make_shared<LectureClasse>();
     lecture->chemin = chemin;

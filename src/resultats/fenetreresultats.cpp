@@ -4,7 +4,6 @@
 #include "resultats/enregistrement.h"
 #include "resultats/exportation.h"
 #include "resultats/delegue.h"
-#include "resultats/entete.h"
 #include "resultats/impression.h"
 #include "resultats/largeurs.h"
 #include "resultats/nomsexercices.h"
@@ -93,8 +92,6 @@ TFenetreResultats::TFenetreResultats(QWidget* parent)
       // own first (its theme, fonts and layout), only to be replaced.
       graphique_(new QChartView(CreerGraphique(nullptr))) {
     ui_->setupUi(this);
-    for (QTableView* table : {ui_->TableResultats, static_cast<QTableView*>(ui_->TableResume)})
-        table->setHorizontalHeader(new TEnteteTableau(Qt::Horizontal, table));
     filtre_->setSourceModel(modele_);
     ui_->TableResultats->setModel(filtre_);
     ui_->TableResultats->setItemDelegate(new TDelegueResultats(ui_->TableResultats));

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/disquelocal.h"
 #include "platform/errors.h"
+#include "platform/filecalls.h"
 #include "platform/saisie.h"
 
 #include <QAbstractButton>
@@ -397,6 +399,15 @@ void AttendreHorsFenetre(QWidget* fenetre, std::function<void()> lecture,
     // (a save's own work), the read runs here.
     QCoreApplication* application = QCoreApplication::instance();
     if (!application || QThread::currentThread() != application->thread()) {
+        lecture();
+        return;
+    }
+    // A scores folder on the machine's own disks does not stall as a
+    // share's can: read here, with no thread to be scheduled and waited for
+    // (which, on a loaded machine, costs milliseconds each). A read given up
+    // before is still waited for first, below.
+    if (!LecturePendante() && platform::RealFileCalls() &&
+        platform::SurDisqueLocal(DossierScores())) {
         lecture();
         return;
     }
