@@ -19,7 +19,8 @@
 #     passons à la suite ..." (the class's settings are read for it);
 #   6 a whole series, the server stopped before its last answer: the save
 #     waits, « Quitter » ends the wait, the pupil leaves without his score;
-#     the score file is left whole (the save given up ends with the process).
+#     the score file is left whole (the save given up ends with the process);
+#   7 no code, « Lister » on a stopped server, then Escape.
 # Run by hand, as root (sshd, FUSE mounts):
 #   bench/partage/depart-fige.sh BUILD [SHOTS] [SCENES]
 # Needs openssh-server, sshfs, xvfb, xdotool and imagemagick. Everything
@@ -27,7 +28,7 @@
 set -euo pipefail
 build=$(realpath "${1:-build}")
 shots=${2:-/tmp/depart-fige}
-scenes=${3:-1 2 3 4 5 6}
+scenes=${3:-1 2 3 4 5 6 7}
 port=${PORT:-22925}
 programme=${PROGRAMME:-$build/src/tavodpr}
 . "$(dirname "$0")/serveur-ssh.sh"
@@ -179,6 +180,17 @@ case $scene in
   xdotool key Return
   zombie=; fin "$t1" 100 reprendre
   ls -la "$W/serveur" | sed 's/^/  /' ;;
+7)
+  echo "== 7: the list of codes on a stopped server, then Escape"
+  lancer /-1
+  code=$(fenetre "Contrôle d'identification" 100) && echo "$(depuis "$t0") code dialog on the screen"
+  xdotool windowactivate --sync "$code" 2>/dev/null; xdotool windowfocus --sync "$code"
+  kill -STOP "$SFTP"
+  xdotool key alt+l
+  sleep 2; import -window root "$SHOTS/7-liste-lecture.png"
+  t1=$(maintenant); xdotool key Escape
+  zombie=; fin "$t1" 100 reprendre
+  echo "  boxes: $(boites)" ;;
 esac
 done
 PILOTE

@@ -41,23 +41,52 @@ bool Contient(const QByteArray& point, const QByteArray& chemin) {
 
 } // namespace
 
-QByteArray TypeDuMontage(const QByteArray& tableMontages, const QByteArray& chemin) {
+namespace {
+
+struct Montage {
+    QByteArray point;
+    QByteArray type;
+};
+
+// The table's mounts in its order: each line's fifth field (the mount
+// point) and the field after the lone "-" (the type).
+QList<Montage> Montages(const QByteArray& table) {
+    QList<Montage> montages;
+    for (const QByteArray& ligne : table.split('\n')) {
+        QByteArrayView reste(ligne);
+        QByteArrayView champs[5];
+        int n = 0;
+        for (; n < 5 && !reste.isEmpty(); ++n) {
+            const qsizetype blanc = reste.indexOf(' ');
+            champs[n] = blanc < 0 ? reste : reste.first(blanc);
+            reste = blanc < 0 ? QByteArrayView() : reste.sliced(blanc + 1);
+        }
+        const qsizetype tiret = reste.indexOf(" - ");
+        if (n < 5 || tiret < 0)
+            continue;
+        QByteArrayView type = reste.sliced(tiret + 3);
+        if (const qsizetype blanc = type.indexOf(' '); blanc >= 0)
+            type = type.first(blanc);
+        montages.append({SansEchappements(champs[4].toByteArray()), type.toByteArray()});
+    }
+    return montages;
+}
+
+QByteArray TypeDans(const QList<Montage>& montages, const QByteArray& chemin) {
     QByteArray type;
     qsizetype longueur = -1;
-    for (const QByteArray& ligne : tableMontages.split('\n')) {
-        // ID, parent, device, root, mount point, options, optional fields,
-        // "-", type, source, super options.
-        const QList<QByteArray> champs = ligne.split(' ');
-        const qsizetype tiret = champs.indexOf(QByteArray("-"));
-        if (champs.size() < 5 || tiret < 5 || tiret + 1 >= champs.size())
-            continue;
-        const QByteArray point = SansEchappements(champs[4]);
-        if (!Contient(point, chemin) || point.size() < longueur)
-            continue;
-        longueur = point.size();
-        type = champs[tiret + 1];
-    }
+    for (const Montage& montage : montages)
+        if (Contient(montage.point, chemin) && montage.point.size() >= longueur) {
+            longueur = montage.point.size();
+            type = montage.type;
+        }
     return type;
+}
+
+} // namespace
+
+QByteArray TypeDuMontage(const QByteArray& tableMontages, const QByteArray& chemin) {
+    return TypeDans(Montages(tableMontages), chemin);
 }
 
 bool TypeLocal(const QByteArray& type) {
@@ -84,7 +113,7 @@ bool SurDisqueLocal(const QString& chemin) {
     QFile fichierTable(QStringLiteral("/proc/self/mountinfo"));
     if (!fichierTable.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray table = fichierTable.readAll();
+    const QList<Montage> table = Montages(fichierTable.readAll());
     // Folder after folder from the root: each is looked at only once the
     // table has put it on a local disk, and none may be a symbolic link,
     // which could lead onto a share.
@@ -93,7 +122,7 @@ bool SurDisqueLocal(const QString& chemin) {
         if (dossier.isEmpty())
             continue;
         debut += '/' + dossier;
-        if (!TypeLocal(TypeDuMontage(table, debut)))
+        if (!TypeLocal(TypeDans(table, debut)))
             return false;
         struct stat st {};
         if (::lstat(debut.constData(), &st) != 0)
@@ -102,7 +131,7 @@ bool SurDisqueLocal(const QString& chemin) {
         if (S_ISLNK(st.st_mode))
             return false;
     }
-    return TypeLocal(TypeDuMontage(table, "/"));
+    return TypeLocal(TypeDans(table, "/"));
 }
 
 } // namespace platform

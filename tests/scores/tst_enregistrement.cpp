@@ -170,6 +170,36 @@ private:
     std::thread reveil_;
 };
 
+// The dialog of an action on the scores folder, filled in as the pupil
+// does: "code" (PIERRE typed in the code dialog) or "inscription" (PAUL
+// registering as MARTIN Paul, CM1). None for the other actions.
+struct DialogueRempli {
+    std::unique_ptr<QDialog> dialogue;
+    QPushButton* ok = nullptr;
+    QPushButton* annuler = nullptr;
+};
+
+DialogueRempli Remplir(const QString& action) {
+    DialogueRempli d;
+    if (action == "code") {
+        auto* code = new TCodeEleveForm(nullptr);
+        d.dialogue.reset(code);
+        code->findChild<MaskCodeEdit*>("MaskCodeEleve")->SetText("PIERRE");
+        d.ok = code->findChild<QPushButton*>("BitBtnOK");
+        d.annuler = code->findChild<QPushButton*>("BitBtnAnnuler");
+    } else if (action == "inscription") {
+        auto* inscription = new TInscriptionForm(nullptr);
+        d.dialogue.reset(inscription);
+        inscription->CodeInscription = "PAUL";
+        inscription->findChild<QLineEdit*>("EditNom")->setText("MARTIN");
+        inscription->findChild<QLineEdit*>("EditPrenom")->setText("Paul");
+        inscription->findChild<QLineEdit*>("EditClasse")->setText("CM1");
+        d.ok = inscription->findChild<QPushButton*>("BitBtnOK");
+        d.annuler = inscription->findChild<QPushButton*>("BitBtn1");
+    }
+    return d;
+}
+
 // What the window's thread does while a piece of file work waits: its
 // timer ticks, whether the note named nomNote showed its text in fenetre,
 // and whether the cursor was busy.
@@ -423,21 +453,11 @@ void TestEnregistrement::lectureSansReponse() {
     fenetre.show();
     score_->setParent(&fenetre);
     const auto detache = qScopeGuard([this] { score_->setParent(nullptr); });
-    std::unique_ptr<QDialog> dialogue;
+    DialogueRempli rempli = Remplir(action);
+    std::unique_ptr<QDialog> dialogue = std::move(rempli.dialogue);
     std::function<void()> agir;
-    if (action == "code") {
-        auto* code = new TCodeEleveForm(nullptr);
-        dialogue.reset(code);
-        code->findChild<MaskCodeEdit*>("MaskCodeEleve")->SetText("PIERRE");
-        agir = [code] { code->findChild<QPushButton*>("BitBtnOK")->click(); };
-    } else if (action == "inscription") {
-        auto* inscription = new TInscriptionForm(nullptr);
-        dialogue.reset(inscription);
-        inscription->CodeInscription = "PAUL";
-        inscription->findChild<QLineEdit*>("EditNom")->setText("MARTIN");
-        inscription->findChild<QLineEdit*>("EditPrenom")->setText("Paul");
-        inscription->findChild<QLineEdit*>("EditClasse")->setText("CM1");
-        agir = [inscription] { inscription->findChild<QPushButton*>("BitBtnOK")->click(); };
+    if (dialogue) {
+        agir = [ok = rempli.ok] { ok->click(); };
     } else if (action == "scores") {
         SetCodeEleve("PIERRE");
         agir = [this] { platform::RunGuarded([this] { score_->AfficherScore(); }); };
@@ -629,25 +649,14 @@ void TestEnregistrement::sortieSansAttendre() {
     QObject::connect(quitter, &QPushButton::clicked, &fenetre, &QWidget::close);
     score_->setParent(&fenetre);
     const auto detache = qScopeGuard([this] { score_->setParent(nullptr); });
-    std::unique_ptr<QDialog> dialogue;
+    DialogueRempli rempli = Remplir(action);
+    std::unique_ptr<QDialog> dialogue = std::move(rempli.dialogue);
     QAbstractButton* sortie = quitter;
     std::function<void()> agir;
     QString message;
-    if (action == "code") {
-        auto* code = new TCodeEleveForm(nullptr);
-        dialogue.reset(code);
-        code->findChild<MaskCodeEdit*>("MaskCodeEleve")->SetText("PIERRE");
-        sortie = code->findChild<QPushButton*>("BitBtnAnnuler");
-        agir = [code] { code->findChild<QPushButton*>("BitBtnOK")->click(); };
-    } else if (action == "inscription") {
-        auto* inscription = new TInscriptionForm(nullptr);
-        dialogue.reset(inscription);
-        inscription->CodeInscription = "PAUL";
-        inscription->findChild<QLineEdit*>("EditNom")->setText("MARTIN");
-        inscription->findChild<QLineEdit*>("EditPrenom")->setText("Paul");
-        inscription->findChild<QLineEdit*>("EditClasse")->setText("CM1");
-        sortie = inscription->findChild<QPushButton*>("BitBtn1");
-        agir = [inscription] { inscription->findChild<QPushButton*>("BitBtnOK")->click(); };
+    if (dialogue) {
+        sortie = rempli.annuler;
+        agir = [ok = rempli.ok] { ok->click(); };
     } else if (action == "scores") {
         SetCodeEleve("PIERRE");
         agir = [this] { platform::RunGuarded([this] { score_->AfficherScore(); }); };
