@@ -8,6 +8,9 @@ function(add_tavo_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test Qt6::Widgets)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  # The toolkit's headers precompiled once (src/CMakeLists.txt); the test
+  # library's own macros are not used by them.
+  tavo_pch_pour(${name})
   add_test(NAME ${name} COMMAND ${name})
   set(home ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
   set_tests_properties(${name} PROPERTIES

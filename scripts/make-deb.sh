@@ -27,11 +27,11 @@ export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l packaging
 export QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
 cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) -ffile-prefix-map=$PWD=."
 ldflags=$(dpkg-buildflags --get LDFLAGS)
-# The build type None adds no flags of its own to Debian's. No precompiled
-# header: it only makes a first build faster, and the bytes of the packages
-# should not depend on what the compiler keeps in one.
+# The build type None adds no flags of its own to Debian's. Neither a
+# precompiled header nor gold: they only make a build faster, and the
+# packages are built as Debian builds its own.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DTAVO_BENCH=OFF -DTAVO_LINTIAN_OVERRIDES=ON -DCMAKE_INSTALL_PREFIX=/usr \
-  -DCMAKE_CXX_COMPILER_LAUNCHER= -DTAVO_PCH=OFF \
+  -DCMAKE_CXX_COMPILER_LAUNCHER= -DTAVO_PCH=OFF -DTAVO_GOLD=OFF \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" \
   -DCMAKE_STRIP="$PWD/scripts/strip-debian.sh" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target tavo_programmes

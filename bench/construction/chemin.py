@@ -7,8 +7,10 @@
 # precompiled header is built, and links it once they are all compiled; so
 # the longest chain of compiles and links is, over the targets, its own
 # longest object (after its precompiled header) plus its link, plus the
-# longest chain of the targets it waits for. moc, uic, rcc and the archiver
-# are not in the journal and count as nothing.
+# longest chain of the targets it waits for. Each step counts as its
+# processor time (user and system), which the machine's load changes much
+# less than the step's duration. moc, uic, rcc and the archiver are not in
+# the journal and count as nothing.
 # Usage: chemin.py BUILD_DIR JOURNAL TARGET
 import collections
 import os
@@ -31,9 +33,9 @@ liens = {}
 total = 0.0
 with open(journal) as f:
     for ligne in f:
-        debut, fin, sortie = ligne.split(maxsplit=2)
+        debut, fin, utilisateur, systeme, sortie = ligne.split(maxsplit=4)
         sortie = sortie.strip()
-        duree = float(fin) - float(debut)
+        duree = float(utilisateur) + float(systeme)
         total += duree
         m = re.search(r'/CMakeFiles/([^/]+)\.dir/', sortie)
         if m:
@@ -73,5 +75,5 @@ def chemin(t):
 
 
 duree, etapes = chemin(cible)
-print('compiles and links: %.1f s in all; critical path %.1f s: %s'
+print('compiles and links: %.0f s of processor in all; critical path %.1f s: %s'
       % (total, duree, ' -> '.join(etapes)))

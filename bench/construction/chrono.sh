@@ -1,11 +1,13 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Compiler and linker launcher of mesure.sh: runs the command and appends
-# its start, its end (seconds since the epoch) and its output (what follows
-# -o) to the file named by CONSTRUCTION_JOURNAL.
+# Compiler and linker launcher of mesure.sh: runs the command and appends to
+# the file named by CONSTRUCTION_JOURNAL its start and end (seconds since
+# the epoch), its processor time (user and system, GNU time) and its output
+# (what follows -o).
+temps=$(mktemp)
 debut=$EPOCHREALTIME
-"$@"
+/usr/bin/time -q -f '%U %S' -o "$temps" "$@"
 etat=$?
 fin=$EPOCHREALTIME
 sortie=
@@ -14,5 +16,6 @@ for a in "$@"; do
     [ "$precedent" = -o ] && sortie=$a
     precedent=$a
 done
-echo "$debut $fin $PWD/$sortie" >>"${CONSTRUCTION_JOURNAL:-/dev/null}"
+echo "$debut $fin $(tail -n1 "$temps") $PWD/$sortie" >>"${CONSTRUCTION_JOURNAL:-/dev/null}"
+rm -f "$temps"
 exit $etat

@@ -73,14 +73,7 @@ un() {
   git clone -q "$repo" "$d/src"
   git -C "$d/src" checkout -q "$c"
   home=$d/home
-  mkdir -p "$home/config" "$home/data" "$home/cache" "$home/run" "$home/scores"
-  chmod 700 "$home/run"
-  printf '[Installation]\nScores=%s\n' "$home/scores" >"$home/config/rodazuve.ini"
-  {
-    printf '\006DUPONT\000\000\000\000\000\000\000\000\000\000\000\000\000\000'
-    printf '\004Jean\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000'
-    printf '\003CM2\000\000\000\000\000\000\000'
-  } >"$home/scores/DUPONT.sco"
+  "$repo/tests/install/maison-eleve.sh" "$home"
   : >"$d/journal.txt"
   avant=$(cut -d' ' -f1 /proc/loadavg)
   # -noreset: see tests/install/demarrer-installe.sh.
@@ -90,7 +83,9 @@ un() {
   charge=$(cut -d' ' -f1 /proc/loadavg)
   local debut fin u s
   read -r debut fin <"$d/fenetre.txt"
-  read -r u s <"$d/temps.txt"
+  # GNU time's last line (a line before it says that make failed: the
+  # program it started was ended).
+  read -r u s < <(tail -n1 "$d/temps.txt")
   printf '%s round %s: to the window %.1f s, processor %.0f s, load %s -> %s\n' \
     "$c" "$r" "$(echo "$fin - $debut" | bc)" "$(echo "$u + $s" | bc)" "$avant" "$charge"
   printf '  %s\n' "$(python3 "$here/chemin.py" "$d/src/build" "$d/journal.txt" tavo_programmes)"

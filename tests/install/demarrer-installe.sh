@@ -13,14 +13,8 @@ work=$2
 
 if [ "${3:-}" != --dans-x ]; then
   home=$work/home
-  mkdir -p "$home/config" "$home/data" "$home/run" "$home/scores" "$work/nodata"
-  chmod 700 "$home/run"
-  printf '[Installation]\nScores=%s\n' "$home/scores" >"$home/config/rodazuve.ini"
-  {
-    printf '\006DUPONT\000\000\000\000\000\000\000\000\000\000\000\000\000\000'
-    printf '\004Jean\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000'
-    printf '\003CM2\000\000\000\000\000\000\000'
-  } >"$home/scores/DUPONT.sco"
+  "$(dirname "$0")/maison-eleve.sh" "$home"
+  mkdir -p "$work/nodata"
   # -noreset: the server would reset each time its last client left (each
   # xdotool call below is one), and a reset drops the program's connection
   # if it is being set up at that moment (see tests/e2e/avec-serveur-x.sh).
