@@ -1,5 +1,6 @@
 #include "platform/zoom.h"
 
+#include "platform/disquelocal.h"
 #include "platform/reglages.h"
 
 #include <QAbstractButton>
@@ -271,7 +272,8 @@ private:
 // over these rows and draws it itself, as any picture; the rows are only
 // meaningful while it paints. Where the file cannot be read again (another
 // cache, a file gone or spoilt) the picture is drawn again from its source
-// (and the cache mended); where no cache can be written, the rows stay.
+// (and the cache mended); where no cache can be written, or where it lies
+// off this machine's own disks, the picture stays resident as any other.
 class RangeesRendues : public QObject {
 public:
     // The pixmap over the rows, or a null one where the picture could not
@@ -280,7 +282,10 @@ public:
         const QString dossier = DossierCacheImages();
         const QByteArray svg = SourceSvg(nom);
         const QString chemin = CheminEnCache(svg, nom, taille, dossier);
-        if (chemin.isEmpty() || svg.isEmpty())
+        // Read again at a painting, on the window's thread: only from this
+        // machine's own disks. A cache in a home on a school's share would
+        // have a painting wait for its server, or freeze while it stalls.
+        if (chemin.isEmpty() || svg.isEmpty() || !SurDisqueLocal(dossier))
             return QPixmap();
         auto* rangees = new RangeesRendues(label, svg, nom, taille, dossier, chemin);
         // A file of the right length is read at the first painting (a
