@@ -28,3 +28,33 @@ ecran_libre() {
     done
     echo "$ecran"
 }
+
+# Ends the script with a word when one of the tools named is missing.
+outils_presents() {
+    local outil
+    for outil in "$@"; do
+        command -v "$outil" >/dev/null || { echo "missing: $outil" >&2; exit 1; }
+    done
+}
+
+# An X server of the size $1 (WIDTHxHEIGHT) on a free display, which becomes
+# the display of what follows; its process in $serveur. The words after the
+# size are more options for the server.
+demarrer_serveur() {
+    local taille=$1 ecran
+    shift
+    ecran=$(ecran_libre)
+    Xvfb ":$ecran" -screen 0 "${taille}x24" -nolisten tcp "$@" >/dev/null 2>&1 &
+    serveur=$!
+    export DISPLAY=":$ecran"
+    sleep 1
+}
+
+# The server of demarrer_serveur ended, if there is one.
+arreter_serveur() {
+    if [ -n "${serveur:-}" ]; then
+        kill "$serveur" 2>/dev/null || true
+        wait "$serveur" 2>/dev/null || true
+    fi
+    serveur=
+}

@@ -24,9 +24,7 @@ sortie=${2:-/tmp/balayage-x}
 shift $(($# < 2 ? $# : 2))
 tailles=("$@")
 [ ${#tailles[@]} -gt 0 ] || tailles=(640x480 1024x768 1920x1080 3840x2160)
-for outil in Xvfb xdotool import compare convert python3; do
-    command -v "$outil" >/dev/null || { echo "missing: $outil" >&2; exit 1; }
-done
+outils_presents Xvfb xdotool import compare convert python3
 mkdir -p "$sortie"
 
 bac=$(mktemp -d /tmp/balayage-x.XXXXXX)
@@ -76,11 +74,7 @@ print(x0, x1, y)
 }
 
 for taille in "${tailles[@]}"; do
-    ecran=$(ecran_libre)
-    Xvfb ":$ecran" -screen 0 "${taille}x24" -nolisten tcp >/dev/null 2>&1 &
-    serveur=$!
-    export DISPLAY=":$ecran"
-    sleep 1
+    demarrer_serveur "$taille"
     lanceur=()
     profil="$bac/callgrind.out"
     if [ "${CALLGRIND:-0}" = 1 ]; then
@@ -101,9 +95,7 @@ for taille in "${tailles[@]}"; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
         pid=
-        kill "$serveur" 2>/dev/null || true
-        wait "$serveur" 2>/dev/null || true
-        serveur=
+        arreter_serveur
         continue
     fi
     # Across the line and back, a device pixel at a time on the way there,
@@ -177,7 +169,5 @@ print(total)
     fi
     echo "$taille: line from $x0 to $x1 on row $y, $mouvements moves; $difference differing pixels after the sweep$mesure"
     find "$bac/scores" -name '*.sco' ! -name BENCH.sco -delete
-    kill "$serveur" 2>/dev/null || true
-    wait "$serveur" 2>/dev/null || true
-    serveur=
+    arreter_serveur
 done

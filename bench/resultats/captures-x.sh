@@ -24,9 +24,7 @@ sortie=${3:-/tmp/captures-resultats}
 shift $(($# < 3 ? $# : 3))
 tailles=("$@")
 [ ${#tailles[@]} -gt 0 ] || tailles=(1024x768 1920x1080)
-for outil in Xvfb xdotool import compare python3; do
-    command -v "$outil" >/dev/null || { echo "missing: $outil" >&2; exit 1; }
-done
+outils_presents Xvfb xdotool import compare python3
 mkdir -p "$sortie"
 
 bac=$(mktemp -d /tmp/captures-resultats.XXXXXX)
@@ -107,11 +105,7 @@ capture() {
 }
 
 for taille in "${tailles[@]}"; do
-    ecran=$(ecran_libre)
-    Xvfb ":$ecran" -screen 0 "${taille}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
-    serveur=$!
-    export DISPLAY=":$ecran"
-    sleep 1
+    demarrer_serveur "$taille" -noreset
     for eleves in 30 2000; do
         for vue in tableau graphique historique; do
             for cote in avant apres; do
@@ -126,7 +120,5 @@ for taille in "${tailles[@]}"; do
             echo "$taille $eleves files $vue: $difference differing pixels"
         done
     done
-    kill "$serveur" 2>/dev/null || true
-    wait "$serveur" 2>/dev/null || true
-    serveur=
+    arreter_serveur
 done

@@ -25,9 +25,7 @@ sortie=${3:-/tmp/captures-x}
 shift $(($# < 3 ? $# : 3))
 tailles=("$@")
 [ ${#tailles[@]} -gt 0 ] || tailles=(640x480 1024x768 1920x1080 3840x2160)
-for outil in Xvfb xdotool import compare python3; do
-    command -v "$outil" >/dev/null || { echo "missing: $outil" >&2; exit 1; }
-done
+outils_presents Xvfb xdotool import compare python3
 mkdir -p "$sortie"
 
 bac=$(mktemp -d /tmp/captures-x.XXXXXX)
@@ -71,11 +69,7 @@ capture() {
 }
 
 for taille in "${tailles[@]}"; do
-    ecran=$(ecran_libre)
-    Xvfb ":$ecran" -screen 0 "${taille}x24" -nolisten tcp >/dev/null 2>&1 &
-    serveur=$!
-    export DISPLAY=":$ecran"
-    sleep 1
+    demarrer_serveur "$taille"
     for vue in code dialogue options fenetre; do
         for cote in avant apres; do
             programme=$avant
@@ -92,7 +86,5 @@ for taille in "${tailles[@]}"; do
             "$sortie/$taille-$vue-apres.png" "$sortie/$taille-$vue-difference.png" 2>&1 || true)
         echo "$taille $vue: $difference differing pixels"
     done
-    kill "$serveur" 2>/dev/null || true
-    wait "$serveur" 2>/dev/null || true
-    serveur=
+    arreter_serveur
 done
